@@ -1,0 +1,58 @@
+// Speed of a whole run: 35 strategies of all ten families, meetings of 1000 moves, the tournament
+// and the evolution to its end.
+#include <benchmark/benchmark.h>
+
+#include "sim/run_simulation.h"
+
+namespace {
+
+using namespace duello;
+
+World ThirtyFive() {
+    const std::pair<int16_t, const char*> strategies[] = {
+        {1, "C"}, {1, "D"}, {1, "CD"}, {1, "CCDRD"},
+        {2, "CCDCD"}, {2, "CCDDC"}, {2, "DCDCD"}, {2, "CRDCR"},
+        {3, "CCCCCD"}, {3, "CDCDDC"}, {3, "DDCCDD"},
+        {4, "CCDDD0111"}, {4, "CDCDC0101"}, {4, "RCDCD1001"},
+        {5, "C1_2_1"}, {5, "C2_1_1"}, {5, "D1_3_2"},
+        {6, "CDDDDCCCC"}, {6, "CCDCDDCDC"}, {6, "DRDDCCCDC"},
+        {7, "CDCCCDDCDD"}, {7, "CCCDCDCDDD"}, {7, "DCRCCDDCDD"},
+        {8, "CCCCCCDDDDCCCCDDDD"}, {8, "CDCDCDCDCDCDCDCDCD"}, {8, "CCRCDCDCDDCDCCDCDD"},
+        {9, "C2_3_1"}, {9, "C1_1_1"}, {9, "D3_2_2"},
+        {10, "tit_for_tat#100#m\xE9" "chant#10#gentille#0#rancuni\xE8re##"},
+        {10, "gentille#500#tit_for_tat#0#x#0#lunatique##"},
+        {10, "rancuni\xE8re#300#lunatique#50#gentille#50#tit_for_tat##"},
+        {1, "R"}, {2, "CCCCC"}, {9, "C1_2_0"},
+    };
+    World w;
+    w.MeetingLength = 1000;
+    int i = 0;
+    for (auto [family, definition] : strategies) {
+        StrategyRecord r;
+        r.Name = "s" + std::to_string(++i);
+        r.Family = family;
+        r.Definition = definition;
+        w.Selection.push_back(r);
+    }
+    return w;
+}
+
+void BM_RunSimulation(benchmark::State& state) {
+    World w = ThirtyFive();
+    ScriptedUi ui;
+    int generations = 0;
+    for (auto _ : state) {
+        w.ResultsValid = false;
+        w.Rng.Seed(1);
+        if (!RunSimulation(w, ui)) state.SkipWithError("the run was refused");
+        generations = w.Run.GenerationCount;
+    }
+    state.counters["generations"] = generations;
+}
+BENCHMARK(BM_RunSimulation)->Unit(benchmark::kMillisecond)->ComputeStatistics("median", [](const std::vector<double>& v) {
+    std::vector<double> s = v;
+    std::sort(s.begin(), s.end());
+    return s[s.size() / 2];
+})->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include "cli/cli.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+
+#include "files/definition_file.h"
+#include "model/encoding.h"
+#include "model/text_number.h"
+
+namespace duello::cli {
+
+std::string ToOutput(const std::string& text) {
+    std::string lf = text;
+    for (std::size_t i = 0; i < lf.size(); ++i) {
+        if (lf[i] == '\r') {
+            if (i + 1 < lf.size() && lf[i + 1] == '\n') lf.erase(i, 1);
+            else lf[i] = '\n';
+        }
+    }
+    return Cp1252ToUtf8(lf);
+}
+
+std::string FromArgument(const std::string& arg) { return Utf8ToCp1252(arg); }
+
+void StreamUi::Message(const std::string& text, const std::string&) {
+    ++messages;
+    err_ << ToOutput(text) << '\n';
+}
+
+bool StreamUi::Ask(const std::string& text, const std::string&) {
+    bool answer = true;
+    if (!answers.empty()) {
+        answer = answers.front();
+        answers.pop_front();
+    }
+    err_ << ToOutput(text) << ' ' << (answer ? "yes" : "no") << '\n';
+    return answer;
+}
+
+bool LoadDefinitions(World& w, StreamUi& ui, const std::string& path) {
+    const int before = ui.messages;
+    const std::string name = std::filesystem::path(path).filename().string();
+    ReadDefinitionFile(w, ui, path, name, false, false);
+    return w.StrategyCount() > 0 || ui.messages == before;
+}
+
+bool ParseMatrix(const std::string& text, PayoffMatrix& matrix) {
+    std::stringstream in(text);
+    std::string part;
+    int16_t values[4];
+    int count = 0;
+    while (std::getline(in, part, ',')) {
+        if (count == 4) return false;
+        std::size_t used = 0;
+        long v = 0;
+        try {
+            v = std::stol(part, &used);
+        } catch (...) {
+            return false;
+        }
+        if (used != part.size() || v < -32768 || v > 32767) return false;
+        values[count++] = static_cast<int16_t>(v);
+    }
+    if (count != 4) return false;
+    matrix = {values[0], values[1], values[2], values[3]};
+    return true;
+}
+
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"DUELLO: the Iterated Prisoner's Dilemma simulator, headless", "duello-cli"};
+    app.require_subcommand(1);
+    int exitCode = kOk;
+    Streams io{out, err};
+    AddConfront(app, io, exitCode);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        out << app.help();
+        return kOk;
+    } catch (const CLI::ParseError& e) {
+        err << e.what() << '\n';
+        return kUsage;
+    }
+    return exitCode;
+}
+
+}  // namespace duello::cli

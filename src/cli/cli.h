@@ -1,0 +1,61 @@
+// duello-cli: the headless front end. Commands run the core operations; messages go to the error stream.
+#pragma once
+
+#include <deque>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "model/world.h"
+#include "port/ui.h"
+
+namespace CLI {
+class App;
+}
+
+namespace duello::cli {
+
+/// Exit codes.
+inline constexpr int kOk = 0;
+inline constexpr int kRefused = 1;
+inline constexpr int kUsage = 2;
+
+/// Runs duello-cli with its arguments (argv[0] is the program name).
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+/// Messages and questions on the error stream, as UTF-8 with line feeds; questions are answered from
+/// a queue, Yes when it is empty.
+class StreamUi : public Ui {
+public:
+    explicit StreamUi(std::ostream& err) : err_(err) {}
+    void Message(const std::string& text, const std::string& title = kAppTitle) override;
+    bool Ask(const std::string& text, const std::string& title) override;
+    std::deque<bool> answers;
+    int messages = 0;
+
+private:
+    std::ostream& err_;
+};
+
+/// Windows-1252 text with its carriage returns turned into line feeds, as UTF-8.
+std::string ToOutput(const std::string& text);
+
+/// A command line argument (UTF-8) as Windows-1252.
+std::string FromArgument(const std::string& arg);
+
+/// Reads a definition file as the table of a command; false (after a message) when nothing could be read.
+bool LoadDefinitions(World& w, StreamUi& ui, const std::string& path);
+
+/// Parses "R,S,T,P" into the payoff matrix; false when it is not four 16-bit integers.
+bool ParseMatrix(const std::string& text, PayoffMatrix& matrix);
+
+/// What a command needs once its options are parsed: the error stream and the output stream.
+struct Streams {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+/// Each command adds its subcommand; the callback it installs stores the command's exit code.
+void AddConfront(CLI::App& app, Streams io, int& exitCode);
+
+}  // namespace duello::cli

@@ -1,0 +1,20 @@
+// Windows-1252, the encoding of every text inside the system, and its conversion to and from Unicode.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace duello {
+
+/// The Unicode code point of a Windows-1252 byte (the five unassigned bytes map to themselves).
+char32_t Cp1252ToCodePoint(unsigned char byte);
+
+/// The Windows-1252 byte of a code point, or '?' when the code page has none.
+char CodePointToCp1252(char32_t cp);
+
+std::string Cp1252ToUtf8(std::string_view text);
+
+/// UTF-8 to Windows-1252; characters outside the code page (and malformed bytes) become "?".
+std::string Utf8ToCp1252(std::string_view text);
+
+}  // namespace duello

@@ -1,0 +1,285 @@
+// The next-move rules of the ten families, on a strategy parsed once per meeting.
+// NextMove (next_move.h) and the meeting loop (sim/meeting.h) both play through these rules.
+// The rules look at most two moves back, so they take those moves as values: the meeting loop
+// keeps them in registers instead of reading them back from MoveHistory.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "model/move_helpers.h"
+#include "model/world.h"
+
+namespace duello {
+
+/// A strategy with its definition parsed, ready to play.
+struct CompiledStrategy {
+    int16_t family = 0;
+    std::string definition;
+    /// CharAt(definition, i) for i = 0..18; 0 is the empty text.
+    char pos[19] = {};
+    /// Gradual: multiplier, calm length, exponent. n TIT FOR p TAT k: threshold, punishment, calm
+    /// (the calm rounded). "0 1 E": the numbers of the state digits at positions 6..9.
+    /// Mutant: the three durations.
+    double p[4] = {};
+    /// Mutant: built-in indexes of the four names (0 unknown).
+    int named[4] = {};
+    /// Periodic: the letter of every move 1..1000 (index 0 unused), all empty for an empty cycle.
+    std::string cycle;
+    /// The strategy may draw random numbers: its definition holds "R" or "*", or names "lunatique".
+    bool usesRandom = false;
+};
+
+CompiledStrategy Compile(const StrategyRecord& strategy);
+
+/// Why a move could not be given: a move history the rules cannot read. Empty when all is well.
+struct MoveFault {
+    std::string message;
+    bool Failed() const { return !message.empty(); }
+};
+
+namespace rules {
+
+/// What the rules read and write besides the player's own state row.
+struct Context {
+    double lastPunishment;  ///< LastPunishment, shared by both players
+    Random& rng;
+    bool includeRandomLetter;
+};
+
+/// The moves before move n: own1/opp1 at n - 1, own2/opp2 at n - 2 (0 where there is none).
+struct Recent {
+    char own1, own2, opp1, opp2;
+};
+
+/// 0 for "C", 1 for "D", 2 for any other letter; a table, as the letters are often random.
+inline constexpr struct CodeTable {
+    uint8_t code[256];
+    constexpr CodeTable() : code() {
+        for (auto& c : code) c = 2;
+        code[static_cast<unsigned char>('C')] = 0;
+        code[static_cast<unsigned char>('D')] = 1;
+    }
+} kCodes;
+
+[[gnu::always_inline]] inline int Code(char c) { return kCodes.code[static_cast<unsigned char>(c)]; }
+
+inline std::string Letter(char c) { return c ? std::string(1, c) : std::string(); }
+
+[[gnu::noinline]] inline void Fail(MoveFault& fault, std::string message) {
+    if (!fault.Failed()) fault.message = std::move(message);
+}
+
+[[gnu::noinline]] inline void FailPair(MoveFault& fault, char his, char mine) {
+    Fail(fault, "erreur 2: " + Letter(his) + "moi: " + Letter(mine));
+}
+
+[[gnu::always_inline]] inline char RandomLetter(Context& ctx) {
+    const double u = ctx.rng.Next();
+    const int k = static_cast<int>(u * (ctx.includeRandomLetter ? 3.0 : 2.0));
+    return k == 0 ? 'C' : (k == 1 ? 'D' : 'R');
+}
+
+/// Move n of a built-in strategy by its index (1 gentille .. 5 tit_for_tat), 0 for index 0.
+[[gnu::always_inline]] inline char Named(int index, int n, const Recent& r, Context& ctx) {
+    switch (index) {
+        case 1: return 'C';
+        case 2: return 'D';
+        case 3: return RandomLetter(ctx);
+        case 4: return n == 1 ? 'C' : ((r.opp1 == 'D' || r.own1 == 'D') ? 'D' : 'C');
+        case 5: return n == 1 ? 'C' : r.opp1;
+        default: return 0;
+    }
+}
+
+/// The provisional move of family F (0 = family read at run time) before "R" is resolved.
+/// cell is the player's PlayerState row, cells 1..3.
+template <int F>
+[[gnu::always_inline]] inline char Provisional(const CompiledStrategy& s, Context& ctx, double* cell, int n,
+                                               const Recent& r, MoveFault& fault) {
+    const int family = F == 0 ? s.family : F;
+    switch (family) {
+        case kPeriodic:
+            return s.cycle[static_cast<std::size_t>(n)];
+        case kReactive11: {
+            if (n == 1) return s.pos[1];
+            const int a = Code(r.own1), b = Code(r.opp1);
+            if ((a | b) & 2) [[unlikely]] {
+                FailPair(fault, r.opp1, r.own1);
+                return 0;
+            }
+            return s.pos[2 + 2 * a + b];
+        }
+        case kTwoMoves02: {
+            if (n <= 2) return s.pos[n];
+            const int a = Code(r.opp2), b = Code(r.opp1);
+            if ((a | b) & 2) [[unlikely]] {
+                Fail(fault, "erreur 3");
+                return 0;
+            }
+            return s.pos[3 + 2 * a + b];
+        }
+        case kState01E: {
+            if (n == 1) {
+                cell[1] = 0;
+                cell[2] = 0;
+                return s.pos[1];
+            }
+            const double e = cell[1];
+            const int b = Code(r.opp1);
+            if ((e != 0.0 && e != 1.0) || b == 2) [[unlikely]] {
+                Fail(fault, "erreur ici");
+                return 0;
+            }
+            const int row = (e == 1.0 ? 1 : 0) + 2 * b;
+            cell[1] = s.p[row];
+            return s.pos[2 + row];
+        }
+        case kGradual: {
+            if (n == 1) {
+                cell[3] = 0;
+                cell[2] = 0;
+                cell[1] = 0;
+                ctx.lastPunishment = 0;
+                return s.pos[1];
+            }
+            const char his = r.opp1;
+            if (his == 'D') cell[3] += 1;
+            if (cell[2] == 0 && his == 'C') return 'C';
+            if (cell[2] == 0 && his == 'D') {
+                cell[2] = 1;
+                cell[1] = ctx.lastPunishment >= 1000 ? 1000 : s.p[0] * std::pow(cell[3], s.p[2]) - 1;
+                ctx.lastPunishment = cell[1];
+                if (cell[1] == 0) {
+                    cell[2] = 2;
+                    cell[1] = s.p[1];
+                }
+                return 'D';
+            }
+            if (cell[2] == 1) {
+                cell[1] -= 1;
+                if (cell[1] == 0) {
+                    cell[2] = 2;
+                    cell[1] = s.p[1];
+                }
+                return 'D';
+            }
+            if (cell[2] == 2) {
+                cell[1] -= 1;
+                if (cell[1] == 0) cell[2] = 0;
+                return 'C';
+            }
+            return 0;
+        }
+        case kBalance11B: {
+            if (n == 1) {
+                cell[3] = 0;
+                cell[2] = 0;
+                cell[1] = 0;
+                return s.pos[1];
+            }
+            if (r.opp1 == 'C') cell[1] += 1;
+            else cell[2] += 1;
+            const int a = Code(r.opp1), b = Code(r.own1);
+            if ((a | b) & 2) [[unlikely]] {
+                FailPair(fault, r.opp1, r.own1);
+                return 0;
+            }
+            return s.pos[(cell[1] < cell[2] ? 2 : 6) + 2 * a + b];
+        }
+        case kReactive12: {
+            if (n <= 2) return s.pos[n];
+            const int a = Code(r.own1), b = Code(r.opp2), c = Code(r.opp1);
+            if ((a | b | c) & 2) [[unlikely]] {
+                Fail(fault, "erreur");
+                return 0;
+            }
+            return s.pos[3 + 4 * a + 2 * b + c];
+        }
+        case kReactive22: {
+            if (n <= 2) return s.pos[n];
+            const int a = Code(r.opp2), b = Code(r.opp1), c = Code(r.own2), d = Code(r.own1);
+            if ((a | b | c | d) & 2) [[unlikely]] {
+                Fail(fault, "erreur");
+                return 0;
+            }
+            return s.pos[3 + 8 * a + 4 * b + 2 * c + d];
+        }
+        case kTitForTat: {
+            if (n == 1) {
+                cell[3] = 0;
+                cell[2] = 0;
+                cell[1] = 0;
+                return s.pos[1];
+            }
+            if (r.opp1 == 'D') cell[3] += 1;
+            else cell[3] = 0;
+            if (cell[2] == 0 && cell[3] < s.p[0]) return 'C';
+            if (cell[2] == 0 && cell[3] >= s.p[0]) {
+                cell[2] = 1;
+                cell[1] = s.p[1] - 1;
+                if (cell[1] == 0) {
+                    cell[2] = 2;
+                    cell[1] = s.p[2];
+                }
+                return 'D';
+            }
+            if (cell[2] == 1) {
+                cell[1] -= 1;
+                if (cell[1] == 0) {
+                    cell[2] = 2;
+                    cell[1] = s.p[2];
+                }
+                return 'D';
+            }
+            if (cell[2] == 2) {
+                cell[1] -= 1;
+                if (cell[1] <= 0) {
+                    cell[2] = 0;
+                    if (cell[1] < 0) return 'D';
+                }
+                return 'C';
+            }
+            return 0;
+        }
+        case kMutant: {
+            const double k = n;
+            int which = 3;
+            if (k <= s.p[0]) which = 0;
+            else if (k <= s.p[0] + s.p[1]) which = 1;
+            else if (k <= s.p[0] + s.p[1] + s.p[2]) which = 2;
+            return Named(s.named[which], n, r, ctx);
+        }
+        default:
+            return 0;
+    }
+}
+
+/// "R" and "*" become "C" or "D": u × 1000 rounded half to even, even gives "C".
+[[gnu::always_inline]] inline char Resolve(char move, Random& rng) {
+    if (move != 'R' && move != '*') [[likely]]
+        return move;
+    // u × 1000 is exact for a 32-bit draw, so the half can be tested exactly.
+    const double x = rng.Next() * 1000.0;
+    auto whole = static_cast<int64_t>(x);
+    const double fraction = x - static_cast<double>(whole);
+    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1))) ++whole;
+    return (whole & 1) == 0 ? 'C' : 'D';
+}
+
+template <int F>
+[[gnu::always_inline]] inline char Move(const CompiledStrategy& s, Context& ctx, double* cell, int n,
+                                        const Recent& r, MoveFault& fault) {
+    return Resolve(Provisional<F>(s, ctx, cell, n, r, fault), ctx.rng);
+}
+
+}  // namespace rules
+
+/// True when the family code is one of the ten families.
+inline bool KnownFamily(int16_t family) { return family >= kPeriodic && family <= kMutant; }
+
+/// The message for an unknown family code: "erreur:" followed by the code.
+std::string UnknownFamilyMessage(int16_t family);
+
+}  // namespace duello

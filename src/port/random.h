@@ -1,0 +1,44 @@
+// The random source: a Mersenne twister whose draws are the same on every machine for a given seed.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <random>
+
+namespace duello {
+
+class Random {
+public:
+    Random() { Seed(1); }
+
+    /// Uniform double in [0, 1): one 32-bit output of the generator divided by 2^32.
+    /// While a script is queued (tests), its values are returned first, in order.
+    double Next() {
+        if (!script_.empty()) [[unlikely]] {
+            double v = script_.front();
+            script_.pop_front();
+            return v;
+        }
+        return static_cast<double>(engine_()) * (1.0 / 4294967296.0);
+    }
+
+    /// Restarts the sequence from a 16-bit seed (negative seeds are sign-extended to 32 bits).
+    void Seed(int16_t value) { engine_.seed(static_cast<uint32_t>(static_cast<int32_t>(value))); }
+
+    /// Restarts the sequence from the system clock.
+    void SeedFromClock();
+
+    /// A 16-bit value taken from the system clock, never 0 (used for a random origin of 0).
+    static int16_t ClockValue();
+
+    /// Queues values that the next draws return before the generator is used again.
+    void Script(std::initializer_list<double> values) { script_.insert(script_.end(), values); }
+    void Script(double value) { script_.push_back(value); }
+    std::size_t ScriptLeft() const { return script_.size(); }
+
+private:
+    std::mt19937 engine_;
+    std::deque<double> script_;
+};
+
+}  // namespace duello

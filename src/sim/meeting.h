@@ -1,0 +1,49 @@
+// The meeting engine: one iterated game of MeetingLength moves played into MoveHistory, and its scoring.
+#pragma once
+
+#include <cstdint>
+
+#include "model/move_rules.h"
+#include "model/world.h"
+#include "port/ui.h"
+
+namespace duello {
+
+/// Points of the player whose move is a against the other's move b: DD P, CC R, CD S, DC T, else 0.
+inline int Payoff(const PayoffMatrix& m, char a, char b) {
+    if (a == 'D' && b == 'D') return m.P;
+    if (a == 'C' && b == 'C') return m.R;
+    if (a == 'C' && b == 'D') return m.S;
+    if (a == 'D' && b == 'C') return m.T;
+    return 0;
+}
+
+/// The rows a meeting of this length fills: the length within 0..1000.
+inline int PlayedRows(int length) { return length < 0 ? 0 : (length > kMaxMeetingLength ? kMaxMeetingLength : length); }
+
+/// Scores and cooperation counts of both players of a meeting.
+struct MeetingTally {
+    int32_t score1 = 0, score2 = 0;
+    int cooperations1 = 0, cooperations2 = 0;
+};
+
+/// Plays moves 1..length of two parsed strategies into MoveHistory (rows 1..length reset to "X"
+/// first unless resetRows is false), scoring both players into tally when given. False when a
+/// move history error stopped the meeting; fault then holds its message.
+bool PlayCompiled(World& w, const CompiledStrategy& first, const CompiledStrategy& second, int length,
+                  MoveFault& fault, bool resetRows = true, MeetingTally* tally = nullptr);
+
+/// Plays one meeting of MeetingLength moves, first as player 1. An unknown family shows
+/// "erreur:" + code once; a move history error shows its message. False when the meeting stopped.
+bool PlayMeeting(World& w, Ui& ui, const StrategyRecord& first, const StrategyRecord& second);
+
+/// Points of player 1 over rows 1..MeetingLength of MoveHistory.
+int32_t ScoreOfFirst(const World& w);
+
+/// Points of player 2 over rows 1..length (the same rule with the columns exchanged).
+int32_t ScoreOfSecond(const World& w, int length);
+
+/// Number of rows 1..MeetingLength in which player 1 played "C".
+double CooperationsOfFirst(const World& w);
+
+}  // namespace duello

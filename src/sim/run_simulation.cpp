@@ -1,0 +1,232 @@
+#include "sim/run_simulation.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "model/move_rules.h"
+#include "model/text_number.h"
+#include "sim/meeting.h"
+
+namespace duello {
+
+std::string RunRefusal(const World& w) {
+    if (w.MeetingLength < 1 || w.MeetingLength > kMaxMeetingLength)
+        return "The meeting length must lie between 1 and " + std::to_string(kMaxMeetingLength) + " moves.";
+    const PayoffMatrix& m = w.Payoff;
+    int largest = 0;
+    for (int v : {m.R, m.S, m.T, m.P}) largest = std::max(largest, std::abs(v));
+    if (static_cast<long>(w.MeetingLength) * largest > 32767)
+        return "A meeting of " + std::to_string(w.MeetingLength) + " moves with a payoff of " +
+               std::to_string(largest) + " can score more than 32767 points: shorten the meetings or lower the payoffs.";
+    long total = 0;
+    for (const auto& p : w.Selection) total += p.Population;
+    if (total > 32767)
+        return "The populations of the selection add up to " + std::to_string(total) +
+               ", more than 32767: lower some populations.";
+    if (total < 2)
+        return "The populations of the selection add up to " + std::to_string(total) +
+               ": an evolution needs at least two individuals.";
+    return {};
+}
+
+namespace {
+
+bool PlayTournament(World& w, Ui& ui) {
+    RunResults& r = w.Run;
+    const int n = w.SelectionCount();
+    std::vector<CompiledStrategy> players;
+    players.reserve(static_cast<std::size_t>(n));
+    for (const auto& p : w.Selection) {
+        if (!KnownFamily(p.Family)) ui.Message(UnknownFamilyMessage(p.Family));
+        players.push_back(Compile(p));
+    }
+
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        text += '\t';
+        text += w.Selection[static_cast<std::size_t>(i)].Name.substr(0, 7);
+        r.RunStats[3][i] = 0;
+    }
+    text += "\r\r";
+    // A meeting of two strategies that draw no random number is the mirror of the reversed one,
+    // unless both are gradual (they share LastPunishment within a move, player 1 first): such a
+    // meeting (j, i) is taken from (i, j), played earlier in row-major order. Skipping it draws no
+    // number, so every other meeting sees the random sequence of the plain row-major order.
+    auto mirrored = [&](int i, int j) {
+        const auto& a = players[static_cast<std::size_t>(i)];
+        const auto& b = players[static_cast<std::size_t>(j)];
+        return j < i && !a.usesRandom && !b.usesRandom && !(a.family == kGradual && b.family == kGradual);
+    };
+    std::vector<MeetingTally> tallies(static_cast<std::size_t>(n * n));
+    for (int i = 0; i < n; ++i) {
+        text += w.Selection[static_cast<std::size_t>(i)].Name.substr(0, 7);
+        for (int j = 0; j < n; ++j) {
+            MeetingTally& t = tallies[static_cast<std::size_t>(i * n + j)];
+            if (mirrored(i, j)) {
+                const MeetingTally& m = tallies[static_cast<std::size_t>(j * n + i)];
+                t = {m.score2, m.score1, m.cooperations2, m.cooperations1};
+            } else {
+                MoveFault fault;
+                if (!PlayCompiled(w, players[static_cast<std::size_t>(i)], players[static_cast<std::size_t>(j)],
+                                  w.MeetingLength, fault, true, &t)) {
+                    ui.Message(fault.message);
+                    return false;
+                }
+            }
+            r.ScoreTable[i][j] = static_cast<int16_t>(t.score1);
+            r.CooperationTable[i][j] = t.cooperations1;
+            r.RunStats[3][i] += r.ScoreTable[i][j];
+            text += '\t';
+            text += std::to_string(r.ScoreTable[i][j]);
+        }
+        text += '\r';
+    }
+    r.ScoreMatrixText = std::move(text);
+    return true;
+}
+
+bool Evolve(World& w, Ui& ui) {
+    RunResults& r = w.Run;
+    const int n = w.SelectionCount();
+    r.TotalPopulation = 0;
+    r.PeakPopulation = 0;
+    for (int i = 0; i < n; ++i) {
+        const int16_t p = w.Selection[static_cast<std::size_t>(i)].Population;
+        r.RunStats[1][i] = p;
+        r.PopulationHistory[i][0] = p;
+        r.TotalPopulation = static_cast<int16_t>(r.TotalPopulation + p);
+        if (p > r.PeakPopulation) r.PeakPopulation = p;
+    }
+    r.CurrentGeneration = 1;
+    r.PopulationStable = 0;
+    const double N = r.TotalPopulation;
+    const double M = 1.0 * w.MeetingLength * N * (N - 1);
+
+    while (r.CurrentGeneration <= w.GenerationLimit && r.PopulationStable == 0) {
+        const int g = r.CurrentGeneration;
+        const double* pop = r.RunStats[1];
+        double C = 0.0, F = 0.0;
+        for (int i = 0; i < n; ++i) {
+            double f = 0;
+            for (int j = 0; j < n; ++j) {
+                if (j == i && pop[i] > 1) {
+                    f = f + (pop[i] - 1) * r.ScoreTable[i][i];
+                    C = C + pop[i] * (pop[i] - 1) * r.CooperationTable[i][i];
+                } else if (j != i) {
+                    f = f + pop[j] * r.ScoreTable[i][j];
+                    C = C + pop[i] * pop[j] * r.CooperationTable[i][j];
+                }
+            }
+            f = f * pop[i];
+            F = F + f;
+            r.RunStats[2][i] = f;
+        }
+        if (F == 0.0) {
+            ui.Message("Generation " + std::to_string(g) +
+                       " has no fitness at all (every score is 0): the shares of the next generation are "
+                       "undefined, so the run stops without results.");
+            return false;
+        }
+        r.PopulationStable = 1;
+        r.CooperationRate[g] = static_cast<float>(C / (M / 100));
+        for (int i = 0; i < n; ++i) {
+            const double share = std::floor((r.RunStats[2][i] / F) * N);
+            if (!(share >= -32768.0 && share <= 32767.0)) {
+                ui.Message("In generation " + std::to_string(g) + " the population of " +
+                           w.Selection[static_cast<std::size_t>(i)].Name +
+                           " leaves the range a population can hold, so the run stops without results.");
+                return false;
+            }
+            const auto next = static_cast<int16_t>(share);
+            r.PopulationHistory[i][g] = next;
+            if (next != r.RunStats[1][i]) {
+                r.PopulationStable = 0;
+                r.RunStats[1][i] = next;
+            }
+            if (r.RunStats[1][i] > r.PeakPopulation) r.PeakPopulation = static_cast<int16_t>(r.RunStats[1][i]);
+        }
+        r.CurrentGeneration = static_cast<int16_t>(g + 1);
+    }
+    r.GenerationCount = r.CurrentGeneration;
+    return true;
+}
+
+}  // namespace
+
+bool RunSimulation(World& w, Ui& ui, Canvas* populationChart) {
+    const int n = w.SelectionCount();
+    if (n < 2) {
+        ui.Message("Please select more than two strategies");
+        return false;
+    }
+    if (w.ResultsValid) {
+        ui.Message("Operations allready performed");
+        return false;
+    }
+    if (std::string refusal = RunRefusal(w); !refusal.empty()) {
+        ui.Message(refusal);
+        return false;
+    }
+    if (populationChart) populationChart->Clear();
+    RunResults& r = w.Run;
+    r.participantCount = 0;
+    r.names.clear();
+    r.GenerationCount = 0;
+    if (!PlayTournament(w, ui) || !Evolve(w, ui)) {
+        r.GenerationCount = 0;
+        return false;
+    }
+    r.participantCount = n;
+    for (const auto& p : w.Selection) r.names.push_back(p.Name);
+    w.ResultsValid = true;
+    return true;
+}
+
+std::vector<int> RankingOrder(World& w) {
+    const int n = w.Run.participantCount;
+    double* mark = w.Run.RunStats[4];
+    const double* total = w.Run.RunStats[3];
+    std::vector<int> order;
+    for (int r = 0; r < n; ++r) mark[r] = 0;
+    for (int line = 0; line < n; ++line) {
+        int best = 0;
+        while (best < n && mark[best] == 1) ++best;
+        for (int k = best; k < n; ++k)
+            if (total[k] >= total[best] && mark[k] == 0) best = k;
+        mark[best] = 1;
+        order.push_back(best);
+    }
+    return order;
+}
+
+std::string RankingText(World& w) {
+    std::string text;
+    for (int best : RankingOrder(w)) {
+        const std::string& name = w.Run.names[static_cast<std::size_t>(best)];
+        const std::size_t pad = name.size() < 13 ? 13 - name.size() : 0;
+        text += name.substr(0, 15) + ": " + std::string(pad, ' ') + '\t' + PlainNumber(w.Run.RunStats[3][best]) + '\r';
+    }
+    return text;
+}
+
+std::string GenerationsGridCell(const World& w, int row, int col) {
+    const RunResults& r = w.Run;
+    if (row == 0) return col >= 1 && col <= r.participantCount ? r.names[static_cast<std::size_t>(col - 1)] : "";
+    if (row < 1 || row >= r.GenerationCount) return {};
+    if (col == 0) return "  " + std::to_string(row);
+    if (col > r.participantCount) return {};
+    return std::to_string(r.PopulationHistory[col - 1][row]);
+}
+
+GenerationOnDisplay ShowGenerationInGrid(const World& w) {
+    GenerationOnDisplay shown;
+    const int g = w.Run.CurrentGeneration - 1;
+    const int n = std::min(w.SelectionCount(), w.Run.participantCount);
+    if (g >= 0 && g <= kGenerationLimit + 1)
+        for (int i = 0; i < n; ++i) shown.populations.push_back(std::to_string(w.Run.PopulationHistory[i][g]));
+    shown.number = std::to_string(g);
+    return shown;
+}
+
+}  // namespace duello

@@ -1,0 +1,120 @@
+// The main window Form1: layout, menus, start-up and the meeting grid. The commands of its
+// buttons, timers and menus live in the main_*.cpp files beside this one, one area each.
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+#include <memory>
+
+#include "model/world.h"
+#include "ui/qt_ui.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTimer;
+
+namespace duello::ui {
+
+class Grid;
+class PictureBox;
+
+struct MainWindowOptions {
+    /// Definition file read at start-up in place of default.def (empty: default.def beside the program).
+    std::string definitionFile;
+    /// Meeting file loaded at once after start-up (empty: none).
+    std::string meetingFile;
+    /// Message boxes and questions go here; null for the window's own message boxes.
+    Ui* ui = nullptr;
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(MainWindowOptions options = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    World& world() { return world_; }
+    Ui& ui() { return *ui_; }
+
+    // The controls other windows address directly.
+    Grid* grid1() const { return grid1_; }
+    PictureBox* picture1() const { return picture1_; }
+    PictureBox* picture2() const { return picture2_; }
+    QLineEdit* text1() const { return text1_; }
+    QScrollBar* hScroll1() const { return hScroll1_; }
+    QTimer* timer1() const { return timer1_; }
+    QTimer* timer2() const { return timer2_; }
+    /// A menu item by its control name (load_strats, matrix_points, ...).
+    QAction* action(const QString& name) const { return actions_.value(name); }
+
+    void ClearCharts();
+    void ClearMeetingGrid();
+    void FillMeetingGrid();
+
+    // Offered by the areas to each other and to the other windows.
+    /// Asks for a computation of the selection once the current command has returned (main_commands.cpp).
+    void StartComputation();
+    /// Loads a meeting file as "load meeting" does; ask = false skips its question (main_files.cpp).
+    void LoadMeeting(const std::string& path, bool ask);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption);
+    void StartUp(const std::string& definitionFile);
+    void ShowCurves(int option);
+    void ShowAbout();
+    void Exit();
+    void LayOut();
+
+    // Each area connects its menu items and buttons (main_commands.cpp, main_editors.cpp,
+    // main_dialogs.cpp, main_files.cpp); an item left unconnected stays disabled.
+    void ConnectCommands();
+    void ConnectEditors();
+    void ConnectDialogs();
+    void ConnectFiles();
+    /// After the resize rule has moved the controls.
+    void AfterResize();
+    /// After start-up, with the options given on the command line.
+    void AfterStartUp(const MainWindowOptions& options);
+
+    class Commands* commands_ = nullptr;
+    class Editors* editors_ = nullptr;
+    class Dialogs* dialogs_ = nullptr;
+    class Files* files_ = nullptr;
+
+    World world_;
+    std::unique_ptr<QtUi> ownUi_;
+    Ui* ui_ = nullptr;
+
+    PictureBox* picture1_ = nullptr;
+    PictureBox* picture2_ = nullptr;
+    QFrame* formCourbes_ = nullptr;
+    QRadioButton* courbes_[2] = {};
+    QPushButton* clearButton_ = nullptr;
+    QPushButton* stepButton_ = nullptr;
+    QPushButton* lowRun_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QScrollBar* hScroll1_ = nullptr;
+    QPushButton* command4_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    QLabel* gen_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+    Grid* grid1_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    QTimer* timer2_ = nullptr;
+    QMap<QString, QAction*> actions_;
+    QMap<QString, QMenu*> menus_;
+};
+
+}  // namespace duello::ui

@@ -1,0 +1,26 @@
+#include "ui/qt_text.h"
+
+#include "model/encoding.h"
+
+namespace duello::ui {
+
+QString ToQt(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
+
+std::string FromQt(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
+
+QString ToQtLines(const std::string& text) {
+    QString s = ToQt(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+std::string FromQtLines(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return FromQt(s);
+}
+
+}  // namespace duello::ui

@@ -1,0 +1,89 @@
+// The built-in named strategies, RandomLetter, CharAt and UpperMoves.
+#include <gtest/gtest.h>
+
+#include "model/move_helpers.h"
+
+namespace duello {
+namespace {
+
+TEST(NamedMove, BuiltinNamesAreMatchedExactly) {
+    World w;
+    w.History.At(1, 2) = 'D';
+    w.History.At(1, 1) = 'C';
+    EXPECT_EQ(NamedMove(w, "gentille", 2, 1, 2), "C");
+    EXPECT_EQ(NamedMove(w, "m\xE9" "chant", 2, 1, 2), "D");
+    EXPECT_EQ(NamedMove(w, "tit_for_tat", 1, 1, 2), "C");
+    EXPECT_EQ(NamedMove(w, "tit_for_tat", 2, 1, 2), "D");
+    EXPECT_EQ(NamedMove(w, "rancuni\xE8re", 1, 1, 2), "C");
+    EXPECT_EQ(NamedMove(w, "rancuni\xE8re", 2, 1, 2), "D");
+    for (const char* other : {"Gentille", "mechant", "tit for tat", "", "rancuniere"})
+        EXPECT_EQ(NamedMove(w, other, 2, 1, 2), "") << other;
+}
+
+TEST(NamedMove, GrudgeKeepsDefectingAfterItsOwnDefection) {
+    World w;
+    w.History.At(4, 1) = 'D';
+    w.History.At(4, 2) = 'C';
+    EXPECT_EQ(NamedMove(w, "rancuni\xE8re", 5, 1, 2), "D");
+    EXPECT_EQ(NamedMove(w, "rancuni\xE8re", 5, 2, 1), "D");
+}
+
+TEST(NamedMove, TitForTatCopiesTheOpponentUnchanged) {
+    World w;
+    w.History.At(10, 2) = 'R';
+    EXPECT_EQ(NamedMove(w, "tit_for_tat", 11, 1, 2), "R");
+}
+
+TEST(RandomLetter, FrequenciesWithAndWithoutR) {
+    World w;
+    w.Rng.Seed(3);
+    int counts[3] = {};
+    for (int i = 0; i < 30000; ++i) {
+        char c = RandomLetter(w);
+        ASSERT_TRUE(c == 'C' || c == 'D');
+        counts[c == 'D']++;
+    }
+    EXPECT_NEAR(counts[0] / 30000.0, 0.5, 0.015);
+
+    w.RandomMeeting.IncludeRandomLetter = true;
+    int withR[3] = {};
+    for (int i = 0; i < 30000; ++i) {
+        char c = RandomLetter(w);
+        withR[c == 'C' ? 0 : c == 'D' ? 1 : 2]++;
+    }
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(withR[k] / 30000.0, 1.0 / 3, 0.015);
+}
+
+std::string Letters(World& w, int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += RandomLetter(w);
+    return s;
+}
+
+TEST(RandomLetter, UsesTheIntegerPartOfTheDraw) {
+    World w;
+    w.Rng.Script({0.0, 0.4999, 0.5, 0.9999});
+    EXPECT_EQ(Letters(w, 4), "CCDD");
+    w.RandomMeeting.IncludeRandomLetter = true;
+    w.Rng.Script({0.3333, 0.3334, 0.6666, 0.6667});
+    EXPECT_EQ(Letters(w, 4), "CDDR");
+}
+
+TEST(CharAt, PositionsBeyondTheTextGiveTheLastCharacter) {
+    EXPECT_EQ(CharAt("CDR", 1), "C");
+    EXPECT_EQ(CharAt("CDR", 3), "R");
+    EXPECT_EQ(CharAt("CDR", 4), "R");
+    EXPECT_EQ(CharAt("CDR", 100), "R");
+    EXPECT_EQ(CharAt("CDR", 0), "");
+    EXPECT_EQ(CharAt("", 2), "");
+}
+
+TEST(UpperMoves, OnlyTheThreeMoveLetters) {
+    EXPECT_EQ(UpperMoves("c1_2_r"), "C1_2_R");
+    EXPECT_EQ(UpperMoves("m\xE9" "chant"), "m\xE9" "Chant");
+    EXPECT_EQ(UpperMoves("cdrxCDR"), "CDRxCDR");
+    EXPECT_EQ(UpperMoves(""), "");
+}
+
+}  // namespace
+}  // namespace duello

@@ -1,0 +1,238 @@
+// The move rules of the ten families, played as meetings against simple opponents.
+#include <gtest/gtest.h>
+
+#include "model/next_move.h"
+#include "support/fixtures.h"
+
+namespace duello {
+namespace {
+
+using test::Moves;
+using test::Periodic;
+using test::Strategy;
+
+struct RuleCase {
+    const char* label;
+    StrategyRecord player;
+    StrategyRecord opponent;
+    std::string expected;  // player 1's first moves
+};
+
+class MoveRules : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(MoveRules, PlaysTheExpectedMoves) {
+    const RuleCase& c = GetParam();
+    World w;
+    w.MeetingLength = static_cast<int16_t>(c.expected.size());
+    ScriptedUi ui;
+    ASSERT_TRUE(PlayMeeting(w, ui, c.player, c.opponent));
+    EXPECT_EQ(Moves(w, 1, w.MeetingLength), c.expected);
+    EXPECT_TRUE(ui.log.empty());
+}
+
+const std::string kGradualVsDefector = "CDCCDDDDCC" + std::string(10, 'D') + "CC";
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, MoveRules,
+    ::testing::Values(
+        RuleCase{"periodic_ccd", Periodic("CCD"), Periodic("C"), "CCDCCDCCDC"},
+        RuleCase{"periodic_one_letter", Periodic("D"), Periodic("C"), "DDDDDD"},
+        RuleCase{"tit_for_tat", Strategy("tft", kReactive11, "CCDCD"), Periodic("CDDCCD"), "CCDDCCDCD"},
+        RuleCase{"reactive_11_own_move_counts", Strategy("pavlov", kReactive11, "CCDDC"), Periodic("DDCC"),
+                 "CDCCCDCCC"},
+        RuleCase{"two_moves_02", Strategy("tf2t", kTwoMoves02, "CCCCCD"), Periodic("DDCDCDDD"), "CCDCCCCDDD"},
+        RuleCase{"state_01e", Strategy("grudge", kState01E, "CCDDD0111"), Periodic("CCDCCC"), "CCCDDDDD"},
+        RuleCase{"gradual_against_defector", Strategy("grad", kGradual, "C1_2_1"), Periodic("D"), kGradualVsDefector},
+        RuleCase{"gradual_calm_zero", Strategy("grad0", kGradual, "C1_0_1"), Periodic("D"), "CD" + std::string(20, 'C')},
+        RuleCase{"gradual_fractional_punishment", Strategy("gradf", kGradual, "C1.5_2_1"), Periodic("DC"),
+                 "C" + std::string(15, 'D')},
+        RuleCase{"gradual_exponent", Strategy("grad2", kGradual, "C1_1_2"), Periodic("DCCCCCCCDCCCCCCCCCC"),
+                 "CDCCCCCCCDDDDCCCCCC"},
+        RuleCase{"ntft_c2_3_1", Strategy("n", kTitForTat, "C2_3_1"), Periodic("D"), "CCDDDCDDDC"},
+        RuleCase{"ntft_calm_zero", Strategy("n0", kTitForTat, "C1_2_0"), Periodic("DCCCCCCC"), "CDDDCCCCC"},
+        RuleCase{"ntft_calm_rounded_half_even", Strategy("nh", kTitForTat, "C1_1_2.5"), Periodic("DCCDCCCCCC"),
+                 "CDCCDCCCC"},
+        RuleCase{"balance_11b_equal_counts_use_second_group", Strategy("b", kBalance11B, "CDDDDCCCC"),
+                 Periodic("DC"), "CDCDCDCD"},
+        RuleCase{"balance_11b_more_defections", Strategy("b2", kBalance11B, "CCCCCDDDD"), Periodic("DDC"),
+                 "CCCCCCCCC"},
+        RuleCase{"reactive_12", Strategy("r12", kReactive12, "CDCCCDDCDD"), Periodic("CDDC"), "CDCDDDCDD"},
+        RuleCase{"reactive_22_tft_on_last_opponent_move", Strategy("r22", kReactive22, "CC" "CCCCDDDD" "CCCCDDDD"),
+                 Periodic("DDCD"), "CCDCDDDCDD"},
+        RuleCase{"mutant_chain_first_fifteen", Strategy("m", kMutant, "tit_for_tat#10#m\xE9" "chant#5#gentille#0#gentille##"),
+                 Periodic("DCC"), "CDCCDCCDCC" "DDDDD" "CCCCC"},
+        RuleCase{"mutant_late_tit_for_tat_copies_move_ten", Strategy("m2", kMutant, "gentille#10#tit_for_tat#5#x#0#x##"),
+                 Periodic("CCCCCCCCCD"), "CCCCCCCCCC" "DCCCC"},
+        RuleCase{"mutant_grudge_after_mechant", Strategy("m3", kMutant, "m\xE9" "chant#1#rancuni\xE8re#100#x#0#x##"),
+                 Periodic("C"), "DDDDDD"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(MoveRulesMutant, RandomAfterTheChainAndFirstMovesExact) {
+    World w;
+    w.MeetingLength = 200;
+    w.Rng.Seed(7);
+    ScriptedUi ui;
+    const auto mutant = Strategy("m", kMutant, "tit_for_tat#10#m\xE9" "chant#5#gentille#0#lunatique##");
+    ASSERT_TRUE(PlayMeeting(w, ui, mutant, Periodic("DCC")));
+    const std::string moves = Moves(w, 1, 200);
+    EXPECT_EQ(moves.substr(0, 15), "CDCCDCCDCC" "DDDDD");
+    const auto tail = moves.substr(15);
+    const auto cs = std::count(tail.begin(), tail.end(), 'C');
+    EXPECT_EQ(std::count(tail.begin(), tail.end(), 'D') + cs, 185);
+    EXPECT_GT(cs, 60);
+    EXPECT_LT(cs, 125);
+}
+
+TEST(MoveRulesGradual, BothPlayersShareTheLastPunishment) {
+    World w;
+    w.MeetingLength = 1000;
+    ScriptedUi ui;
+    // Player 1 answers the opening defection with a 1001-move punishment; from then on player 2's
+    // own punishment (1 × 1^1 - 1 = 0 moves left) is 1000 moves left as well.
+    ASSERT_TRUE(PlayMeeting(w, ui, Strategy("long", kGradual, "C1001_5_1"), Strategy("short", kGradual, "D1_1_1")));
+    EXPECT_EQ(Moves(w, 1, 4), "CDDD");
+    EXPECT_EQ(Moves(w, 2, 2), "DC");
+    EXPECT_EQ(Moves(w, 2, 1000).substr(2), std::string(998, 'D'));
+    EXPECT_EQ(w.LastPunishment, 1000);
+
+    // After a short punishment of player 1, player 2 punishes once and calms down.
+    World alone;
+    alone.MeetingLength = 6;
+    ASSERT_TRUE(PlayMeeting(alone, ui, Strategy("mild", kGradual, "C2_5_1"), Strategy("short", kGradual, "D1_1_1")));
+    EXPECT_EQ(Moves(alone, 1, 6), "CDDCCC");
+    EXPECT_EQ(Moves(alone, 2, 6), "DCDCCC");
+}
+
+TEST(MoveRulesRandom, ResolvedRandomMovesAreHalfCooperations) {
+    World w;
+    w.MeetingLength = 1000;
+    w.Rng.Seed(11);
+    ScriptedUi ui;
+    int cooperations = 0;
+    for (int meeting = 0; meeting < 20; ++meeting) {
+        ASSERT_TRUE(PlayMeeting(w, ui, Periodic("R"), Periodic("*")));
+        for (int k = 1; k <= 1000; ++k) {
+            for (int p = 1; p <= 2; ++p) {
+                const char m = w.History.At(k, p);
+                ASSERT_TRUE(m == 'C' || m == 'D') << "move " << k;
+                cooperations += m == 'C';
+            }
+        }
+    }
+    EXPECT_NEAR(cooperations / 40000.0, 0.5, 0.01);
+}
+
+TEST(MoveRulesRandom, ResolutionRoundsHalfToEven) {
+    // u × 1000 = 0.5 rounds to 0 (even: C), 1.5 to 2 (C), 2.5 to 2 (C), 0.6 to 1 (D).
+    for (auto [u, expected] : {std::pair{0.0005, 'C'}, {0.0015, 'C'}, {0.0025, 'C'}, {0.0006, 'D'}, {0.0035, 'C'}}) {
+        World w;
+        w.Rng.Script(u);
+        EXPECT_EQ(rules::Resolve('R', w.Rng), expected) << u;
+    }
+}
+
+struct FaultCase {
+    const char* label;
+    StrategyRecord player;
+    StrategyRecord opponent;
+    std::string message;
+};
+
+class HistoryErrors : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(HistoryErrors, StopTheMeetingWithTheFamilyMessage) {
+    const FaultCase& c = GetParam();
+    World w;
+    w.MeetingLength = 10;
+    ScriptedUi ui;
+    EXPECT_FALSE(PlayMeeting(w, ui, c.player, c.opponent));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{c.message});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, HistoryErrors,
+    ::testing::Values(
+        FaultCase{"reactive_11", Strategy("t", kReactive11, "CCDCD"), Periodic("CX"), "erreur 2: Xmoi: C"},
+        FaultCase{"reactive_11_empty_move", Strategy("t", kReactive11, "CCDCD"), Periodic(""), "erreur 2: moi: C"},
+        FaultCase{"two_moves_02", Strategy("t", kTwoMoves02, "CCCCCD"), Periodic("CCx"), "erreur 3"},
+        FaultCase{"state_01e_bad_state", Strategy("t", kState01E, "CCDDD2000"), Periodic("C"), "erreur ici"},
+        FaultCase{"state_01e_bad_move", Strategy("t", kState01E, "CCDDD0000"), Periodic("Cc"), "erreur ici"},
+        FaultCase{"balance_11b", Strategy("t", kBalance11B, "CCCCCCCCC"), Periodic("CQ"), "erreur 2: Qmoi: C"},
+        FaultCase{"reactive_12", Strategy("t", kReactive12, "CCCCCCCCCC"), Periodic("CC?"), "erreur"},
+        FaultCase{"reactive_22", Strategy("t", kReactive22, std::string(18, 'C')), Periodic("CCC-"), "erreur"},
+        FaultCase{"mutant_unknown_name", Strategy("t", kReactive11, "CCDCD"),
+                  Strategy("m", kMutant, "Gentille#5#mechant#5#x#5#x##"), "erreur 2: moi: C"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(MoveRulesFaults, StateZeroFamilyOnlyClearsItsTwoCells) {
+    World w;
+    w.PlayerState.At(1, 3) = 42;
+    ScriptedUi ui;
+    MoveFault fault;
+    EXPECT_EQ(NextMove(w, ui, Strategy("s", kState01E, "CCDDD0011"), 1, 1, fault), "C");
+    EXPECT_EQ(w.PlayerState.At(1, 3), 42);
+    EXPECT_EQ(w.PlayerState.At(1, 1), 0);
+}
+
+TEST(MoveRulesFaults, UnknownFamilyShowsItsCodeAndPlaysNothing) {
+    World w;
+    ScriptedUi ui;
+    MoveFault fault;
+    EXPECT_EQ(NextMove(w, ui, Strategy("s", 11, "CCC"), 1, 1, fault), "");
+    EXPECT_FALSE(fault.Failed());
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"erreur:11"});
+
+    // In a meeting the message comes once, and the meeting goes on with empty moves.
+    ScriptedUi meetingUi;
+    w.MeetingLength = 5;
+    EXPECT_TRUE(PlayMeeting(w, meetingUi, Strategy("s", 0, "C"), Periodic("C")));
+    EXPECT_EQ(meetingUi.Messages(), std::vector<std::string>{"erreur:0"});
+    EXPECT_EQ(Moves(w, 1, 5), std::string(5, '\0'));
+}
+
+TEST(MoveRulesFaults, MalformedDefinitionsNeitherCrashNorLoop) {
+    const StrategyRecord malformed[] = {
+        Periodic(""),
+        Strategy("g", kGradual, ""),
+        Strategy("g", kGradual, "C"),
+        Strategy("g", kGradual, "C5"),
+        Strategy("g", kGradual, "C_"),
+        Strategy("g", kGradual, "C__"),
+        Strategy("n", kTitForTat, "D3"),
+        Strategy("n", kTitForTat, ""),
+        Strategy("m", kMutant, ""),
+        Strategy("m", kMutant, "gentille"),
+        Strategy("m", kMutant, "gentille#3"),
+        Strategy("r", kReactive22, "C"),
+        Strategy("r", kReactive11, ""),
+        Strategy("e", kState01E, "C"),
+    };
+    for (const auto& s : malformed) {
+        World w;
+        w.MeetingLength = 1000;
+        ScriptedUi ui;
+        PlayMeeting(w, ui, s, Periodic("CDRD"));
+        PlayMeeting(w, ui, Periodic("DDC"), s);
+        SUCCEED();
+    }
+    // The missing separators count as the end of the text.
+    EXPECT_EQ(SplitNumberFields("C5"), (std::array<std::string, 3>{"5", "", ""}));
+    EXPECT_EQ(SplitNumberFields("C12_3"), (std::array<std::string, 3>{"12", "3", ""}));
+    EXPECT_EQ(SplitNumberFields("C_1_2_3"), (std::array<std::string, 3>{"_1", "2", "3"}));
+    auto fields = SplitMutantFields("a#1#b");
+    EXPECT_EQ(fields[0], "a");
+    EXPECT_EQ(fields[1], "1");
+    EXPECT_EQ(fields[2], "b");
+    EXPECT_EQ(fields[3], "");
+}
+
+TEST(MoveRulesFaults, EmptyPeriodicPlaysEmptyMoves) {
+    World w;
+    ScriptedUi ui;
+    MoveFault fault;
+    EXPECT_EQ(NextMove(w, ui, Periodic(""), 3, 1, fault), "");
+    EXPECT_FALSE(fault.Failed());
+}
+
+}  // namespace
+}  // namespace duello

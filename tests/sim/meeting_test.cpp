@@ -1,0 +1,106 @@
+// The meeting engine: playing into MoveHistory and scoring player 1.
+#include <gtest/gtest.h>
+
+#include "sim/confrontation.h"
+#include "sim/meeting.h"
+#include "support/fixtures.h"
+
+namespace duello {
+namespace {
+
+using test::Periodic;
+using test::Strategy;
+
+TEST(Meeting, CooperatorsAndDefectorScoreWithTheMatrix) {
+    World w;
+    ScriptedUi ui;
+    ASSERT_TRUE(PlayMeeting(w, ui, Periodic("C"), Periodic("C")));
+    EXPECT_EQ(ScoreOfFirst(w), 300);
+    EXPECT_EQ(CooperationsOfFirst(w), 100);
+
+    ASSERT_TRUE(PlayMeeting(w, ui, Periodic("D"), Periodic("C")));
+    EXPECT_EQ(ScoreOfFirst(w), 500);
+    EXPECT_EQ(ScoreOfSecond(w, 100), 0);
+    EXPECT_EQ(CooperationsOfFirst(w), 0);
+}
+
+TEST(Meeting, EveryPairOfMovesScoresItsPayoff) {
+    World w;
+    w.Payoff = {7, -2, 11, 1};
+    w.MeetingLength = 4;
+    ScriptedUi ui;
+    // Player 1 CCDD against CDCD: R + S + T + P.
+    ASSERT_TRUE(PlayMeeting(w, ui, Periodic("CCDD"), Periodic("CDCD")));
+    EXPECT_EQ(ScoreOfFirst(w), 7 - 2 + 11 + 1);
+    EXPECT_EQ(CooperationsOfFirst(w), 2);
+}
+
+TEST(Meeting, OtherLettersScoreNothing) {
+    World w;
+    w.MeetingLength = 3;
+    ScriptedUi ui;
+    ASSERT_TRUE(PlayMeeting(w, ui, Periodic("CxD"), Periodic("C")));
+    EXPECT_EQ(ScoreOfFirst(w), 3 + 5);
+    EXPECT_EQ(CooperationsOfFirst(w), 1);
+}
+
+TEST(Meeting, LengthOneLeavesLaterRowsAlone) {
+    World w;
+    w.MeetingLength = 5;
+    ScriptedUi ui;
+    ASSERT_TRUE(PlayMeeting(w, ui, Periodic("D"), Periodic("D")));
+    w.MeetingLength = 1;
+    ASSERT_TRUE(PlayMeeting(w, ui, Periodic("C"), Periodic("C")));
+    EXPECT_EQ(test::Moves(w, 1, 5), "CDDDD");
+    EXPECT_EQ(ScoreOfFirst(w), 3);
+}
+
+TEST(Meeting, LengthThousandFillsEveryRow) {
+    World w;
+    w.MeetingLength = 1000;
+    ScriptedUi ui;
+    ASSERT_TRUE(PlayMeeting(w, ui, Periodic("CD"), Strategy("tft", kReactive11, "CCDCD")));
+    EXPECT_EQ(w.History.At(1000, 1), 'D');
+    EXPECT_EQ(w.History.At(1000, 2), 'C');
+}
+
+TEST(Meeting, UnclassicalMatrixIsUsedUnchanged) {
+    World w;
+    w.Payoff = {5, 0, 3, 1};
+    ScriptedUi ui;
+    ASSERT_TRUE(PlayMeeting(w, ui, Periodic("D"), Periodic("C")));
+    EXPECT_EQ(ScoreOfFirst(w), 300);
+}
+
+TEST(Confrontation, DefectorAgainstCooperatorOverThirtyMoves) {
+    World w;
+    ScriptedUi ui;
+    w.Confrontation.pair[0] = Periodic("D");
+    w.Confrontation.pair[1] = Periodic("C");
+    auto result = PlayConfrontation(w, ui, 30);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->moves1, std::string(30, 'D'));
+    EXPECT_EQ(result->moves2, std::string(30, 'C'));
+    EXPECT_EQ(result->total1, 150);
+    EXPECT_EQ(result->total2, 0);
+}
+
+TEST(Confrontation, LengthMustBeAWholeNumberFromOneToThousand) {
+    ScriptedUi ui;
+    EXPECT_EQ(ConfrontationLength(ui, "30"), 30);
+    EXPECT_EQ(ConfrontationLength(ui, " 1000"), 1000);
+    for (const char* bad : {"0", "1001", "abc", "", "-3", "2.5"}) EXPECT_FALSE(ConfrontationLength(ui, bad)) << bad;
+    EXPECT_EQ(ui.Messages().size(), 6u);
+}
+
+TEST(Confrontation, HistoryErrorStopsWithItsMessage) {
+    World w;
+    ScriptedUi ui;
+    w.Confrontation.pair[0] = Strategy("tft", kReactive11, "CCDCD");
+    w.Confrontation.pair[1] = Periodic("Cy");
+    EXPECT_FALSE(PlayConfrontation(w, ui, 10));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"erreur 2: ymoi: C"});
+}
+
+}  // namespace
+}  // namespace duello
