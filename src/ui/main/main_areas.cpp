@@ -20,4 +20,7 @@ void MainWindow::StartComputation() {
     QTimer::singleShot(1, this, [this] { RunSimulation(world_, *ui_); });
 }
 
+// Until the commands area exists: compute at once, without replay.
+void MainWindow::RunAndAnimate() { RunSimulation(world_, *ui_); }
+
 }  // namespace duello::ui

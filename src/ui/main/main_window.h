@@ -60,6 +60,9 @@ public:
     // Offered by the areas to each other and to the other windows.
     /// Asks for a computation of the selection once the current command has returned (main_commands.cpp).
     void StartComputation();
+    /// Computes the selection now, rewinds the replay and starts the animation, as a loaded
+    /// meeting does (main_commands.cpp).
+    void RunAndAnimate();
     /// Loads a meeting file as "load meeting" does; ask = false skips its question (main_files.cpp).
     void LoadMeeting(const std::string& path, bool ask);
 
