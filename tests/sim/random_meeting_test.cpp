@@ -219,7 +219,9 @@ TEST_P(RandomMeetingRefusals, LeaveTheSelectionAsItWas) {
     ScriptedUi ui;
     EXPECT_FALSE(ComposeRandomMeeting(w, ui));
     ASSERT_EQ(ui.Messages().size(), 1u);
-    if (*c.message) EXPECT_EQ(ui.Messages()[0], c.message);
+    if (*c.message) {
+        EXPECT_EQ(ui.Messages()[0], c.message);
+    }
     ASSERT_EQ(w.SelectionCount(), 1);
     EXPECT_EQ(w.Selection[0].Name, "kept");
 }
