@@ -37,6 +37,19 @@ std::optional<int16_t> NumberWithin(const std::string& line, double low, double 
     return static_cast<int16_t>(value);
 }
 
+// Moves past the name line of the strategy called name: only name lines count, so a comment or a
+// definition line that happens to equal the name is not taken for it. False when there is none.
+bool FindStrategy(LineReader& in, const std::string& name) {
+    std::string line, ignored;
+    if (!in.Next(line) || !in.Next(line) || !ReadCommentBlock(in, ignored, "")) return false;  // header block
+    while (in.Next(line)) {
+        if (line == name) return true;
+        if (!in.Next(ignored) || !in.Next(ignored) || !in.Next(ignored) || !ReadCommentBlock(in, ignored, ""))
+            return false;
+    }
+    return false;
+}
+
 bool IsFile(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
@@ -200,10 +213,7 @@ MeetingRead ReadMeetingParticipants(World& w, Ui& ui, OpenedMeeting& m, const st
             ui.Message("The definition file " + Shown(written) + " of the participant " + r.Name + " cannot be read" + kept);
             return MeetingRead::kPartial;
         }
-        std::string line;
-        bool found = false;
-        while (!found && definitions->Next(line)) found = line == r.Name;
-        if (!found) {
+        if (!FindStrategy(*definitions, r.Name)) {
             ui.Message("Strategie " + r.Name + " not found!");
             return MeetingRead::kPartial;
         }

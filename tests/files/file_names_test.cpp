@@ -12,6 +12,7 @@ struct NameCase {
     const char* name;     // the accepted file name, or null when refused
     const char* refusal;  // the message, or null when accepted
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
 
 std::string Label(const ::testing::TestParamInfo<NameCase>& info) { return info.param.label; }
 

@@ -93,6 +93,7 @@ struct RefusedName {
     const char* typed;
     const char* message;
 };
+void PrintTo(const RefusedName& c, std::ostream* os) { *os << c.label; }
 
 class RefusedNames : public StrategyFiles, public ::testing::WithParamInterface<RefusedName> {};
 
@@ -118,6 +119,7 @@ struct CommentCase {
     const char* strategyComment;
     const char* refusalStart;  // null when the save goes through
 };
+void PrintTo(const CommentCase& c, std::ostream* os) { *os << c.label; }
 
 class CommentMarkers : public StrategyFiles, public ::testing::WithParamInterface<CommentCase> {};
 
@@ -155,6 +157,7 @@ struct FailedSave {
     std::size_t failAfterBytes;
     const char* subfolder;  // a folder that does not exist, or empty
 };
+void PrintTo(const FailedSave& c, std::ostream* os) { *os << c.label; }
 
 class FailedSaves : public StrategyFiles, public ::testing::WithParamInterface<FailedSave> {};
 
