@@ -114,7 +114,9 @@ void FileSelector::FillDirs() {
     }
     dir1_->expandAll();
     dir1_->setCurrentItem(current);
-    dir1_->scrollToItem(current, QAbstractItemView::PositionAtTop);
+    // The chain from the root shows when it fits; the folder itself always does.
+    dir1_->scrollToTop();
+    dir1_->scrollToItem(current, QAbstractItemView::EnsureVisible);
 }
 
 void FileSelector::FillFiles() {
