@@ -147,7 +147,7 @@ std::optional<OpenedMeeting> OpenMeetingFile(Ui& ui, const std::string& path, bo
     for (int k = 0; k < 5; ++k) {
         if (!in.Next(line)) {
             ui.Message("The file " + Shown(path) +
-                       " ends before its five meeting parameters (meeting length, R, S, T, P); nothing was loaded.");
+                       " ends inside its five meeting parameters (meeting length, R, S, T, P); nothing was loaded.");
             return std::nullopt;
         }
         auto value = k == 0 ? NumberWithin(line, 1, kMaxMeetingLength) : NumberWithin(line, -32768, 32767);

@@ -146,7 +146,7 @@ struct LoadCase {
     std::string content;  // "$" stands for the path of defs.def
     std::vector<bool> answers;
     MeetingLoad result;
-    std::vector<std::string> messageStarts;
+    std::vector<std::string> messageParts;  // a part of each message, in order
     std::vector<std::string> names;  // participants afterwards, when loaded
     bool asked = true;
 };
@@ -162,8 +162,9 @@ TEST_P(MeetingLoads, FailSafely) {
     ui.answers.assign(c.answers.begin(), c.answers.end());
     EXPECT_EQ(LoadMeetingFile(w, ui, dir.Write("m.met", content), true), c.result);
     const auto messages = ui.Messages();
-    ASSERT_EQ(messages.size(), c.messageStarts.size()) << ::testing::PrintToString(messages);
-    for (std::size_t i = 0; i < messages.size(); ++i) EXPECT_EQ(messages[i].rfind(c.messageStarts[i], 0), 0u) << messages[i];
+    ASSERT_EQ(messages.size(), c.messageParts.size()) << ::testing::PrintToString(messages);
+    for (std::size_t i = 0; i < messages.size(); ++i)
+        EXPECT_NE(messages[i].find(c.messageParts[i]), std::string::npos) << messages[i];
     EXPECT_EQ(ui.Questions().size(), c.asked ? 1u : 0u);
     if (c.result == MeetingLoad::kNotLoaded) {
         EXPECT_EQ(w.StrategyTable, before.StrategyTable);
@@ -189,9 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"no_comment", "meeting file type\r\nbegining of comment:\r\nend of comment\r\n100\r\n3\r\n0\r\n5\r\n1\r\n" + kTit,
                  {}, MeetingLoad::kNotLoaded, {}, {}, false},
         LoadCase{"ends_inside_the_comment", "meeting file type\r\nbegining of comment:\r\nA test\r\n", {},
-                 MeetingLoad::kNotLoaded, {"The file "}, {}, false},
+                 MeetingLoad::kNotLoaded, {"m.met ends inside its comment; nothing was loaded."}, {}, false},
         LoadCase{"ends_inside_the_parameters", "meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\n100\r\n3\r\n0\r\n",
-                 {}, MeetingLoad::kNotLoaded, {"The file "}, {}, false},
+                 {}, MeetingLoad::kNotLoaded, {"m.met ends inside its five meeting parameters"}, {}, false},
         LoadCase{"meeting_length_zero", "meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\nlong\r\n3\r\n0\r\n5\r\n1\r\n" + kTit,
                  {}, MeetingLoad::kNotLoaded, {"The meeting length \"long\" of the file"}, {}, false},
         LoadCase{"meeting_length_too_long", "meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\n1001\r\n3\r\n0\r\n5\r\n1\r\n" + kTit,
@@ -204,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "meeting file type\nbegining of comment:\nA test\nend of comment\n100\n3\n0\n5\n1\ntit for tat\n$\n 100 \n\n\n",
                  {}, MeetingLoad::kLoaded, {}, {"tit for tat"}},
         LoadCase{"ends_inside_a_participant", kHead + kTit + "grudger\r\n$\r\n", {}, MeetingLoad::kPartlyLoaded,
-                 {"The file "}, {"tit for tat"}},
+                 {"m.met ends inside the lines of the participant grudger; the participants before it were loaded."},
+                 {"tit for tat"}},
         LoadCase{"population_out_of_range", kHead + kTit + "grudger\r\n$\r\n -5 \r\n", {}, MeetingLoad::kPartlyLoaded,
                  {"The population \" -5 \" of the participant grudger"}, {"tit for tat"}},
         LoadCase{"missing_definition_file", kHead + kTit + "grudger\r\n/no/such/folder/x.def\r\n 100 \r\n", {},
