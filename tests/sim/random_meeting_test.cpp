@@ -18,6 +18,7 @@ struct FamilyShape {
     int16_t family;
     const char* prefix;
     const char* pattern;  // the definition
+    friend void PrintTo(const FamilyShape& c, std::ostream* os) { *os << c.prefix; }
 };
 
 class RandomStrategies : public ::testing::TestWithParam<FamilyShape> {};
@@ -205,6 +206,7 @@ struct Refused {
     bool randomPopulations;
     int16_t minStrategies, maxStrategies, minPopulation, maxPopulation;
     const char* message;  // empty: a message of our own
+    friend void PrintTo(const Refused& c, std::ostream* os) { *os << c.label; }
 };
 
 class RandomMeetingRefusals : public ::testing::TestWithParam<Refused> {};
