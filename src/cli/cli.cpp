@@ -76,6 +76,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     AddConfront(app, io, exitCode);
     AddTournament(app, io, exitCode);
     AddRandomMeeting(app, io, exitCode);
+    AddRun(app, io, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -59,5 +59,6 @@ struct Streams {
 void AddConfront(CLI::App& app, Streams io, int& exitCode);
 void AddTournament(CLI::App& app, Streams io, int& exitCode);
 void AddRandomMeeting(CLI::App& app, Streams io, int& exitCode);
+void AddRun(CLI::App& app, Streams io, int& exitCode);
 
 }  // namespace duello::cli

@@ -10,9 +10,7 @@ namespace duello::ui {
 void MainWindow::ConnectCommands() {}
 void MainWindow::ConnectEditors() {}
 void MainWindow::ConnectDialogs() {}
-void MainWindow::ConnectFiles() {}
 void MainWindow::AfterResize() {}
-void MainWindow::AfterStartUp(const MainWindowOptions&) {}
 
 // Until the commands area exists: compute once the current command has returned, without replay.
 void MainWindow::StartComputation() {

@@ -64,7 +64,8 @@ public:
     /// meeting does (main_commands.cpp).
     void RunAndAnimate();
     /// Loads a meeting file as "load meeting" does; ask = false skips its question (main_files.cpp).
-    void LoadMeeting(const std::string& path, bool ask);
+    /// False when nothing was read (the file refused, or the question answered No).
+    bool LoadMeeting(const std::string& path, bool ask);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

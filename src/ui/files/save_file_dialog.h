@@ -1,0 +1,37 @@
+// The two save dialogs: Saisie_save_strat ("Save strategies definions", .def) and Saisie_save_meet
+// ("Save meeting", .met). A file clicked in File1 gives its name to Text1; "OK" hands the folder,
+// the typed name and the comment of Text2 to the saver, and the dialog closes only when it saved.
+#pragma once
+
+#include <functional>
+
+#include "ui/files/file_selector.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace duello::ui {
+
+class SaveFileDialog : public FileSelector {
+    Q_OBJECT
+public:
+    /// The typed name and the comment are Windows-1252, the comment with CR LF line breaks.
+    /// Returns true when the file was written.
+    using Saver = std::function<bool(const std::string& folder, const std::string& typedName, const std::string& comment)>;
+
+    enum class Kind { kStrategies, kMeeting };
+
+    SaveFileDialog(Kind kind, Saver save, QWidget* parent = nullptr);
+
+    QLineEdit* text1() const { return text1_; }
+    QPlainTextEdit* text2() const { return text2_; }
+
+private:
+    void Save();
+
+    Saver save_;
+    QLineEdit* text1_ = nullptr;
+    QPlainTextEdit* text2_ = nullptr;
+};
+
+}  // namespace duello::ui

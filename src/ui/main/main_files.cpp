@@ -1,0 +1,120 @@
+#include "ui/main/main_files.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+#include "files/strategy_files.h"
+#include "ui/files/load_meeting_dialog.h"
+#include "ui/files/load_strategies_dialog.h"
+#include "ui/files/save_file_dialog.h"
+#include "ui/main/main_window.h"
+
+namespace duello::ui {
+
+Files::Files(MainWindow* window) : QObject(window), window_(window) {
+    setObjectName(QStringLiteral("files"));
+    auto item = [this](const char* name, void (Files::*command)()) {
+        QAction* a = window_->action(QString::fromLatin1(name));
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, command);
+    };
+    item("load_strats", &Files::LoadStrategies);
+    item("save_strats", &Files::SaveStrategies);
+    item("load_meeting", &Files::LoadMeeting);
+    item("save_meeting", &Files::SaveMeeting);
+    if (auto* command4 = window_->findChild<QPushButton*>(QStringLiteral("Command4"))) {
+        command4->setEnabled(true);
+        connect(command4, &QPushButton::clicked, this, &Files::LoadMeeting);
+    }
+}
+
+template <class Dialog>
+int Files::Show(Dialog& dialog) {
+    if (!folder_.isEmpty()) dialog.SetFolder(folder_);
+    const int result = dialog.exec();
+    folder_ = dialog.Folder();
+    return result;
+}
+
+std::vector<std::string> Files::SearchFolders() {
+    return {QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()};
+}
+
+void Files::LoadStrategies() {
+    World& w = window_->world();
+    Ui& ui = window_->ui();
+    LoadStrategiesDialog dialog(
+        [this, &w, &ui](const std::string& folder, const std::string& file) {
+            ReplaceStrategies(w, ui, folder, file);
+            window_->ClearMeetingGrid();
+        },
+        [&w, &ui](const std::string& folder, const std::string& file) { AddStrategies(w, ui, folder, file); }, window_);
+    Show(dialog);
+}
+
+void Files::SaveStrategies() {
+    World& w = window_->world();
+    Ui& ui = window_->ui();
+    SaveFileDialog dialog(
+        SaveFileDialog::Kind::kStrategies,
+        [&w, &ui](const std::string& folder, const std::string& name, const std::string& comment) {
+            return duello::SaveStrategies(w, ui, folder, name, comment);
+        },
+        window_);
+    Show(dialog);
+}
+
+void Files::SaveMeeting() {
+    World& w = window_->world();
+    Ui& ui = window_->ui();
+    if (!CanSaveMeeting(w, ui)) return;
+    SaveFileDialog dialog(
+        SaveFileDialog::Kind::kMeeting,
+        [&w, &ui](const std::string& folder, const std::string& name, const std::string& comment) {
+            return duello::SaveMeeting(w, ui, folder, name, comment);
+        },
+        window_);
+    Show(dialog);
+}
+
+void Files::LoadMeeting() {
+    std::optional<OpenedMeeting> opened;
+    LoadMeetingDialog dialog(
+        [this, &opened](const std::string& path) {
+            window_->ClearCharts();
+            opened = OpenMeetingFile(window_->ui(), path, true);
+            return opened.has_value();
+        },
+        window_);
+    // The dialog has closed once the user agreed; the participants are read after it.
+    if (Show(dialog) == QDialog::Accepted && opened) ReadMeeting(*opened);
+}
+
+void Files::ReadMeeting(OpenedMeeting& meeting) {
+    ReadMeetingParticipants(window_->world(), window_->ui(), meeting, SearchFolders());
+    window_->FillMeetingGrid();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    window_->RunAndAnimate();
+    QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::ConnectFiles() { files_ = new Files(this); }
+
+bool MainWindow::LoadMeeting(const std::string& path, bool ask) {
+    ClearCharts();
+    auto opened = OpenMeetingFile(*ui_, path, ask);
+    if (!opened) return false;
+    files_->ReadMeeting(*opened);
+    return true;
+}
+
+void MainWindow::AfterStartUp(const MainWindowOptions& options) {
+    // A meeting named on the command line is read once the window is shown and laid out.
+    if (!options.meetingFile.empty())
+        QTimer::singleShot(0, this, [this, path = options.meetingFile] { LoadMeeting(path, false); });
+}
+
+}  // namespace duello::ui
