@@ -74,6 +74,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     int exitCode = kOk;
     Streams io{out, err};
     AddConfront(app, io, exitCode);
+    AddDefine(app, io, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -57,5 +57,6 @@ struct Streams {
 
 /// Each command adds its subcommand; the callback it installs stores the command's exit code.
 void AddConfront(CLI::App& app, Streams io, int& exitCode);
+void AddDefine(CLI::App& app, Streams io, int& exitCode);
 
 }  // namespace duello::cli
