@@ -1,5 +1,6 @@
 // The family editors and the strategy list, driven through their widgets from the main window's menus.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -188,6 +189,7 @@ private slots:
     void fullTableKeepsTheEditorOpen();
     void noToTheQuestionClosesWithoutStoring();
     void cancelStoresNothing();
+    void pastedLineBreaksBecomeBlanks();
     void typingChecks_data();
     void typingChecks();
     void reactiveChecksWhenTheFocusMovesOn();
@@ -467,6 +469,23 @@ void EditorsTest::cancelStoresNothing() {
     // Each opening starts from the design-time contents.
     OnModal(window.get(), "nTFpTk", [&](QDialog* d) { QCOMPARE(BoxText(d, "Text3"), QString()); });
     window->action("nom_nTFpTk")->trigger();
+}
+
+void EditorsTest::pastedLineBreaksBecomeBlanks() {
+    ScriptedUi ui;
+    auto window = MakeWindow(ui);
+    OnModal(window.get(), "Mutant", [&](QDialog* d) {
+        for (const char* box : {"Text2", "dure1"}) {
+            QApplication::clipboard()->setText("two\nlines\r\nthree");
+            Child<QLineEdit>(d, box)->clear();
+            Child<QLineEdit>(d, box)->paste();
+            QCOMPARE(BoxText(d, box), QStringLiteral("two lines three"));
+        }
+        QApplication::clipboard()->setText("gentille\n");
+        Child<QComboBox>(d, "Combo4")->lineEdit()->paste();
+        QCOMPARE(BoxText(d, "Combo4"), QStringLiteral("gentille "));
+    });
+    window->action("mut")->trigger();
 }
 
 void EditorsTest::typingChecks_data() {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QValidator>
 #include <algorithm>
 
 #include "model/move_helpers.h"
@@ -30,6 +31,19 @@ constexpr int kButtonWidth = 1095;
 constexpr int kButtonHeight = 405;
 constexpr int kMinimumWidth = 5400;
 constexpr double kHeadingPoints = 13.5;
+
+// One-line boxes: a pasted line break becomes a blank, so that no name or definition spans lines of a
+// definition file.
+class SingleLine : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        input.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        input.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return Acceptable;
+    }
+};
 
 QLabel* MakeLabel(const QString& text, QWidget* parent, double points = kEditorPoints) {
     auto* label = new QLabel(text, parent);
@@ -57,6 +71,7 @@ EditorDialog::EditorDialog(const EditorFamily& family, const Texts& texts, World
     nameLabel_->setObjectName(QStringLiteral("name_label"));
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("Text2"));
+    name_->setValidator(new SingleLine(name_));
     nameLabel_->setBuddy(name_);
 
     content_ = new QWidget(this);
@@ -139,6 +154,7 @@ QLineEdit* EditorDialog::AddBox(const char* name, int left, int top, int width, 
     auto* box = new QLineEdit(content_);
     box->setObjectName(QString::fromLatin1(name));
     box->setFont(TimesBold(kEditorPoints));
+    box->setValidator(new SingleLine(box));
     for (const EditorBox& b : family_.boxes)
         if (QLatin1String(b.name) == QLatin1String(name)) box->setText(ToQt(b.startValue));
     Place(box, left, top, width, height);
@@ -152,6 +168,7 @@ QComboBox* EditorDialog::AddCombo(const char* name, int left, int top, int width
     combo->setFont(TimesBold(kEditorPoints));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setValidator(new SingleLine(combo));
     for (const char* builtin : kBuiltinNames) combo->addItem(ToQt(builtin));
     combo->setCurrentIndex(-1);
     combo->setEditText(QString());
