@@ -77,6 +77,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     AddTournament(app, io, exitCode);
     AddRandomMeeting(app, io, exitCode);
     AddRun(app, io, exitCode);
+    AddDefine(app, io, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -60,5 +60,6 @@ void AddConfront(CLI::App& app, Streams io, int& exitCode);
 void AddTournament(CLI::App& app, Streams io, int& exitCode);
 void AddRandomMeeting(CLI::App& app, Streams io, int& exitCode);
 void AddRun(CLI::App& app, Streams io, int& exitCode);
+void AddDefine(CLI::App& app, Streams io, int& exitCode);
 
 }  // namespace duello::cli

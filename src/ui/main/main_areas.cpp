@@ -8,7 +8,6 @@
 namespace duello::ui {
 
 void MainWindow::ConnectCommands() {}
-void MainWindow::ConnectEditors() {}
 void MainWindow::ConnectDialogs() {}
 void MainWindow::AfterResize() {}
 

@@ -1,0 +1,151 @@
+// duello-cli define: defines a strategy in a definition file as the family's editor does when OK is
+// pressed, for scripts that build strategy files.
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+#include "cli/cli.h"
+#include "editors/define_strategy.h"
+#include "files/definition_file.h"
+
+namespace duello::cli {
+
+namespace {
+
+// The comment of a definition file that reads without a message, and whether strategies follow it.
+struct FileHead {
+    std::string comment;  ///< its lines joined with CR LF, as the writer takes it
+    bool strategiesFollow = false;
+};
+
+std::optional<FileHead> ReadFileHead(const std::string& path) {
+    auto in = LineReader::Open(path);
+    if (!in) return std::nullopt;
+    std::string line;
+    in->Next(line);  // "definition file type"
+    in->Next(line);  // "begining of comment:"
+    FileHead head;
+    bool first = true;
+    while (in->Next(line) && line != kCommentEnd) {
+        if (!first) head.comment += "\r\n";
+        head.comment += line;
+        first = false;
+    }
+    head.strategiesFollow = !in->OnlyBlankLinesLeft();
+    if (first && head.strategiesFollow) return std::nullopt;  // read as holding no strategy
+    return head;
+}
+
+bool HoldsLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+// A comment argument with LF, CR or CR LF breaks, as the core holds it (CR LF).
+std::string CommentOf(const std::string& argument) {
+    std::string out;
+    for (std::size_t i = 0; i < argument.size(); ++i) {
+        const char c = argument[i];
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < argument.size() && argument[i + 1] == '\n') ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void AddDefine(CLI::App& app, Streams io, int& exitCode) {
+    struct Options {
+        std::string def, name, comment;
+        int family = 0;
+        std::vector<std::string> boxes, answers;
+    };
+    auto options = std::make_shared<Options>();
+    CLI::App* cmd = app.add_subcommand("define", "Define a strategy in a definition file as its family's editor does");
+    cmd->add_option("--def", options->def, "Definition file read as the strategy table and written back")->required();
+    cmd->add_option("--family", options->family, "Family code, 1 (periodic) to 10 (mutant)")->required();
+    cmd->add_option("--box", options->boxes, "Text of the next box, in the editor's order")->required()->take_all();
+    cmd->add_option("--name", options->name, "Name of the strategy (empty: the family's default name)");
+    cmd->add_option("--comment", options->comment, "Comment of the strategy; line breaks are kept");
+    cmd->add_option("--answer", options->answers, "Answer to the next overwrite question")
+        ->check(CLI::IsMember({"yes", "no"}))
+        ->take_all();
+    cmd->callback([options, io, &exitCode] {
+        StreamUi ui(io.err);
+        const EditorFamily* family = FindEditorFamily(options->family);
+        if (!family) {
+            ui.Message("--family needs a family code from 1 to 10");
+            exitCode = kUsage;
+            return;
+        }
+        if (options->boxes.size() > family->boxes.size()) {
+            ui.Message("The editor of family " + std::to_string(family->code) + " has " +
+                       std::to_string(family->boxes.size()) + " boxes, not " + std::to_string(options->boxes.size()));
+            exitCode = kUsage;
+            return;
+        }
+        EditorInput input;
+        input.boxes = StartValues(*family);
+        for (std::size_t i = 0; i < options->boxes.size(); ++i) input.boxes[i] = FromArgument(options->boxes[i]);
+        input.name = FromArgument(options->name);
+        input.comment = CommentOf(FromArgument(options->comment));
+        bool lineBreak = HoldsLineBreak(input.name);
+        for (const auto& b : input.boxes) lineBreak = lineBreak || HoldsLineBreak(b);
+        if (lineBreak) {
+            ui.Message("--name and --box texts can't hold a line break");
+            exitCode = kUsage;
+            return;
+        }
+        if (CommentEndsBlock(input.comment)) {
+            ui.Message(std::string("A comment line can't be exactly \"") + kCommentEnd +
+                       "\": the file would not read back.");
+            exitCode = kRefused;
+            return;
+        }
+        for (const auto& a : options->answers) ui.answers.push_back(a == "yes");
+
+        // The file's strategies become the table; a file that does not read cleanly is never written over.
+        World w;
+        FileHead head;
+        std::error_code ec;
+        if (std::filesystem::exists(options->def, ec)) {
+            const int before = ui.messages;
+            ReadDefinitionFile(w, ui, options->def, std::filesystem::path(options->def).filename().string(), false,
+                               false);
+            if (ui.messages != before) {
+                exitCode = kRefused;
+                return;
+            }
+            auto read = ReadFileHead(options->def);
+            if (!read) {
+                ui.Message("The file " + options->def +
+                           " has an empty comment, so its strategies are not read; it was left as it was.");
+                exitCode = kRefused;
+                return;
+            }
+            head = *read;
+        }
+
+        const DefineResult result = DefineStrategy(w, ui, *family, input);
+        if (result.outcome == DefineOutcome::Refused) {
+            exitCode = kRefused;
+            return;
+        }
+        if (result.outcome == DefineOutcome::Declined) {
+            exitCode = kOk;
+            return;
+        }
+        if (auto error = WriteDefinitionFile(options->def, head.comment, w.StrategyTable)) {
+            ui.Message(*error);
+            exitCode = kRefused;
+            return;
+        }
+        io.out << ToOutput(result.record.Name) << '\t' << result.record.Family << '\t'
+               << ToOutput(result.record.Definition) << '\n';
+        exitCode = kOk;
+    });
+}
+
+}  // namespace duello::cli

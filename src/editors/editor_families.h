@@ -1,0 +1,43 @@
+// The ten family editors described as data: form, menu item, default-name prefix, and the boxes that make
+// up a definition, in definition order (the order the CLI fills them and Modify splits into).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace duello {
+
+struct EditorBox {
+    const char* name;        ///< object name of the box: Text1, Combo1, dure1, ...
+    const char* startValue;  ///< design-time content ("" for an empty box)
+};
+
+struct EditorFamily {
+    int16_t code;                 ///< family code 1..10
+    const char* form;             ///< object name of the editor dialog
+    const char* menuItem;         ///< object name of its "&Define" item
+    const char* prefix;           ///< default-name prefix
+    const char* commentBox;       ///< object name of the comment box
+    std::span<const EditorBox> boxes;  ///< in definition order
+};
+
+/// The family with this code, null for a code outside 1..10.
+const EditorFamily* FindEditorFamily(int code);
+
+/// All ten, in family-code order.
+std::span<const EditorFamily> EditorFamilies();
+
+/// What an editor holds when OK is pressed (or what Modify puts into it): Windows-1252 texts, CR LF in
+/// the comment. boxes follow EditorFamily::boxes; missing boxes count as empty.
+struct EditorInput {
+    std::vector<std::string> boxes;
+    std::string name;
+    std::string comment;
+};
+
+/// The design-time contents of a family's boxes.
+std::vector<std::string> StartValues(const EditorFamily& family);
+
+}  // namespace duello

@@ -1,0 +1,173 @@
+// duello-cli define in-process: the editor's checks and questions, the file written back, exit codes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/cli.h"
+
+namespace duello {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+Result RunCli(std::vector<std::string> args) {
+    args.insert(args.begin(), "duello-cli");
+    std::vector<const char*> argv;
+    for (auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    int code = cli::Run(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {code, out.str(), err.str()};
+}
+
+class CliDefine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("duello_define_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = (dir / "strats.def").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Write(const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
+    std::string Read() const {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    Result Define(std::vector<std::string> args) {
+        args.insert(args.begin(), {"define", "--def", file});
+        return RunCli(args);
+    }
+
+    static std::string Strategy(const std::string& name, int family, const std::string& def, const std::string& comment = "") {
+        return name + "\r\n " + std::to_string(family) + " \r\n" + def + "\r\nbegining of comment:\r\n" + comment +
+               "\r\nend of comment\r\n";
+    }
+    static constexpr const char* kHead = "definition file type\r\nbegining of comment:\r\nmy file\r\nend of comment\r\n";
+
+    fs::path dir;
+    std::string file;
+};
+
+TEST_F(CliDefine, NewFileGetsTheStrategyUnderItsDefaultName) {
+    auto r = Define({"--family", "2", "--box", "c", "--box", "D", "--box", "d", "--box", "C", "--box", "r"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "str11_CDDCR\t2\tCDDCR\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Read(), "definition file type\r\nbegining of comment:\r\n\r\nend of comment\r\n" + Strategy("str11_CDDCR", 2, "CDDCR"));
+}
+
+TEST_F(CliDefine, AppendsKeepingTheFileCommentAndItsStrategies) {
+    Write(std::string(kHead) + Strategy("tft", 2, "CCDCD", "copies"));
+    auto r = Define({"--family", "5", "--box", "C", "--box", "1", "--box", "2", "--name", "grad", "--comment", "two\nlines"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "grad\t5\tC1_2_1\n");  // the exponent box keeps its start value 1
+    EXPECT_EQ(Read(), std::string(kHead) + Strategy("tft", 2, "CCDCD", "copies") + Strategy("grad", 5, "C1_2_1", "two\r\nlines"));
+}
+
+TEST_F(CliDefine, MutantBoxesAndAccentedNames) {
+    auto r = Define({"--family", "10", "--box", "gentille", "--box", "3", "--box", "", "--box", "0", "--box", "",
+                     "--box", "0", "--box", "méchant"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "mutant_gentil\t10\tgentille#3##0##0#méchant##\n");
+    EXPECT_NE(Read().find("gentille#3##0##0#m\xE9" "chant##\r\n"), std::string::npos);
+}
+
+TEST_F(CliDefine, FailedChecksPrintEachMessageAndWriteNothing) {
+    Write(std::string(kHead) + Strategy("tft", 2, "CCDCD"));
+    const std::string before = Read();
+    auto r = Define({"--family", "8", "--box", "C"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Each case must be define by only one character\nEach case must be define by only one character\n");
+    EXPECT_EQ(Read(), before);
+}
+
+TEST_F(CliDefine, QuestionsAreAnsweredInOrder) {
+    Write(std::string(kHead) + Strategy("A", 1, "CD") + Strategy("x", 1, "D") + Strategy("B", 1, "DC"));
+    struct Row {
+        std::vector<std::string> answers;
+        int code;
+        std::string out;
+        std::string table;
+    };
+    const Row rows[] = {
+        {{"no", "no"}, 0, "", Strategy("A", 1, "CD") + Strategy("x", 1, "D") + Strategy("B", 1, "DC")},
+        {{"no", "yes"}, 0, "B\t1\tCD\n", Strategy("A", 1, "CD") + Strategy("x", 1, "D") + Strategy("B", 1, "CD")},
+        {{}, 0, "B\t1\tCD\n", Strategy("B", 1, "CD") + Strategy("x", 1, "D") + Strategy("B", 1, "CD")},
+    };
+    for (const Row& row : rows) {
+        Write(std::string(kHead) + Strategy("A", 1, "CD") + Strategy("x", 1, "D") + Strategy("B", 1, "DC"));
+        std::vector<std::string> args{"--family", "1", "--box", "CD", "--name", "B"};
+        for (const auto& a : row.answers) args.insert(args.end(), {"--answer", a});
+        auto r = Define(args);
+        EXPECT_EQ(r.code, row.code) << r.err;
+        EXPECT_EQ(r.out, row.out);
+        const std::string a1 = row.answers.empty() ? "yes" : row.answers[0];
+        const std::string a2 = row.answers.empty() ? "yes" : row.answers[1];
+        EXPECT_EQ(r.err, "Do you want to overwrite the strategy A " + a1 + "\nDo you want to overwrite the strategy B " + a2 + "\n");
+        EXPECT_EQ(Read(), std::string(kHead) + row.table);
+    }
+}
+
+TEST_F(CliDefine, FilesThatDoNotReadCleanlyAreLeftAlone) {
+    const std::string contents[] = {
+        "not a definition file\r\n",
+        std::string(kHead) + "cut\r\n 1 \r\nC\r\n",                                      // ends inside a strategy
+        "definition file type\r\nbegining of comment:\r\nend of comment\r\n" + Strategy("a", 1, "C"),  // empty comment
+    };
+    for (const auto& content : contents) {
+        Write(content);
+        auto r = Define({"--family", "1", "--box", "C", "--name", "new"});
+        EXPECT_EQ(r.code, 1) << content;
+        EXPECT_FALSE(r.err.empty());
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(Read(), content);
+    }
+}
+
+TEST_F(CliDefine, AFullTableRefuses) {
+    std::string content = kHead;
+    for (int i = 0; i < 200; ++i) content += Strategy("s" + std::to_string(i), 1, "C" + std::to_string(i));
+    Write(content);
+    auto r = Define({"--family", "1", "--box", "D"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("full"), std::string::npos);
+    EXPECT_EQ(Read(), content);
+}
+
+TEST_F(CliDefine, UsageAndRefusals) {
+    struct Row {
+        std::vector<std::string> args;
+        int code;
+    };
+    const Row rows[] = {
+        {{"--family", "11", "--box", "C"}, 2},
+        {{"--family", "0", "--box", "C"}, 2},
+        {{"--family", "1"}, 2},
+        {{"--family", "2", "--box", "C", "--box", "C", "--box", "C", "--box", "C", "--box", "C", "--box", "C"}, 2},
+        {{"--family", "1", "--box", "C", "--answer", "maybe"}, 2},
+        {{"--family", "1", "--box", "C", "--name", "two\nlines"}, 2},
+        {{"--family", "1", "--box", "C", "--comment", "a\nend of comment\nb"}, 1},
+    };
+    for (const Row& row : rows) {
+        auto r = Define(row.args);
+        EXPECT_EQ(r.code, row.code) << row.args[1] << " " << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(file));
+    }
+    auto unwritable = RunCli({"define", "--def", (dir / "no" / "such" / "x.def").string(), "--family", "1", "--box", "C"});
+    EXPECT_EQ(unwritable.code, 1);
+    EXPECT_NE(unwritable.err.find("x.def"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace duello
