@@ -74,6 +74,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     int exitCode = kOk;
     Streams io{out, err};
     AddConfront(app, io, exitCode);
+    AddTournament(app, io, exitCode);
+    AddRandomMeeting(app, io, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -57,5 +57,7 @@ struct Streams {
 
 /// Each command adds its subcommand; the callback it installs stores the command's exit code.
 void AddConfront(CLI::App& app, Streams io, int& exitCode);
+void AddTournament(CLI::App& app, Streams io, int& exitCode);
+void AddRandomMeeting(CLI::App& app, Streams io, int& exitCode);
 
 }  // namespace duello::cli

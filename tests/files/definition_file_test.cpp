@@ -117,6 +117,7 @@ struct BadFile {
     const char* label;
     const char* content;
     std::vector<std::string> messages;
+    friend void PrintTo(const BadFile& c, std::ostream* os) { *os << c.label; }
 };
 
 class DefinitionFileErrors : public DefinitionFile, public ::testing::WithParamInterface<BadFile> {};

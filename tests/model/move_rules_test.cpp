@@ -16,6 +16,7 @@ struct RuleCase {
     StrategyRecord player;
     StrategyRecord opponent;
     std::string expected;  // player 1's first moves
+    friend void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class MoveRules : public ::testing::TestWithParam<RuleCase> {};
@@ -136,6 +137,7 @@ struct FaultCase {
     StrategyRecord player;
     StrategyRecord opponent;
     std::string message;
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class HistoryErrors : public ::testing::TestWithParam<FaultCase> {};

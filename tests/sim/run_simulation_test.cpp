@@ -121,6 +121,7 @@ struct Refusal {
     int16_t length;
     PayoffMatrix payoff;
     int16_t population;
+    friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.label; }
 };
 
 class RunRefusals : public ::testing::TestWithParam<Refusal> {};

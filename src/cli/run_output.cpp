@@ -1,0 +1,68 @@
+#include "cli/run_output.h"
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "cli/cli.h"
+#include "model/encoding.h"
+#include "sim/run_simulation.h"
+
+namespace duello::cli {
+
+bool ParseFormat(const std::string& text, Format& format) {
+    if (text == "text") format = Format::kText;
+    else if (text == "json") format = Format::kJson;
+    else return false;
+    return true;
+}
+
+void PrintRun(World& w, std::ostream& out, Format format) {
+    const RunResults& r = w.Run;
+    const int n = r.participantCount;
+    const std::string ranking = RankingText(w);
+    if (format == Format::kText) {
+        out << ToOutput(r.ScoreMatrixText) << '\n' << ToOutput(ranking) << '\n';
+        for (int g = 0; g < r.GenerationCount; ++g) {
+            out << g;
+            for (int i = 0; i < n; ++i) out << '\t' << r.PopulationHistory[i][g];
+            out << '\n';
+        }
+        return;
+    }
+    using json = nlohmann::ordered_json;
+    json j;
+    j["names"] = json::array();
+    for (const auto& name : r.names) j["names"].push_back(Cp1252ToUtf8(name));
+    j["meetingLength"] = w.MeetingLength;
+    j["payoff"] = {{"R", w.Payoff.R}, {"S", w.Payoff.S}, {"T", w.Payoff.T}, {"P", w.Payoff.P}};
+    json scores = json::array(), cooperations = json::array(), totals = json::array();
+    for (int i = 0; i < n; ++i) {
+        json row = json::array(), coop = json::array();
+        for (int k = 0; k < n; ++k) {
+            row.push_back(r.ScoreTable[i][k]);
+            coop.push_back(static_cast<int>(r.CooperationTable[i][k]));
+        }
+        scores.push_back(row);
+        cooperations.push_back(coop);
+        totals.push_back(static_cast<long long>(r.RunStats[3][i]));
+    }
+    j["scores"] = scores;
+    j["cooperations"] = cooperations;
+    j["totals"] = totals;
+    j["ranking"] = RankingOrder(w);
+    j["generationCount"] = r.GenerationCount;
+    json populations = json::array(), rates = json::array();
+    for (int g = 0; g < r.GenerationCount; ++g) {
+        json row = json::array();
+        for (int i = 0; i < n; ++i) row.push_back(r.PopulationHistory[i][g]);
+        populations.push_back(row);
+        if (g >= 1) rates.push_back(static_cast<double>(r.CooperationRate[g]));
+    }
+    j["populations"] = populations;
+    j["cooperationRate"] = rates;
+    j["scoreMatrixText"] = Cp1252ToUtf8(r.ScoreMatrixText);
+    j["rankingText"] = Cp1252ToUtf8(ranking);
+    out << j.dump(2) << '\n';
+}
+
+}  // namespace duello::cli
