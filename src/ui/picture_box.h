@@ -1,4 +1,5 @@
 // A picture box: a persistent drawing kept in a pixmap, drawn through the Canvas port in twips.
+// What is drawn survives while the box is covered or hidden.
 #pragma once
 
 #include <QFont>
@@ -20,17 +21,21 @@ public:
     int Width() const override;
     int Height() const override;
 
-    /// The drawing as it stands (what is shown, whether or not the box is visible).
-    const QPixmap& Picture() const { return picture_; }
-    void SetTextFont(const QFont& font) { font_ = font; }
+    /// The drawing as it stands, at the box's size, whether or not the box is visible.
+    QPixmap Picture();
+    /// Font of the printed texts. It is drawn without antialiasing, so that a text printed again
+    /// in the background colour erases it completely.
+    void SetTextFont(const QFont& font);
 
     static QColor ToQColor(Colour colour);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// The pixmap at the box's current size, keeping what was drawn.
+    QPixmap& Surface();
+
     QPixmap picture_;
     QFont font_;
 };
