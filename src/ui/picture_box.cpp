@@ -13,9 +13,17 @@ double ToPixels(int twips) { return twips / double(kTwipsPerPixel); }
 
 }  // namespace
 
+QFont PictureBox::LabelFont() {
+    // Drawn without antialiasing, a small sans-serif face stays crisp where Times turns ragged.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(7.5);
+    return font;
+}
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    SetTextFont(TimesBold(8));
+    SetTextFont(LabelFont());
     picture_ = QPixmap(1, 1);
     picture_.fill(Qt::white);
 }

@@ -26,6 +26,8 @@ public:
     /// Font of the printed texts. It is drawn without antialiasing, so that a text printed again
     /// in the background colour erases it completely.
     void SetTextFont(const QFont& font);
+    /// The font of the chart labels.
+    static QFont LabelFont();
 
     static QColor ToQColor(Colour colour);
 
