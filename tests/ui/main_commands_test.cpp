@@ -91,6 +91,7 @@ private slots:
     void failedRunLeavesNoResults();
     void randomMeetingComposesRunsAndAnimates();
     void randomMeetingRefusedKeepsTheWindow();
+    void randomMeetingWhoseRunIsRefusedSaysSoOnce();
     void traceTextViews_data();
     void traceTextViews();
     void traceGenerationsShowsTheWindow();
@@ -342,6 +343,22 @@ void MainCommandsTest::randomMeetingRefusedKeepsTheWindow() {
     QCOMPARE(w.world().SelectionCount(), 2);
     QCOMPARE(w.window->grid1()->Cell(1, 0), QStringLiteral("cooperate"));
     QCOMPARE(w.window->picture1()->Picture().toImage(), before);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void MainCommandsTest::randomMeetingWhoseRunIsRefusedSaysSoOnce() {
+    Window w;
+    RandomMeetingSettings& settings = w.world().RandomMeeting;
+    settings.RandomPopulations = true;
+    settings.MinPopulation = 20000;  // three participants or more add up to over 32767
+    settings.MaxPopulation = 30000;
+    w.click("Command1");
+    QCOMPARE(w.ui.Messages().size(), std::size_t(1));
+    QVERIFY(QString::fromStdString(w.ui.Messages()[0]).contains(QStringLiteral("32767")));
+    QVERIFY(!w.world().ResultsValid);
+    QVERIFY(!w.window->timer2()->isActive());
+    QVERIFY(!w.timer1()->isActive());
+    QCOMPARE(w.text1(), QStringLiteral("0"));
     QVERIFY(!QApplication::overrideCursor());
 }
 

@@ -189,9 +189,10 @@ void Commands::RandomMeeting() {
     window_.ClearCharts();
     window_.ClearMeetingGrid();
     window_.FillMeetingGrid();
-    Compute();
+    const bool computed = Compute();
     Show(ResetEvolutionDisplay(window_.world(), Charts()));
-    Run();
+    // After a refused run, Run would only compute again and repeat the refusal.
+    if (computed) Run();
 }
 
 void Commands::AfterResize() {
