@@ -112,7 +112,7 @@ ReplayView ResetEvolutionDisplay(World& w, ChartPair charts) {
         charts.cooperation.Clear();
     }
     view.stopTimer1 = true;
-    view.shown.number = "0";
+    view.shown.number = std::string(1, '0');  // assigning the literal trips a false -Wrestrict of GCC 12
     return view;
 }
 
