@@ -35,6 +35,18 @@ struct Frame {
 
 Colour Curve(const World& w, int index) { return w.CurveColours[static_cast<std::size_t>(index)]; }
 
+// A legend name cut, with an ellipsis, to the width of its column, so that it does not run
+// into the next one; the grids show every name whole.
+std::string LegendName(const Canvas& c, const std::string& name) {
+    constexpr int kColumn = 1400 - 60;
+    constexpr const char* kEllipsis = "\x85";  // "…" in Windows-1252
+    if (c.TextWidth(name) <= kColumn) return name;
+    std::string cut = name;
+    while (!cut.empty() && c.TextWidth(cut + kEllipsis) > kColumn) cut.pop_back();
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    return cut + kEllipsis;
+}
+
 // The empty chart with both axes and the labelled generation ticks, shared by the two charts.
 void DrawGenerationAxis(const World& w, Canvas& c, const Frame& f) {
     const Colour ink = Curve(w, kColourAxes);
@@ -76,7 +88,7 @@ void DrawPopulationAxes(const World& w, ChartPair charts, int generations, int p
     for (int i = 1; i <= n && i <= kCurveCount; ++i) {
         const int x = 700 * (i + (i % 2)) - 1200;
         const int y = (f.H - 700) + 250 * (1 - (i % 2));
-        c.Print(x, y, w.Run.names[static_cast<std::size_t>(i - 1)], Curve(w, i - 1));
+        c.Print(x, y, LegendName(c, w.Run.names[static_cast<std::size_t>(i - 1)]), Curve(w, i - 1));
     }
 }
 

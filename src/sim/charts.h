@@ -28,7 +28,8 @@ struct ReplayView {
 int GenerationTickStep(int generations);
 
 /// Clears the population chart and draws its axes, ticks, labels and the legend of the first ten
-/// participants of the last run. A peak of 0 or less is drawn with a scale of 1.
+/// participants of the last run; a name wider than its legend column is cut with an ellipsis.
+/// A peak of 0 or less is drawn with a scale of 1.
 void DrawPopulationAxes(const World& w, ChartPair charts, int generations, int peak);
 
 /// Clears the cooperation chart and draws its axes, ticks, percentage labels and caption.

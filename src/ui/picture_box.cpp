@@ -80,6 +80,10 @@ void PictureBox::Print(int x, int y, const std::string& text, Colour colour) {
 int PictureBox::Width() const { return Twips(width()); }
 int PictureBox::Height() const { return Twips(height()); }
 
+int PictureBox::TextWidth(const std::string& text) const {
+    return Twips(QFontMetrics(font_).horizontalAdvance(ToQt(text)));
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawPixmap(0, 0, Surface());

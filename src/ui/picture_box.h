@@ -20,6 +20,7 @@ public:
     void Print(int x, int y, const std::string& text, Colour colour) override;
     int Width() const override;
     int Height() const override;
+    int TextWidth(const std::string& text) const override;
 
     /// The drawing as it stands, at the box's size, whether or not the box is visible.
     QPixmap Picture();

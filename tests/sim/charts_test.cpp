@@ -148,6 +148,32 @@ TEST(PopulationAxes, LegendOfTwelveStrategiesNamesTheFirstTen) {
     EXPECT_EQ(view.shown.populations.size(), 12u);
 }
 
+TEST(PopulationAxes, LegendNamesWiderThanTheirColumnAreCut) {
+    World w;
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"tit for tat", "tit for tat"},                   // 990 twips: whole
+        {"fourteen chars", "fourteen chars"},             // 1260: still fits the 1340 of a column
+        {"suspicious tit for tat", "suspicious ti\x85"},  // cut to 13 bytes and an ellipsis
+        {"abcdefghijkl mnop", "abcdefghijkl\x85"},        // no blank before the ellipsis
+    };
+    for (const auto& [name, shown] : names) w.Selection.push_back(Strategy(name, kPeriodic, "C"));
+    ScriptedUi ui;
+    ASSERT_TRUE(RunSimulation(w, ui));
+    Charts c;
+    c.population.charWidth = 90;
+    DrawPopulationAxes(w, c.Pair(), w.Run.GenerationCount, w.Run.PeakPopulation);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const int position = static_cast<int>(i) + 1;
+        EXPECT_TRUE(HasPrint(c.population, 700 * (position + position % 2) - 1200,
+                             kH - 700 + 250 * (1 - position % 2), names[i].second, w.CurveColours[i]))
+            << names[i].first;
+    }
+    // A canvas that cannot measure its texts gets the names whole.
+    Charts unmeasured;
+    DrawPopulationAxes(w, unmeasured.Pair(), w.Run.GenerationCount, w.Run.PeakPopulation);
+    EXPECT_TRUE(HasPrint(unmeasured.population, 1600, kH - 700, "suspicious tit for tat", w.CurveColours[2]));
+}
+
 TEST(CooperationAxes, PercentLabelsAndCaption) {
     World w = SevenGenerations();
     Charts c;
