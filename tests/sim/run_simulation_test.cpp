@@ -178,3 +178,38 @@ TEST(RunSimulation, HistoryErrorAbandonsTheRun) {
 
 }  // namespace
 }  // namespace duello
+
+namespace duello {
+namespace {
+
+// The tournament takes some meetings from their mirror instead of playing them; its tables must
+// be those of every meeting played in row-major order, random draws included.
+TEST(RunSimulation, TournamentEqualsEveryMeetingPlayedInOrder) {
+    const std::pair<int16_t, const char*> strategies[] = {
+        {1, "CCDRD"}, {2, "CCDCD"}, {3, "CCCCCD"}, {4, "CCDDD0111"}, {5, "C1_2_1"}, {5, "D1001_1_1"}, {5, "D1_1_1"},
+        {6, "CDDDDCCCC"}, {7, "CDCCCDDCDD"}, {8, "CCCCCCDDDDCCCCDDDD"}, {9, "C2_3_1"},
+        {10, "tit_for_tat#20#lunatique#10#gentille#0#rancuni\xE8re##"}, {2, "CRDCR"}, {1, "D"},
+    };
+    World w;
+    w.MeetingLength = 200;
+    int k = 0;
+    for (auto [family, definition] : strategies) w.Selection.push_back(Strategy("s" + std::to_string(++k), family, definition));
+    const int n = w.SelectionCount();
+    World plain = w;
+    w.Rng.Seed(99);
+    plain.Rng.Seed(99);
+    ScriptedUi ui;
+    ASSERT_TRUE(RunSimulation(w, ui));
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            ASSERT_TRUE(PlayMeeting(plain, ui, plain.Selection[static_cast<std::size_t>(i)],
+                                    plain.Selection[static_cast<std::size_t>(j)]));
+            EXPECT_EQ(w.Run.ScoreTable[i][j], ScoreOfFirst(plain)) << i << ", " << j;
+            EXPECT_EQ(w.Run.CooperationTable[i][j], CooperationsOfFirst(plain)) << i << ", " << j;
+        }
+    }
+    EXPECT_EQ(w.Rng.Next(), plain.Rng.Next());
+}
+
+}  // namespace
+}  // namespace duello
