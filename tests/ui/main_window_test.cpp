@@ -74,6 +74,9 @@ void MainWindowTest::startUpState() {
     QVERIFY(!w.find<QRadioButton>("Courbes_1")->isChecked());
     QCOMPARE(w.window->text1()->text(), QString());
     QVERIFY(!w.window->timer1()->isActive());
+    // "Load meeting" is there exactly when the menu item "load meeting" is.
+    QCOMPARE(w.find<QPushButton>("Command4")->isEnabled(), w.window->action(QStringLiteral("load_meeting"))->isEnabled());
+    QVERIFY(w.find<QPushButton>("Command1")->isEnabled());
     QCOMPARE(w.window->hScroll1()->minimum(), 1);
     QCOMPARE(w.window->hScroll1()->maximum(), 100);
     QCOMPARE(w.window->hScroll1()->value(), 100);

@@ -148,7 +148,7 @@ void MainWindow::BuildControls() {
     timer2_ = new QTimer(this);
     timer2_->setObjectName(QStringLiteral("Timer2"));
 
-    // Tab order of the description.
+    // Tab order.
     QWidget* order[] = {clearButton_, stepButton_, lowRun_, grid1_, picture1_, text1_, hScroll1_,
                         picture2_, command1_, command4_, courbes_[0], courbes_[1]};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
