@@ -21,6 +21,11 @@ public:
     virtual void Print(int x, int y, const std::string& text, Colour colour) = 0;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    /// Width in twips the text takes when printed; 0 when the surface cannot tell.
+    virtual int TextWidth(const std::string& text) const {
+        (void)text;
+        return 0;
+    }
 };
 
 /// Records every call, for tests and for headless use.
@@ -44,12 +49,15 @@ public:
     }
     int Width() const override { return width_; }
     int Height() const override { return height_; }
+    /// charWidth twips per byte; 0 (the default) reports no width.
+    int TextWidth(const std::string& text) const override { return charWidth * static_cast<int>(text.size()); }
     void Resize(int width, int height) {
         width_ = width;
         height_ = height;
     }
 
     std::vector<Call> calls;
+    int charWidth = 0;
 
 private:
     int width_;

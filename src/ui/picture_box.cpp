@@ -1,62 +1,94 @@
 #include "ui/picture_box.h"
 
 #include <QPainter>
-#include <QResizeEvent>
 
 #include "ui/qt_text.h"
 #include "ui/twips.h"
 
 namespace duello::ui {
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent), font_(TimesBold(8.25)) {
+namespace {
+
+double ToPixels(int twips) { return twips / double(kTwipsPerPixel); }
+
+}  // namespace
+
+QFont PictureBox::LabelFont() {
+    // Drawn without antialiasing, a small sans-serif face stays crisp where Times turns ragged.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(7.5);
+    return font;
+}
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    SetTextFont(LabelFont());
     picture_ = QPixmap(1, 1);
     picture_.fill(Qt::white);
 }
 
 QColor PictureBox::ToQColor(Colour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
+void PictureBox::SetTextFont(const QFont& font) {
+    font_ = font;
+    font_.setStyleStrategy(QFont::NoAntialias);
+}
+
+QPixmap& PictureBox::Surface() {
+    // A hidden box receives its resize event only when shown: follow the size here.
+    const QSize size = this->size().expandedTo(QSize(1, 1));
+    if (picture_.size() != size) {
+        QPixmap resized(size);
+        resized.fill(Qt::white);
+        QPainter(&resized).drawPixmap(0, 0, picture_);
+        picture_ = resized;
+    }
+    return picture_;
+}
+
+QPixmap PictureBox::Picture() { return Surface(); }
+
 void PictureBox::Clear() {
-    picture_.fill(Qt::white);
+    Surface().fill(Qt::white);
     update();
 }
 
 void PictureBox::Line(int x1, int y1, int x2, int y2, Colour colour) {
-    QPainter p(&picture_);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(ToQColor(colour), 1.2));
-    p.drawLine(QPointF(x1 / double(kTwipsPerPixel), y1 / double(kTwipsPerPixel)),
-               QPointF(x2 / double(kTwipsPerPixel), y2 / double(kTwipsPerPixel)));
+    QPainter p(&Surface());
+    if (x1 == x2 || y1 == y2) {
+        // Axes and ticks: whole pixels, sharp.
+        p.setPen(QPen(ToQColor(colour), 1));
+        p.drawLine(Px(x1), Px(y1), Px(x2), Px(y2));
+    } else {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(ToQColor(colour), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(ToPixels(x1), ToPixels(y1)), QPointF(ToPixels(x2), ToPixels(y2)));
+    }
     update();
 }
 
 void PictureBox::Print(int x, int y, const std::string& text, Colour colour) {
-    QPainter p(&picture_);
+    QPainter p(&Surface());
     p.setFont(font_);
     p.setPen(ToQColor(colour));
     const QFontMetrics metrics(font_);
-    p.drawText(QPointF(x / double(kTwipsPerPixel), y / double(kTwipsPerPixel) + metrics.ascent()), ToQt(text));
+    p.drawText(QPoint(Px(x), Px(y) + metrics.ascent()), ToQt(text));
     update();
 }
 
 int PictureBox::Width() const { return Twips(width()); }
 int PictureBox::Height() const { return Twips(height()); }
 
-void PictureBox::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    p.drawPixmap(0, 0, picture_);
-    p.setPen(Qt::black);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+int PictureBox::TextWidth(const std::string& text) const {
+    return Twips(QFontMetrics(font_).horizontalAdvance(ToQt(text)));
 }
 
-void PictureBox::resizeEvent(QResizeEvent* event) {
-    // Keep what was drawn; the new area is white until the next drawing.
-    QPixmap bigger(event->size().expandedTo(QSize(1, 1)));
-    bigger.fill(Qt::white);
-    QPainter(&bigger).drawPixmap(0, 0, picture_);
-    picture_ = bigger;
-    QWidget::resizeEvent(event);
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, Surface());
+    p.setPen(Qt::black);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace duello::ui

@@ -1,4 +1,5 @@
 // A picture box: a persistent drawing kept in a pixmap, drawn through the Canvas port in twips.
+// What is drawn survives while the box is covered or hidden.
 #pragma once
 
 #include <QFont>
@@ -19,18 +20,25 @@ public:
     void Print(int x, int y, const std::string& text, Colour colour) override;
     int Width() const override;
     int Height() const override;
+    int TextWidth(const std::string& text) const override;
 
-    /// The drawing as it stands (what is shown, whether or not the box is visible).
-    const QPixmap& Picture() const { return picture_; }
-    void SetTextFont(const QFont& font) { font_ = font; }
+    /// The drawing as it stands, at the box's size, whether or not the box is visible.
+    QPixmap Picture();
+    /// Font of the printed texts. It is drawn without antialiasing, so that a text printed again
+    /// in the background colour erases it completely.
+    void SetTextFont(const QFont& font);
+    /// The font of the chart labels.
+    static QFont LabelFont();
 
     static QColor ToQColor(Colour colour);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// The pixmap at the box's current size, keeping what was drawn.
+    QPixmap& Surface();
+
     QPixmap picture_;
     QFont font_;
 };

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -46,11 +47,13 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
     setWindowTitle(QStringLiteral("Iterated Prisoner's Dilemma Simulator"));
     BuildControls();
     BuildMenus();
-    StartUp(options.definitionFile);
+    StartUp(options);
     ConnectCommands();
     ConnectEditors();
     ConnectDialogs();
     ConnectFiles();
+    // "Load meeting" does what the menu item "load meeting" does, and is there when it is.
+    command4_->setEnabled(action(QStringLiteral("load_meeting"))->isEnabled());
     // The window's design size; the resize rule lays the bottom row out when it is first shown.
     move(Px(1140), Px(1800));
     resize(Px(10845), Px(6270));
@@ -89,7 +92,10 @@ void MainWindow::BuildControls() {
         courbes_[i] = new QRadioButton(QString::fromLatin1(captions[i]), formCourbes_);
         courbes_[i]->setObjectName(QStringLiteral("Courbes_%1").arg(i));
         courbes_[i]->setFont(TimesBold(12));
-        Place(courbes_[i], 120, tops[i], 1575, heights[i]);
+        // The toolkit's indicator is wider than the design's: a tighter gap and the frame's inner
+        // width (1665 instead of 1575) keep "Cooperations" whole.
+        courbes_[i]->setStyleSheet(QStringLiteral("QRadioButton { spacing: 3px; }"));
+        Place(courbes_[i], 120, tops[i], 1665, heights[i]);
         connect(courbes_[i], &QRadioButton::clicked, this, [this, i] { ShowCurves(i); });
     }
 
@@ -142,7 +148,7 @@ void MainWindow::BuildControls() {
     timer2_ = new QTimer(this);
     timer2_->setObjectName(QStringLiteral("Timer2"));
 
-    // Tab order of the description.
+    // Tab order.
     QWidget* order[] = {clearButton_, stepButton_, lowRun_, grid1_, picture1_, text1_, hScroll1_,
                         picture2_, command1_, command4_, courbes_[0], courbes_[1]};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
@@ -217,7 +223,8 @@ void MainWindow::BuildMenus() {
     connect(about, &QAction::triggered, this, &MainWindow::ShowAbout);
 }
 
-void MainWindow::StartUp(const std::string& definitionFile) {
+void MainWindow::StartUp(const MainWindowOptions& options) {
+    const std::string& definitionFile = options.definitionFile;
     courbes_[0]->setChecked(true);
     picture2_->hide();
     timer1_->stop();
@@ -233,7 +240,9 @@ void MainWindow::StartUp(const std::string& definitionFile) {
     grid1_->SetCell(0, 1, QStringLiteral("  Population"));
 
     if (definitionFile.empty()) {
-        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/default.def");
+        const QString folder = options.programFolder.empty() ? QCoreApplication::applicationDirPath()
+                                                             : QString::fromLocal8Bit(options.programFolder.c_str());
+        const QString path = QDir(folder).filePath(QStringLiteral("default.def"));
         // A missing default.def starts the program with an empty table, silently.
         if (QFileInfo::exists(path))
             ReadDefinitionFile(world_, *ui_, path.toLocal8Bit().toStdString(), "default.def", false, false);

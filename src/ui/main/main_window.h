@@ -29,6 +29,8 @@ struct MainWindowOptions {
     std::string definitionFile;
     /// Meeting file loaded at once after start-up (empty: none).
     std::string meetingFile;
+    /// Folder default.def is read from (empty: the program's folder).
+    std::string programFolder;
     /// Message boxes and questions go here; null for the window's own message boxes.
     Ui* ui = nullptr;
 };
@@ -75,7 +77,7 @@ private:
     void BuildControls();
     void BuildMenus();
     QAction* AddItem(QMenu* menu, const QString& name, const QString& caption);
-    void StartUp(const std::string& definitionFile);
+    void StartUp(const MainWindowOptions& options);
     void ShowCurves(int option);
     void ShowAbout();
     void Exit();

@@ -1,0 +1,162 @@
+#include "sim/charts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/text_number.h"
+
+namespace duello {
+
+namespace {
+
+constexpr int kColourAxes = 0;         // colour 1: axes and default text
+constexpr int kColourCooperation = 3;  // colour 4: the cooperation curve
+constexpr int kCurveCount = 10;           // only the first ten participants get a curve
+
+int Round(double v) { return static_cast<int>(std::lround(v)); }
+
+/// Twips geometry of a chart of width W and height H over G generations.
+struct Frame {
+    int W, H, G;
+
+    Frame(const Canvas& sized, int generations)
+        : W(sized.Width()), H(sized.Height()), G(std::max(1, generations)) {}
+
+    double Span() const { return (W - 1245.0) / G; }
+    int X(int g) const { return Round(650 + g * Span()); }
+    int Base() const { return H - 1010; }
+    double Rise() const { return H - 1210.0; }
+    int YPopulation(double v, int peak) const { return Round(Base() - v * Rise() / peak); }
+    int YPercent(double p) const { return Round(Base() - p * Rise() / 100); }
+    /// y of the i-th of the eleven vertical ticks, from the top (i = 0) down to the axis (i = 10).
+    int TickY(int i) const { return Round(200 + i * Rise() / 10); }
+    int TickLabelY(int i) const { return Round(100 + i * Rise() / 10); }
+};
+
+Colour Curve(const World& w, int index) { return w.CurveColours[static_cast<std::size_t>(index)]; }
+
+// A legend name cut, with an ellipsis, to the width of its column, so that it does not run
+// into the next one; the grids show every name whole.
+std::string LegendName(const Canvas& c, const std::string& name) {
+    constexpr int kColumn = 1400 - 60;
+    constexpr const char* kEllipsis = "\x85";  // "…" in Windows-1252
+    if (c.TextWidth(name) <= kColumn) return name;
+    std::string cut = name;
+    while (!cut.empty() && c.TextWidth(cut + kEllipsis) > kColumn) cut.pop_back();
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    return cut + kEllipsis;
+}
+
+// The empty chart with both axes and the labelled generation ticks, shared by the two charts.
+void DrawGenerationAxis(const World& w, Canvas& c, const Frame& f) {
+    const Colour ink = Curve(w, kColourAxes);
+    c.Clear();
+    c.Line(650, f.Base(), f.W - 600, f.Base(), ink);
+    c.Line(650, f.Base(), 650, 200, ink);
+    const int s = GenerationTickStep(f.G);
+    for (int i = 0; i <= f.G; i += s) {
+        c.Line(f.X(i), f.Base(), f.X(i), f.H - 910, ink);
+        c.Print(Round(550 + i * f.Span()), f.H - 910, PrintedNumber(i), ink);
+    }
+}
+
+}  // namespace
+
+int GenerationTickStep(int generations) {
+    if (generations < 20) return 1;
+    if (generations < 50) return 5;
+    if (generations < 100) return 10;
+    for (int limit = 200, step = 20; limit <= 900; limit += 100, step += 10)
+        if (generations < limit) return step;
+    return 100;
+}
+
+void DrawPopulationAxes(const World& w, ChartPair charts, int generations, int peak) {
+    Canvas& c = charts.population;
+    const Frame f(charts.population, generations);
+    const Colour ink = Curve(w, kColourAxes);
+    DrawGenerationAxis(w, c, f);
+
+    const int scale = peak > 0 ? peak : 1;
+    const double v = scale / 10.0;
+    for (int i = 0; i <= 10; ++i) {
+        c.Line(550, f.TickY(i), 650, f.TickY(i), ink);
+        c.Print(50, f.TickLabelY(i), PrintedNumber((10 - i) * v), ink);
+    }
+
+    const int n = std::min<int>(w.Run.participantCount, static_cast<int>(w.Run.names.size()));
+    for (int i = 1; i <= n && i <= kCurveCount; ++i) {
+        const int x = 700 * (i + (i % 2)) - 1200;
+        const int y = (f.H - 700) + 250 * (1 - (i % 2));
+        c.Print(x, y, LegendName(c, w.Run.names[static_cast<std::size_t>(i - 1)]), Curve(w, i - 1));
+    }
+}
+
+void DrawCooperationAxes(const World& w, ChartPair charts, int generations) {
+    Canvas& c = charts.cooperation;
+    const Frame f(charts.population, generations);
+    const Colour ink = Curve(w, kColourAxes);
+    DrawGenerationAxis(w, c, f);
+    for (int i = 0; i <= 10; ++i) {
+        c.Line(550, f.TickY(i), 650, f.TickY(i), ink);
+        c.Print(40, f.TickLabelY(i), PlainNumber((10 - i) * 10) + "%", ink);
+    }
+    c.Print(4000, f.H - 500, "Cooperations", ink);
+}
+
+std::string CooperationLabel(float rate) { return PlainNumber(std::floor(rate + 0.5)) + " %"; }
+
+ReplayView ResetEvolutionDisplay(World& w, ChartPair charts) {
+    RunResults& r = w.Run;
+    r.CurrentGeneration = 1;
+    r.PopulationStable = 0;
+    ReplayView view;
+    if (w.ResultsValid) {
+        const int n = std::min(w.SelectionCount(), r.participantCount);
+        for (int i = 0; i < n; ++i) r.RunStats[1][i] = w.Selection[static_cast<std::size_t>(i)].Population;
+        view.shown = ShowGenerationInGrid(w);
+        charts.population.Clear();
+        charts.cooperation.Clear();
+        DrawPopulationAxes(w, charts, r.GenerationCount, r.PeakPopulation);
+        DrawCooperationAxes(w, charts, r.GenerationCount);
+    } else {
+        charts.population.Clear();
+        charts.cooperation.Clear();
+    }
+    view.stopTimer1 = true;
+    view.shown.number = std::string(1, '0');  // assigning the literal trips a false -Wrestrict of GCC 12
+    return view;
+}
+
+ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
+    RunResults& r = w.Run;
+    const Frame f(charts.population, r.GenerationCount);
+    const int peak = r.PeakPopulation > 0 ? r.PeakPopulation : 1;
+    const int n = std::min(r.participantCount, kCurveCount);
+    ReplayView view;
+    for (int step = 0; step < steps; ++step) {
+        const int g = r.CurrentGeneration;
+        if (g >= r.GenerationCount || g < 1) {
+            view.stopTimer1 = true;
+            continue;
+        }
+        Canvas& cooperation = charts.cooperation;
+        if (g > 1)
+            cooperation.Line(f.X(g - 1), f.YPercent(r.CooperationRate[g - 1]), f.X(g),
+                             f.YPercent(r.CooperationRate[g]), Curve(w, kColourCooperation));
+        if (g > 1) cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[g - 1]), kWhite);
+        cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[g]), kBlack);
+
+        for (int i = 0; i < n; ++i) {
+            const int16_t before = r.PopulationHistory[i][g - 1];
+            if (before == 0) continue;
+            charts.population.Line(f.X(g - 1), f.YPopulation(before, peak), f.X(g),
+                                   f.YPopulation(r.PopulationHistory[i][g], peak), Curve(w, i));
+        }
+        r.CurrentGeneration = static_cast<int16_t>(g + 1);
+    }
+    view.shown = ShowGenerationInGrid(w);
+    return view;
+}
+
+}  // namespace duello

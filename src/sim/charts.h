@@ -1,0 +1,47 @@
+// The replay charts: the population and cooperation axes, and the replay of the evolution one
+// generation at a time onto two Canvases (Picture1 and Picture2 of the main window).
+#pragma once
+
+#include <string>
+
+#include "model/world.h"
+#include "port/canvas.h"
+#include "sim/run_simulation.h"
+
+namespace duello {
+
+/// The two charts. Both are laid out with the size of the population chart.
+struct ChartPair {
+    Canvas& population;   ///< Picture1: one curve per strategy
+    Canvas& cooperation;  ///< Picture2: percentage of cooperative moves
+};
+
+/// What a replay operation leaves for the main window besides the charts.
+struct ReplayView {
+    /// Timer1 must stop.
+    bool stopTimer1 = false;
+    /// Grid1 column 1, rows 1..n (empty: leave the grid as it is), and the number for Text1.
+    GenerationOnDisplay shown;
+};
+
+/// Step between two labelled ticks of the generation axis for a run of `generations` generations.
+int GenerationTickStep(int generations);
+
+/// Clears the population chart and draws its axes, ticks, labels and the legend of the first ten
+/// participants of the last run; a name wider than its legend column is cut with an ellipsis.
+/// A peak of 0 or less is drawn with a scale of 1.
+void DrawPopulationAxes(const World& w, ChartPair charts, int generations, int peak);
+
+/// Clears the cooperation chart and draws its axes, ticks, percentage labels and caption.
+void DrawCooperationAxes(const World& w, ChartPair charts, int generations);
+
+/// Puts the replay back to generation 0: empty axes when results exist, blank charts otherwise.
+ReplayView ResetEvolutionDisplay(World& w, ChartPair charts);
+
+/// Draws `steps` further generations; asks to stop Timer1 once every computed generation is drawn.
+ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps);
+
+/// The label of a cooperation rate: the rate rounded to a whole number, then " %".
+std::string CooperationLabel(float rate);
+
+}  // namespace duello

@@ -1,0 +1,249 @@
+#include "ui/main/main_commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "sim/random_meeting.h"
+#include "sim/run_simulation.h"
+#include "ui/grid.h"
+#include "ui/main/main_window.h"
+#include "ui/picture_box.h"
+#include "ui/qt_text.h"
+#include "ui/views/context_menus.h"
+#include "ui/views/generations_window.h"
+#include "ui/views/trace_window.h"
+
+namespace duello::ui {
+
+namespace {
+
+/// The hourglass while computing; restored when the scope ends.
+class Hourglass {
+public:
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+/// Passes messages and questions on, with the arrow pointer over the box while it is open.
+class ArrowOverBoxes : public Ui {
+public:
+    explicit ArrowOverBoxes(Ui& inner) : inner_(inner) {}
+    void Message(const std::string& text, const std::string& title) override {
+        Arrow arrow;
+        inner_.Message(text, title);
+    }
+    bool Ask(const std::string& text, const std::string& title) override {
+        Arrow arrow;
+        return inner_.Ask(text, title);
+    }
+
+private:
+    struct Arrow {
+        const bool pushed = QApplication::overrideCursor() != nullptr;
+        Arrow() {
+            if (pushed) QApplication::setOverrideCursor(Qt::ArrowCursor);
+        }
+        ~Arrow() {
+            if (pushed) QApplication::restoreOverrideCursor();
+        }
+    };
+    Ui& inner_;
+};
+
+}  // namespace
+
+Commands::Commands(MainWindow& window)
+    : QObject(&window), window_(window), ui_(std::make_unique<ArrowOverBoxes>(window.ui())) {
+    auto button = [&](const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); };
+    connect(button("clear_button"), &QPushButton::clicked, this, &Commands::Clear);
+    connect(button("Step_button"), &QPushButton::clicked, this, &Commands::Step);
+    connect(button("Low_run"), &QPushButton::clicked, this, &Commands::Run);
+    connect(button("Command1"), &QPushButton::clicked, this, &Commands::RandomMeeting);
+
+    window.timer1()->setSingleShot(false);
+    connect(window.timer1(), &QTimer::timeout, this, &Commands::Timer1Tick);
+    window.timer2()->setSingleShot(true);
+    connect(window.timer2(), &QTimer::timeout, this, &Commands::Timer2Tick);
+
+    auto item = [&](const char* name, void (Commands::*handler)()) {
+        QAction* a = window.action(QLatin1String(name));
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    item("trace_matrice", &Commands::TraceMatrix);
+    item("generations", &Commands::TraceGenerations);
+    item("tournoi_menu", &Commands::TraceTournament);
+
+    AddChartMenu(window.picture1(), *ui_);
+    AddChartMenu(window.picture2(), *ui_);
+    AddGridMenu(window.grid1(), *ui_);
+}
+
+Commands::~Commands() = default;
+
+ChartPair Commands::Charts() const { return {*window_.picture1(), *window_.picture2()}; }
+
+int Commands::Timer1Interval() const { return (101 - window_.hScroll1()->value()) * 2; }
+
+void Commands::StartTimer1() { window_.timer1()->start(Timer1Interval()); }
+
+void Commands::Show(const ReplayView& view) {
+    if (view.stopTimer1) window_.timer1()->stop();
+    Grid* grid = window_.grid1();
+    for (std::size_t i = 0; i < view.shown.populations.size(); ++i)
+        grid->SetCell(static_cast<int>(i) + 1, 1, ToQt(view.shown.populations[i]));
+    window_.text1()->setText(ToQt(view.shown.number));
+}
+
+GenerationsWindow& Commands::Generations() {
+    if (!gener_) {
+        gener_ = new GenerationsWindow(&window_);
+        gener_->setWindowModality(Qt::ApplicationModal);
+        AddGridMenu(gener_->grid(), *ui_);
+    }
+    return *gener_;
+}
+
+bool Commands::Compute() {
+    World& w = window_.world();
+    const bool computed = RunSimulation(w, *ui_, window_.picture1());
+    if (computed) {
+        Generations().Fill(w);
+        Show({false, ShowGenerationInGrid(w)});
+    }
+    window_.grid1()->SetCol(1);
+    return computed;
+}
+
+void Commands::Run() {
+    World& w = window_.world();
+    if (w.SelectionCount() < 2) {
+        ui_->Message("Please select more than two strategies");
+    } else if (w.Run.CurrentGeneration >= w.Run.GenerationCount && w.ResultsValid) {
+        ui_->Message("Result already on screen");
+    } else if (!w.ResultsValid) {
+        StartComputation();
+    } else {
+        StartTimer1();
+    }
+}
+
+void Commands::Step() {
+    World& w = window_.world();
+    if (w.SelectionCount() < 2) {
+        ui_->Message("Please select more than two strategies");
+    } else if (w.Run.CurrentGeneration >= w.Run.GenerationCount && w.ResultsValid) {
+        ui_->Message("Result already on screen");
+    } else if (!window_.timer1()->isActive() && w.ResultsValid) {
+        Show(AdvanceEvolutionDisplay(w, Charts(), 1));
+    } else if (!w.ResultsValid) {
+        StartComputation();
+    }
+    window_.timer1()->stop();
+}
+
+void Commands::Clear() { Show(ResetEvolutionDisplay(window_.world(), Charts())); }
+
+void Commands::StartComputation() {
+    window_.timer2()->start(1);
+    window_.ClearCharts();
+}
+
+void Commands::Timer2Tick() {
+    Hourglass hourglass;
+    window_.timer2()->stop();
+    Compute();
+    Show(ResetEvolutionDisplay(window_.world(), Charts()));
+    StartTimer1();
+}
+
+void Commands::Timer1Tick() {
+    const World& w = window_.world();
+    QTimer* timer1 = window_.timer1();
+    if (w.ResultsValid && w.Run.CurrentGeneration <= w.GenerationLimit && timer1->isActive() &&
+        w.Run.PopulationStable == 0) {
+        StartTimer1();  // the speed bar is read at every tick
+        Show(AdvanceEvolutionDisplay(window_.world(), Charts(), 1));
+    } else {
+        timer1->stop();
+    }
+}
+
+void Commands::RunAndAnimate() {
+    Hourglass hourglass;
+    Compute();
+    Show(ResetEvolutionDisplay(window_.world(), Charts()));
+    StartTimer1();
+}
+
+void Commands::RandomMeeting() {
+    Hourglass hourglass;
+    // A refused meeting leaves the selection, the charts and the replay as they were.
+    if (!ComposeRandomMeeting(window_.world(), *ui_)) return;
+    window_.ClearCharts();
+    window_.ClearMeetingGrid();
+    window_.FillMeetingGrid();
+    const bool computed = Compute();
+    Show(ResetEvolutionDisplay(window_.world(), Charts()));
+    // After a refused run, Run would only compute again and repeat the refusal.
+    if (computed) Run();
+}
+
+void Commands::AfterResize() {
+    if (!window_.world().ResultsValid) return;
+    Show(ResetEvolutionDisplay(window_.world(), Charts()));
+    Run();
+}
+
+void Commands::TraceMatrix() {
+    const World& w = window_.world();
+    if (!w.ResultsValid) {
+        ui_->Message("No result to display !");
+        return;
+    }
+    TraceWindow::Open(QStringLiteral("trace_matrix"), QStringLiteral("DUELLO: matrix"), w.Run.ScoreMatrixText, &window_);
+}
+
+void Commands::TraceTournament() {
+    World& w = window_.world();
+    if (!w.ResultsValid) {
+        ui_->Message("No results to display !");
+        return;
+    }
+    TraceWindow::Open(QStringLiteral("trace_tournament"), QStringLiteral("DUELLO: tournament"), RankingText(w),
+                      &window_);
+}
+
+void Commands::TraceGenerations() {
+    const World& w = window_.world();
+    if (!w.ResultsValid) {
+        ui_->Message("No result to display !");
+        return;
+    }
+    const bool created = gener_ == nullptr;
+    GenerationsWindow& gener = Generations();
+    if (created) gener.Fill(w);
+    gener.show();
+    gener.raise();
+    gener.activateWindow();
+}
+
+// The main window's side of this area.
+
+void MainWindow::ConnectCommands() { commands_ = new Commands(*this); }
+
+void MainWindow::StartComputation() { commands_->StartComputation(); }
+
+void MainWindow::RunAndAnimate() { commands_->RunAndAnimate(); }
+
+void MainWindow::AfterResize() {
+    if (commands_) commands_->AfterResize();
+}
+
+}  // namespace duello::ui

@@ -1,0 +1,58 @@
+// The commands of the main window: Run, Step, Clear, the replay timer Timer1, the deferred
+// computation of Timer2, "Random meeting", the replay after a resize and the "&Trace" views
+// "matrix", "generations" and "tournament".
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "port/ui.h"
+#include "sim/charts.h"
+
+namespace duello::ui {
+
+class GenerationsWindow;
+class MainWindow;
+
+class Commands : public QObject {
+    Q_OBJECT
+public:
+    /// Connects the buttons, timers and menu items it handles, and enables those items.
+    explicit Commands(MainWindow& window);
+    ~Commands() override;
+
+    void Run();
+    void Step();
+    void Clear();
+    void RandomMeeting();
+    /// Asks for a computation once the current command has returned (Timer2, 1 ms).
+    void StartComputation();
+    /// Computes now, rewinds the replay and starts the animation.
+    void RunAndAnimate();
+    /// After the resize rule: the replay starts again from generation 0 in the new size.
+    void AfterResize();
+    void TraceMatrix();
+    void TraceGenerations();
+    void TraceTournament();
+
+    /// The interval Timer1 runs at for the current speed bar: (101 − HScroll1.Value) × 2 ms.
+    int Timer1Interval() const;
+    /// The generations window; null before the first run.
+    GenerationsWindow* generationsWindow() const { return gener_; }
+
+private:
+    void Timer1Tick();
+    void Timer2Tick();
+    /// RunSimulation, then the generations grid; the meeting grid's current column is 1 afterwards.
+    bool Compute();
+    void StartTimer1();
+    void Show(const ReplayView& view);
+    ChartPair Charts() const;
+    GenerationsWindow& Generations();
+
+    MainWindow& window_;
+    std::unique_ptr<Ui> ui_;  // the window's Ui, showing the arrow pointer over its boxes
+    GenerationsWindow* gener_ = nullptr;
+};
+
+}  // namespace duello::ui

@@ -1,0 +1,113 @@
+#include "ui/views/context_menus.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSaveFile>
+
+#include "ui/grid.h"
+#include "ui/picture_box.h"
+#include "ui/qt_text.h"
+
+namespace duello::ui {
+
+namespace {
+
+QString WithSuffix(QString path, const QString& suffix) {
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + suffix;
+    return path;
+}
+
+void Refuse(Ui& ui, const QString& what, const QString& path, const QString& reason) {
+    ui.Message(FromQt(QStringLiteral("The %1 could not be saved in %2: %3").arg(what, QDir::toNativeSeparators(path), reason)));
+}
+
+}  // namespace
+
+QMenu* ChartMenu(PictureBox* chart, Ui& ui, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("chart_menu"));
+    QAction* save = menu->addAction(QStringLiteral("Save chart as PNG…"));
+    save->setObjectName(QStringLiteral("save_chart_png"));
+    QObject::connect(save, &QAction::triggered, chart, [chart, &ui] {
+        const QString path = WithSuffix(
+            QFileDialog::getSaveFileName(chart->window(), QStringLiteral("Save chart as PNG"),
+                                         chart->objectName() + QStringLiteral(".png"), QStringLiteral("PNG images (*.png)")),
+            QStringLiteral("png"));
+        if (!path.isEmpty()) SaveChartPng(*chart, path, ui);
+    });
+    return menu;
+}
+
+QMenu* GridMenu(Grid* grid, Ui& ui, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("grid_menu"));
+    QAction* copy = menu->addAction(QStringLiteral("Copy as CSV"));
+    copy->setObjectName(QStringLiteral("copy_csv"));
+    QObject::connect(copy, &QAction::triggered, grid, [grid] { CopyGridCsv(*grid); });
+    QAction* save = menu->addAction(QStringLiteral("Save as CSV…"));
+    save->setObjectName(QStringLiteral("save_csv"));
+    QObject::connect(save, &QAction::triggered, grid, [grid, &ui] {
+        const QString path = WithSuffix(
+            QFileDialog::getSaveFileName(grid->window(), QStringLiteral("Save as CSV"),
+                                         grid->window()->objectName() + QStringLiteral(".csv"),
+                                         QStringLiteral("CSV files (*.csv)")),
+            QStringLiteral("csv"));
+        if (!path.isEmpty()) SaveGridCsv(*grid, path, ui);
+    });
+    return menu;
+}
+
+void AddChartMenu(PictureBox* chart, Ui& ui) {
+    chart->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(chart, &QWidget::customContextMenuRequested, chart, [chart, &ui](const QPoint& pos) {
+        QMenu* menu = ChartMenu(chart, ui, chart);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(chart->mapToGlobal(pos));
+    });
+}
+
+void AddGridMenu(Grid* grid, Ui& ui) {
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, grid, [grid, &ui](const QPoint& pos) {
+        QMenu* menu = GridMenu(grid, ui, grid);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(grid->viewport()->mapToGlobal(pos));
+    });
+}
+
+bool SaveChartPng(PictureBox& chart, const QString& path, Ui& ui) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Refuse(ui, QStringLiteral("chart"), path, file.errorString());
+        return false;
+    }
+    if (!chart.Picture().save(&file, "PNG") || !file.commit()) {
+        Refuse(ui, QStringLiteral("chart"), path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool SaveGridCsv(const Grid& grid, const QString& path, Ui& ui) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Refuse(ui, QStringLiteral("grid"), path, file.errorString());
+        return false;
+    }
+    QString csv = grid.ToCsv();
+    csv.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    const QByteArray bytes = csv.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        Refuse(ui, QStringLiteral("grid"), path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void CopyGridCsv(const Grid& grid) { QApplication::clipboard()->setText(grid.ToCsv()); }
+
+}  // namespace duello::ui

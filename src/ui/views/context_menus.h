@@ -1,0 +1,35 @@
+// Right-click menus of the charts ("Save chart as PNG…") and of the grids ("Copy as CSV",
+// "Save as CSV…"), with the operations behind them.
+#pragma once
+
+#include <QString>
+
+#include "port/ui.h"
+
+class QMenu;
+class QWidget;
+
+namespace duello::ui {
+
+class Grid;
+class PictureBox;
+
+/// Gives the chart its right-click menu.
+void AddChartMenu(PictureBox* chart, Ui& ui);
+/// Gives the grid its right-click menu.
+void AddGridMenu(Grid* grid, Ui& ui);
+
+/// The menus themselves, for the widgets above (the caller owns them).
+QMenu* ChartMenu(PictureBox* chart, Ui& ui, QWidget* parent);
+QMenu* GridMenu(Grid* grid, Ui& ui, QWidget* parent);
+
+/// Writes the chart as a PNG file; says so in a message and returns false when it cannot.
+bool SaveChartPng(PictureBox& chart, const QString& path, Ui& ui);
+/// Writes the grid as CSV in UTF-8 (a header row, one row per line of the grid); says so in a
+/// message and returns false when it cannot. An existing file is replaced only once the new one is
+/// complete.
+bool SaveGridCsv(const Grid& grid, const QString& path, Ui& ui);
+/// Puts the grid as CSV on the clipboard.
+void CopyGridCsv(const Grid& grid);
+
+}  // namespace duello::ui

@@ -1,0 +1,61 @@
+#include "ui/views/generations_window.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "sim/run_simulation.h"
+#include "ui/grid.h"
+#include "ui/qt_text.h"
+#include "ui/twips.h"
+
+namespace duello::ui {
+
+GenerationsWindow::GenerationsWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("gener"));
+    setWindowTitle(QStringLiteral("Population evolution "));
+    setSizeGripEnabled(true);
+
+    grid_ = new Grid(this);
+    grid_->setObjectName(QStringLiteral("Grid1"));
+    Place(grid_, 240, 240, 5055, 3495);
+
+    close_ = new QPushButton(QStringLiteral("Close"), this);
+    close_->setObjectName(QStringLiteral("Command1"));
+    close_->setFont(TimesBold(9.75));
+    close_->setAutoDefault(false);
+    Place(close_, 3120, 3960, 1815, 495);
+    // The cancel button: Escape does the same.
+    connect(close_, &QPushButton::clicked, this, &QDialog::hide);
+
+    setGeometry(TwipsRect(1560, 1935, 5520, 4590));
+}
+
+void GenerationsWindow::Fill(const World& w) {
+    const int n = w.Run.participantCount;
+    const int rows = std::max<int>(2, w.Run.GenerationCount);
+    grid_->setUpdatesEnabled(false);
+    grid_->SetFixedRows(1);
+    grid_->SetFixedCols(1);
+    grid_->SetRows(rows);
+    grid_->SetCols(n + 1);
+    for (int col = 1; col <= n; ++col) grid_->SetColWidth(col, 1200);
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col <= n; ++col) grid_->SetCell(row, col, ToQt(GenerationsGridCell(w, row, col)));
+    grid_->setUpdatesEnabled(true);
+}
+
+void GenerationsWindow::closeEvent(QCloseEvent* event) {
+    // The close box is refused: the window stays open and loaded; "Close" hides it.
+    event->ignore();
+}
+
+void GenerationsWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int H = Twips(height());
+    const int W = Twips(width());
+    grid_->resize(Px(W - 700), Px(H - 1400));
+    close_->move(Px(W - 3000), Px(H - 1000));
+}
+
+}  // namespace duello::ui

@@ -1,0 +1,324 @@
+// The replay charts drawn onto recording canvases: axes, ticks, labels, legend and curves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
+
+#include "sim/charts.h"
+#include "support/fixtures.h"
+
+namespace duello {
+namespace {
+
+using Call = RecordingCanvas::Call;
+using test::Strategy;
+
+// A chart size whose divisions come out whole: W - 1245 = 6090 (870 per generation over 7),
+// H - 1210 = 3800 (380 per tenth, 19 per individual at peak 200, 38 per percent).
+constexpr int kW = 7335;
+constexpr int kH = 5010;
+constexpr int kBase = kH - 1010;
+
+struct Charts {
+    RecordingCanvas population{kW, kH};
+    RecordingCanvas cooperation{kW, kH};
+    ChartPair Pair() { return {population, cooperation}; }
+    void Forget() {
+        population.calls.clear();
+        cooperation.calls.clear();
+    }
+};
+
+std::vector<Call> Only(const RecordingCanvas& c, Call::Kind kind) {
+    std::vector<Call> out;
+    for (const Call& call : c.calls)
+        if (call.kind == kind) out.push_back(call);
+    return out;
+}
+
+bool HasLine(const RecordingCanvas& c, int x1, int y1, int x2, int y2, Colour colour) {
+    for (const Call& l : Only(c, Call::kLine))
+        if (l.x1 == x1 && l.y1 == y1 && l.x2 == x2 && l.y2 == y2 && l.colour == colour) return true;
+    return false;
+}
+
+bool HasPrint(const RecordingCanvas& c, int x, int y, const std::string& text, Colour colour) {
+    for (const Call& p : Only(c, Call::kPrint))
+        if (p.x1 == x && p.y1 == y && p.text == text && p.colour == colour) return true;
+    return false;
+}
+
+// The cooperator against the defector: seven generations, peak 200.
+World SevenGenerations() {
+    World w;
+    w.Selection.push_back(Strategy("cooperate", kPeriodic, "C"));
+    w.Selection.push_back(Strategy("defect", kPeriodic, "D"));
+    ScriptedUi ui;
+    EXPECT_TRUE(RunSimulation(w, ui));
+    EXPECT_EQ(w.Run.GenerationCount, 7);
+    EXPECT_EQ(w.Run.PeakPopulation, 200);
+    return w;
+}
+
+struct TickStepCase {
+    int generations;
+    int step;
+};
+
+class TickStep : public testing::TestWithParam<TickStepCase> {};
+
+TEST_P(TickStep, FollowsTheRunLength) {
+    EXPECT_EQ(GenerationTickStep(GetParam().generations), GetParam().step);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundaries, TickStep,
+                         testing::Values(TickStepCase{2, 1}, TickStepCase{19, 1}, TickStepCase{20, 5},
+                                         TickStepCase{49, 5}, TickStepCase{50, 10}, TickStepCase{99, 10},
+                                         TickStepCase{100, 20}, TickStepCase{199, 20}, TickStepCase{200, 30},
+                                         TickStepCase{299, 30}, TickStepCase{300, 40}, TickStepCase{450, 50},
+                                         TickStepCase{599, 60}, TickStepCase{600, 70}, TickStepCase{750, 80},
+                                         TickStepCase{899, 90}, TickStepCase{900, 100}, TickStepCase{1001, 100}));
+
+TEST(PopulationAxes, SevenGenerationsPeak200) {
+    World w = SevenGenerations();
+    Charts c;
+    DrawPopulationAxes(w, c.Pair(), 7, 200);
+    const RecordingCanvas& p = c.population;
+    ASSERT_FALSE(p.calls.empty());
+    EXPECT_EQ(p.calls.front().kind, Call::kClear);
+    EXPECT_TRUE(c.cooperation.calls.empty());
+
+    EXPECT_TRUE(HasLine(p, 650, kBase, kW - 600, kBase, kBlack));
+    EXPECT_TRUE(HasLine(p, 650, kBase, 650, 200, kBlack));
+    // Tick step 1: ticks and labels for generations 0 to 7.
+    for (int i = 0; i <= 7; ++i) {
+        EXPECT_TRUE(HasLine(p, 650 + 870 * i, kBase, 650 + 870 * i, kH - 910, kBlack)) << i;
+        EXPECT_TRUE(HasPrint(p, 550 + 870 * i, kH - 910, " " + std::to_string(i), kBlack)) << i;
+    }
+    // Vertical labels 200, 180, ..., 0, each with its leading blank.
+    for (int i = 0; i <= 10; ++i) {
+        EXPECT_TRUE(HasLine(p, 550, 200 + 380 * i, 650, 200 + 380 * i, kBlack)) << i;
+        EXPECT_TRUE(HasPrint(p, 50, 100 + 380 * i, " " + std::to_string(200 - 20 * i), kBlack)) << i;
+    }
+    // 2 axes + 8 generation ticks + 11 population ticks; 8 + 11 labels + 2 legend names.
+    EXPECT_EQ(Only(p, Call::kLine).size(), 21u);
+    EXPECT_EQ(Only(p, Call::kPrint).size(), 21u);
+    EXPECT_TRUE(HasPrint(p, 200, kH - 700, "cooperate", w.CurveColours[0]));
+    EXPECT_TRUE(HasPrint(p, 200, kH - 450, "defect", w.CurveColours[1]));
+}
+
+TEST(PopulationAxes, PeakZeroDrawsAScaleOfOne) {
+    World w = SevenGenerations();
+    Charts c;
+    DrawPopulationAxes(w, c.Pair(), 7, 0);
+    const std::vector<std::string> expected = {" 1",   " 0.9", " 0.8", " 0.7", " 0.6", " 0.5",
+                                               " 0.4", " 0.3", " 0.2", " 0.1", " 0"};
+    for (int i = 0; i <= 10; ++i) EXPECT_TRUE(HasPrint(c.population, 50, 100 + 380 * i, expected[i], kBlack)) << i;
+}
+
+TEST(PopulationAxes, LegendOfTwelveStrategiesNamesTheFirstTen) {
+    World w;
+    const char* cycles[12] = {"C", "D", "CD", "DC", "CCD", "DDC", "CDD", "DCC", "CCCD", "DDDC", "CDCD", "DCDD"};
+    for (const char* cycle : cycles) w.Selection.push_back(test::Periodic(cycle));
+    ScriptedUi ui;
+    ASSERT_TRUE(RunSimulation(w, ui));
+    Charts c;
+    DrawPopulationAxes(w, c.Pair(), w.Run.GenerationCount, w.Run.PeakPopulation);
+    // Two names a column, odd positions on the upper line: x = 200, 1600, 3000, 4400, 5800.
+    std::vector<Call> legend;
+    for (const Call& p : Only(c.population, Call::kPrint))
+        if (p.y1 == kH - 700 || p.y1 == kH - 450) legend.push_back(p);
+    ASSERT_EQ(legend.size(), 10u);
+    for (int i = 1; i <= 10; ++i) {
+        const Call& p = legend[static_cast<std::size_t>(i - 1)];
+        EXPECT_EQ(p.text, w.Selection[static_cast<std::size_t>(i - 1)].Name);
+        EXPECT_EQ(p.x1, 200 + 1400 * ((i - 1) / 2)) << i;
+        EXPECT_EQ(p.y1, i % 2 ? kH - 700 : kH - 450) << i;
+        EXPECT_EQ(p.colour, w.CurveColours[static_cast<std::size_t>(i - 1)]) << i;
+    }
+
+    // The first step draws ten curves, while the grid gets twelve populations.
+    c.Forget();
+    ResetEvolutionDisplay(w, c.Pair());
+    c.Forget();
+    const ReplayView view = AdvanceEvolutionDisplay(w, c.Pair(), 1);
+    const auto curves = Only(c.population, Call::kLine);
+    ASSERT_EQ(curves.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(curves[i].colour, w.CurveColours[i]);
+    EXPECT_EQ(view.shown.populations.size(), 12u);
+}
+
+TEST(PopulationAxes, LegendNamesWiderThanTheirColumnAreCut) {
+    World w;
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"tit for tat", "tit for tat"},                   // 990 twips: whole
+        {"fourteen chars", "fourteen chars"},             // 1260: still fits the 1340 of a column
+        {"suspicious tit for tat", "suspicious ti\x85"},  // cut to 13 bytes and an ellipsis
+        {"abcdefghijkl mnop", "abcdefghijkl\x85"},        // no blank before the ellipsis
+    };
+    for (const auto& [name, shown] : names) w.Selection.push_back(Strategy(name, kPeriodic, "C"));
+    ScriptedUi ui;
+    ASSERT_TRUE(RunSimulation(w, ui));
+    Charts c;
+    c.population.charWidth = 90;
+    DrawPopulationAxes(w, c.Pair(), w.Run.GenerationCount, w.Run.PeakPopulation);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const int position = static_cast<int>(i) + 1;
+        EXPECT_TRUE(HasPrint(c.population, 700 * (position + position % 2) - 1200,
+                             kH - 700 + 250 * (1 - position % 2), names[i].second, w.CurveColours[i]))
+            << names[i].first;
+    }
+    // A canvas that cannot measure its texts gets the names whole.
+    Charts unmeasured;
+    DrawPopulationAxes(w, unmeasured.Pair(), w.Run.GenerationCount, w.Run.PeakPopulation);
+    EXPECT_TRUE(HasPrint(unmeasured.population, 1600, kH - 700, "suspicious tit for tat", w.CurveColours[2]));
+}
+
+TEST(CooperationAxes, PercentLabelsAndCaption) {
+    World w = SevenGenerations();
+    Charts c;
+    DrawCooperationAxes(w, c.Pair(), 7);
+    const RecordingCanvas& k = c.cooperation;
+    EXPECT_TRUE(c.population.calls.empty());
+    ASSERT_FALSE(k.calls.empty());
+    EXPECT_EQ(k.calls.front().kind, Call::kClear);
+    EXPECT_TRUE(HasLine(k, 650, kBase, kW - 600, kBase, kBlack));
+    EXPECT_TRUE(HasLine(k, 650, kBase, 650, 200, kBlack));
+    for (int i = 0; i <= 7; ++i) EXPECT_TRUE(HasPrint(k, 550 + 870 * i, kH - 910, " " + std::to_string(i), kBlack));
+    for (int i = 0; i <= 10; ++i) {
+        EXPECT_TRUE(HasLine(k, 550, 200 + 380 * i, 650, 200 + 380 * i, kBlack)) << i;
+        EXPECT_TRUE(HasPrint(k, 40, 100 + 380 * i, std::to_string(100 - 10 * i) + "%", kBlack)) << i;
+    }
+    EXPECT_TRUE(HasPrint(k, 4000, kH - 500, "Cooperations", kBlack));
+}
+
+TEST(CooperationAxes, UsesTheSizeOfThePopulationChart) {
+    World w = SevenGenerations();
+    RecordingCanvas population(kW, kH);
+    RecordingCanvas cooperation(100, 100);  // its own size is never read
+    DrawCooperationAxes(w, {population, cooperation}, 7);
+    EXPECT_TRUE(HasLine(cooperation, 650, kBase, kW - 600, kBase, kBlack));
+}
+
+TEST(Replay, ResetWithoutResultsOnlyClears) {
+    World w = SevenGenerations();
+    w.ResultsValid = false;
+    w.Run.CurrentGeneration = 4;
+    Charts c;
+    const ReplayView view = ResetEvolutionDisplay(w, c.Pair());
+    ASSERT_EQ(c.population.calls.size(), 1u);
+    ASSERT_EQ(c.cooperation.calls.size(), 1u);
+    EXPECT_EQ(c.population.calls[0].kind, Call::kClear);
+    EXPECT_EQ(c.cooperation.calls[0].kind, Call::kClear);
+    EXPECT_TRUE(view.stopTimer1);
+    EXPECT_EQ(view.shown.number, "0");
+    EXPECT_TRUE(view.shown.populations.empty());
+    EXPECT_EQ(w.Run.CurrentGeneration, 1);
+}
+
+TEST(Replay, SevenGenerationsDrawSixStepsThenStop) {
+    World w = SevenGenerations();
+    w.Run.PopulationStable = 1;
+    Charts c;
+    const ReplayView reset = ResetEvolutionDisplay(w, c.Pair());
+    EXPECT_TRUE(reset.stopTimer1);
+    EXPECT_EQ(reset.shown.number, "0");
+    EXPECT_EQ(reset.shown.populations, (std::vector<std::string>{"100", "100"}));
+    EXPECT_EQ(w.Run.CurrentGeneration, 1);
+    EXPECT_EQ(w.Run.PopulationStable, 0);
+    // Both charts got their axes.
+    EXPECT_TRUE(HasPrint(c.population, 200, kH - 700, "cooperate", kBlack));
+    EXPECT_TRUE(HasPrint(c.cooperation, 4000, kH - 500, "Cooperations", kBlack));
+
+    const int populations[7][2] = {{100, 100}, {66, 133}, {34, 165}, {11, 188}, {1, 198}, {0, 200}, {0, 200}};
+    const Colour red = w.CurveColours[3];
+    for (int g = 1; g <= 6; ++g) {
+        c.Forget();
+        const ReplayView view = AdvanceEvolutionDisplay(w, c.Pair(), 1);
+        EXPECT_FALSE(view.stopTimer1) << g;
+        EXPECT_EQ(view.shown.number, std::to_string(g));
+        EXPECT_EQ(view.shown.populations,
+                  (std::vector<std::string>{std::to_string(populations[g][0]), std::to_string(populations[g][1])}));
+        EXPECT_EQ(w.Run.CurrentGeneration, g + 1);
+
+        // The population curves; the cooperator, extinct after generation 5, is not drawn in 6.
+        const int x0 = 650 + 870 * (g - 1), x1 = 650 + 870 * g;
+        std::vector<Call> expected;
+        for (int i = 0; i < 2; ++i)
+            if (populations[g - 1][i] != 0)
+                expected.push_back({Call::kLine, x0, kBase - 19 * populations[g - 1][i], x1,
+                                    kBase - 19 * populations[g][i], {}, w.CurveColours[static_cast<std::size_t>(i)]});
+        ASSERT_EQ(c.population.calls.size(), expected.size()) << g;
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            const Call& got = c.population.calls[k];
+            EXPECT_EQ(got.kind, Call::kLine);
+            EXPECT_EQ(std::tie(got.x1, got.y1, got.x2, got.y2, got.colour),
+                      std::tie(expected[k].x1, expected[k].y1, expected[k].x2, expected[k].y2, expected[k].colour))
+                << "generation " << g << " curve " << k;
+        }
+
+        // The cooperation chart: a segment from the second step on, the old label erased in white.
+        const auto rate = [&](int gen) { return w.Run.CooperationRate[gen]; };
+        const auto y = [&](int gen) { return static_cast<int>(std::lround(kBase - rate(gen) * 38.0)); };
+        const auto& k = c.cooperation.calls;
+        if (g == 1) {
+            ASSERT_EQ(k.size(), 1u);
+            EXPECT_EQ(k[0].kind, Call::kPrint);
+            EXPECT_EQ(k[0].text, "50 %");
+            EXPECT_EQ(std::tie(k[0].x1, k[0].y1, k[0].colour), std::make_tuple(5200, kH - 500, kBlack));
+        } else {
+            ASSERT_EQ(k.size(), 3u) << g;
+            EXPECT_EQ(k[0].kind, Call::kLine);
+            EXPECT_EQ(std::tie(k[0].x1, k[0].y1, k[0].x2, k[0].y2, k[0].colour), std::make_tuple(x0, y(g - 1), x1, y(g), red));
+            EXPECT_EQ(k[1].kind, Call::kPrint);
+            EXPECT_EQ(k[1].text, CooperationLabel(rate(g - 1)));
+            EXPECT_EQ(std::tie(k[1].x1, k[1].y1, k[1].colour), std::make_tuple(5200, kH - 500, kWhite));
+            EXPECT_EQ(k[2].text, CooperationLabel(rate(g)));
+            EXPECT_EQ(std::tie(k[2].x1, k[2].y1, k[2].colour), std::make_tuple(5200, kH - 500, kBlack));
+        }
+    }
+
+    // The seventh step draws nothing and stops Timer1; the grid keeps showing generation 6.
+    c.Forget();
+    const ReplayView last = AdvanceEvolutionDisplay(w, c.Pair(), 1);
+    EXPECT_TRUE(last.stopTimer1);
+    EXPECT_TRUE(c.population.calls.empty());
+    EXPECT_TRUE(c.cooperation.calls.empty());
+    EXPECT_EQ(w.Run.CurrentGeneration, 7);
+    EXPECT_EQ(last.shown.number, "6");
+    EXPECT_EQ(last.shown.populations, (std::vector<std::string>{"0", "200"}));
+}
+
+TEST(Replay, SeveralStepsAtOnceStopAtTheEnd) {
+    World w = SevenGenerations();
+    Charts c;
+    ResetEvolutionDisplay(w, c.Pair());
+    c.Forget();
+    const ReplayView view = AdvanceEvolutionDisplay(w, c.Pair(), 9);
+    EXPECT_TRUE(view.stopTimer1);
+    EXPECT_EQ(w.Run.CurrentGeneration, 7);
+    EXPECT_EQ(view.shown.number, "6");
+    // Six generations of two curves, less the extinct cooperator's last one.
+    EXPECT_EQ(Only(c.population, Call::kLine).size(), 11u);
+    EXPECT_EQ(Only(c.cooperation, Call::kLine).size(), 5u);
+}
+
+TEST(Replay, AdvanceWithoutResultsDrawsNothing) {
+    World w;
+    Charts c;
+    const ReplayView view = AdvanceEvolutionDisplay(w, c.Pair(), 1);
+    EXPECT_TRUE(view.stopTimer1);
+    EXPECT_TRUE(c.population.calls.empty());
+    EXPECT_TRUE(c.cooperation.calls.empty());
+}
+
+TEST(Replay, CooperationLabelRoundsToTheNearestWhole) {
+    EXPECT_EQ(CooperationLabel(50.0f), "50 %");
+    EXPECT_EQ(CooperationLabel(32.83f), "33 %");
+    EXPECT_EQ(CooperationLabel(32.49f), "32 %");
+    EXPECT_EQ(CooperationLabel(0.0f), "0 %");
+    EXPECT_EQ(CooperationLabel(100.0f), "100 %");
+}
+
+}  // namespace
+}  // namespace duello
