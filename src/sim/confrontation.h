@@ -16,6 +16,33 @@ struct ConfrontationResult {
     int32_t total2 = 0;
 };
 
+inline constexpr const char* kSelectOnePerList = "Please select one strategie in each box selection";
+
+/// Opening the view: the memory of the stateful families of both players is cleared.
+void OpenConfrontation(World& w);
+
+/// "Go": pair entry 1 takes the first table entry named as left list position left, entry 2 the
+/// one named as right list position right (0-based; -1 when nothing is selected there). With a
+/// list left without selection the message is shown and the pair stays as it was.
+bool ChooseConfrontationPair(World& w, Ui& ui, int left, int right);
+
+/// What a double-click in the left list asks of the view.
+struct ConfrontationClick {
+    int deselect = -1;       ///< list position to deselect, -1 for none
+    bool showNames = false;  ///< rewrite the two names in column 0 of the grid
+};
+
+/// A double-click in the left list with list position selected (-1 for none): the memory of the
+/// two positions chosen last, the alternation between the pair entries and the click counter.
+/// A position among the two remembered ones is ignored.
+ConfrontationClick ConfrontationDoubleClick(World& w, int selected);
+
+/// Heading of move k in the grid: two blanks then k below 10, otherwise one blank.
+std::string MoveHeading(int k);
+
+/// Width in twips of the grid column of move k.
+int MoveColumnWidth(int k);
+
 /// The length typed for a confrontation, or nothing (after a message) when it is not a whole
 /// number from 1 to 1000.
 std::optional<int> ConfrontationLength(Ui& ui, const std::string& text);
