@@ -17,14 +17,15 @@ void OpenConfrontation(World& w) {
     w.PlayerState.At(2, 2) = 0;
 }
 
-bool ChooseConfrontationPair(World& w, Ui& ui, int left, int right) {
+std::optional<ConfrontationGo> PlayChosenConfrontation(World& w, Ui& ui, int left, int right,
+                                                       const std::string& lengthText) {
     const int n = w.StrategyCount();
-    const bool leftChosen = left >= 0 && left < n;
-    const bool rightChosen = right >= 0 && right < n;
-    if (!leftChosen || !rightChosen) {
+    if (left < 0 || left >= n || right < 0 || right >= n) {
         ui.Message(kSelectOnePerList);
-        return false;
+        return std::nullopt;
     }
+    const std::optional<int> length = ConfrontationLength(ui, lengthText);
+    if (!length) return std::nullopt;
     // The lists hold the table's names in order; a name held twice designates its first entry.
     const auto entry = [&](int position) {
         return w.StrategyTable[static_cast<std::size_t>(
@@ -32,7 +33,9 @@ bool ChooseConfrontationPair(World& w, Ui& ui, int left, int right) {
     };
     w.Confrontation.pair[0] = entry(left);
     w.Confrontation.pair[1] = entry(right);
-    return true;
+    std::optional<ConfrontationResult> result = PlayConfrontation(w, ui, *length);
+    if (!result) return std::nullopt;
+    return ConfrontationGo{*length, std::move(*result)};
 }
 
 ConfrontationClick ConfrontationDoubleClick(World& w, int selected) {

@@ -13,35 +13,65 @@ World FourStrategies() {
     return w;
 }
 
-TEST(ChoosePair, TakesPlayerOneLeftAndPlayerTwoRight) {
+TEST(Go, PlaysPlayerOneLeftAgainstPlayerTwoRight) {
     World w = FourStrategies();
+    w.StrategyTable[0].Definition = "CD";
     ScriptedUi ui;
-    ASSERT_TRUE(ChooseConfrontationPair(w, ui, 3, 0));
+    auto go = PlayChosenConfrontation(w, ui, 3, 0, "4");
+    ASSERT_TRUE(go);
+    EXPECT_EQ(go->length, 4);
     EXPECT_EQ(w.Confrontation.pair[0].Name, "D");
     EXPECT_EQ(w.Confrontation.pair[1].Name, "A");
+    EXPECT_EQ(go->result.moves1, "DDDD");
+    EXPECT_EQ(go->result.moves2, "CDCD");
+    EXPECT_EQ(go->result.total1, 5 + 1 + 5 + 1);
+    EXPECT_EQ(go->result.total2, 0 + 1 + 0 + 1);
     EXPECT_TRUE(ui.log.empty());
 }
 
-TEST(ChoosePair, NameHeldTwiceTakesTheFirstEntry) {
+TEST(Go, NameHeldTwiceTakesTheFirstEntry) {
     World w = FourStrategies();
     w.StrategyTable[2].Name = "A";
     ScriptedUi ui;
-    ASSERT_TRUE(ChooseConfrontationPair(w, ui, 2, 1));
+    ASSERT_TRUE(PlayChosenConfrontation(w, ui, 2, 1, "30"));
     EXPECT_EQ(w.Confrontation.pair[0].Definition, "A");
 }
 
-TEST(ChoosePair, OneListWithoutSelectionKeepsThePair) {
-    for (auto [left, right] : {std::pair{0, -1}, std::pair{-1, 0}, std::pair{-1, -1}, std::pair{4, 0}}) {
-        World w = FourStrategies();
-        w.Confrontation.pair[0] = w.StrategyTable[1];
-        w.Confrontation.pair[1] = w.StrategyTable[2];
-        ScriptedUi ui;
-        EXPECT_FALSE(ChooseConfrontationPair(w, ui, left, right));
-        EXPECT_EQ(ui.Messages(), std::vector<std::string>{kSelectOnePerList});
-        EXPECT_EQ(w.Confrontation.pair[0].Name, "B");
-        EXPECT_EQ(w.Confrontation.pair[1].Name, "C");
-    }
+struct RefusedGo {
+    const char* name;
+    int left, right;
+    const char* length;
+    const char* message;
+};
+
+class GoRefused : public testing::TestWithParam<RefusedGo> {};
+
+TEST_P(GoRefused, MessageAndThePairAsItWas) {
+    const RefusedGo& c = GetParam();
+    World w = FourStrategies();
+    w.Confrontation.pair[0] = w.StrategyTable[1];
+    w.Confrontation.pair[1] = w.StrategyTable[2];
+    w.History.At(1, 1) = 'C';
+    ScriptedUi ui;
+    EXPECT_FALSE(PlayChosenConfrontation(w, ui, c.left, c.right, c.length));
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(w.Confrontation.pair[0].Name, "B");
+    EXPECT_EQ(w.Confrontation.pair[1].Name, "C");
+    EXPECT_EQ(w.History.At(1, 1), 'C');  // nothing played
 }
+
+constexpr const char* kBadLength = "The meeting length must be a whole number from 1 to 1000.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, GoRefused,
+    testing::Values(RefusedGo{"RightEmpty", 0, -1, "30", kSelectOnePerList},
+                    RefusedGo{"LeftEmpty", -1, 0, "30", kSelectOnePerList},
+                    RefusedGo{"BothEmptyAndBadLength", -1, -1, "abc", kSelectOnePerList},
+                    RefusedGo{"PastTheList", 4, 0, "30", kSelectOnePerList},
+                    RefusedGo{"LengthNotANumber", 0, 1, "abc", kBadLength},
+                    RefusedGo{"LengthZero", 0, 1, "0", kBadLength},
+                    RefusedGo{"LengthAboveThousand", 0, 1, "1001", kBadLength}),
+    [](const testing::TestParamInfo<RefusedGo>& info) { return std::string(info.param.name); });
 
 struct Click {
     int selected;

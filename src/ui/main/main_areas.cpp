@@ -9,7 +9,6 @@ namespace duello::ui {
 
 void MainWindow::ConnectCommands() {}
 void MainWindow::ConnectEditors() {}
-void MainWindow::ConnectDialogs() {}
 void MainWindow::ConnectFiles() {}
 void MainWindow::AfterResize() {}
 void MainWindow::AfterStartUp(const MainWindowOptions&) {}
