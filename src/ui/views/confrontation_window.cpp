@@ -76,6 +76,9 @@ ConfrontationWindow::ConfrontationWindow(World& world, Ui& ui, QWidget* parent)
 void ConfrontationWindow::ShowPairNames() {
     grid1_->SetCell(1, 0, ToQt(world_.Confrontation.pair[0].Name));
     grid1_->SetCell(2, 0, ToQt(world_.Confrontation.pair[1].Name));
+    // The name column is narrow: the full name shows under the pointer.
+    for (int row : {1, 2})
+        if (QTableWidgetItem* item = grid1_->verticalHeaderItem(row)) item->setToolTip(item->text());
 }
 
 void ConfrontationWindow::Go() {
