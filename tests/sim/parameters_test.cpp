@@ -7,6 +7,9 @@
 namespace duello {
 namespace {
 
+// A number beyond the range of a double.
+const std::string kHuge = "1" + std::string(400, '0');
+
 // --- Payoff matrix -------------------------------------------------------------------------
 
 struct MatrixCase {
@@ -80,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedMatrixCase{"LongerMeetings", 1000, {"3", "0", "33", "1"}},
                     // Past 16 bits even for one move: must not be narrowed to 32767 and let through.
                     RefusedMatrixCase{"Beyond16Bits", 1, {"3", "0", "40000", "1"}},
-                    RefusedMatrixCase{"MinusBeyond16Bits", 1, {"-32768", "0", "5", "1"}}),
+                    RefusedMatrixCase{"MinusBeyond16Bits", 1, {"-32768", "0", "5", "1"}},
+                    RefusedMatrixCase{"BeyondADouble", 1, {"3", "0", kHuge, "1"}}),
     [](const testing::TestParamInfo<RefusedMatrixCase>& info) { return std::string(info.param.name); });
 
 TEST(Matrix, RefusalMessagesNameTheCause) {
@@ -123,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, MeetingLength,
                                          LengthCase{"Zero", "0", 0}, LengthCase{"Negative", "-5", 0},
                                          LengthCase{"AboveThousand", "1001", 0}, LengthCase{"Huge", "99999", 0},
                                          LengthCase{"BelowOneAfterWholePart", "0.9", 0},
-                                         LengthCase{"NotANumber", "abc", 0}, LengthCase{"Empty", "", 0}),
+                                         LengthCase{"NotANumber", "abc", 0}, LengthCase{"Empty", "", 0},
+                                         LengthCase{"BeyondADouble", kHuge.c_str(), 0}),
                          [](const testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.name); });
 
 TEST(MeetingLengthScore, LengthThatWouldOverflowTheScoresIsRefused) {
@@ -290,6 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PopulationCase{"Negative", 0, "-1", 100, false},
                     PopulationCase{"NotANumber", 0, "abc", 100, false},
                     PopulationCase{"Empty", 1, "", 100, false},
+                    PopulationCase{"BeyondADouble", 1, kHuge.c_str(), 100, false},
                     PopulationCase{"NoParticipantChosen", -1, "50", 0, false},
                     PopulationCase{"IndexPastTheSelection", 3, "50", 0, false}),
     [](const testing::TestParamInfo<PopulationCase>& info) { return std::string(info.param.name); });
