@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <system_error>
 
 namespace duello {
 
@@ -38,7 +40,15 @@ double NumberOf(std::string_view text) {
     const char* last = first + len;
     if (*first == '+') ++first;
     double value = 0.0;
-    std::from_chars(first, last, value);
+    if (std::from_chars(first, last, value).ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone when it does not fit: a number too large becomes
+        // infinite (so that range checks refuse it), one too small 0.
+        const char* digits = first + (*first == '-' ? 1 : 0);
+        while (digits < last && *digits == '0') ++digits;
+        const bool large = digits < last && *digits != '.';
+        value = large ? std::numeric_limits<double>::infinity() : 0.0;
+        if (*first == '-') value = -value;
+    }
     return value;
 }
 

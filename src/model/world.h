@@ -74,7 +74,7 @@ struct RunResults {
 struct ConfrontationState {
     StrategyRecord pair[2];
     int clicks = 0;
-    int lastPosition = 0;        ///< list position chosen last (0 = none yet)
+    int lastPosition = 0;        ///< 0-based list position chosen last (the first item at start)
     int secondToLastPosition = 0;
     int alternation = 0;         ///< 2: the next double-click fills entry 1; otherwise entry 2
 };

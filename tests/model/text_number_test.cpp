@@ -1,6 +1,9 @@
 // Reading numbers out of texts and writing them back.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "model/encoding.h"
 #include "model/text_number.h"
 
@@ -16,6 +19,12 @@ TEST(NumberOf, LeadingNumberOrZero) {
         {"abc", 0}, {"", 0}, {"-", 0}, {".", 0}, {"3.", 3}, {"1_2_3", 1}, {"\t7", 7}, {"1e3", 1},
     };
     for (const auto& c : cases) EXPECT_EQ(NumberOf(c.text), c.value) << '"' << c.text << '"';
+    // Beyond the range of a double: too large is infinite, too small is 0.
+    const std::string zeros(400, '0');
+    EXPECT_EQ(NumberOf("1" + zeros), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(NumberOf("-00" + std::string("7") + zeros), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(NumberOf("0." + zeros + "1"), 0.0);
+    EXPECT_EQ(ToInt16Floor(NumberOf("9" + zeros)), 32767);
     EXPECT_TRUE(StartsWithNumber(" 12"));
     EXPECT_FALSE(StartsWithNumber("x12"));
     EXPECT_FALSE(StartsWithNumber(""));

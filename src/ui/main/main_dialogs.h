@@ -1,0 +1,29 @@
+// The main window's menu items that open the parameter dialogs, the selection dialog and the
+// confrontation view.
+#pragma once
+
+#include <QObject>
+
+namespace duello::ui {
+
+class MainWindow;
+
+class Dialogs : public QObject {
+    Q_OBJECT
+public:
+    /// Enables and connects "Matrix points", "Meeting lenght", "Randomize origin", "Random meeting
+    /// parameters", "&Select" and Trace "meeting".
+    explicit Dialogs(MainWindow* window);
+
+    void MatrixPoints();
+    void MeetingLength();
+    void RandomOrigin();
+    void RandomMeetingParameters();
+    void Select();
+    void Meeting();
+
+private:
+    MainWindow* window_;
+};
+
+}  // namespace duello::ui

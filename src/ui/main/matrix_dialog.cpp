@@ -1,0 +1,62 @@
+#include "ui/main/matrix_dialog.h"
+
+#include <QLineEdit>
+
+#include "sim/parameters.h"
+#include "ui/controls.h"
+#include "ui/qt_text.h"
+
+namespace duello::ui {
+
+MatrixDialog::MatrixDialog(World& world, Ui& ui, QWidget* parent) : QDialog(parent), world_(world), ui_(ui) {
+    SetUpDialog(this, QStringLiteral("s_matrix"), QStringLiteral("Matrix"), 1755, 3120, 4155, 3645);
+
+    MakeLabel(this, QStringLiteral("Label4"), QStringLiteral("Point matrix modification"), 12, 240, 240, 3675, 375);
+    auto box = [&](const char* name, int left, int top) {
+        QLineEdit* b = MakeTextBox(this, QString::fromLatin1(name), 18, left, top, 495, 510);
+        b->setAlignment(Qt::AlignCenter);
+        return b;
+    };
+    bCc_ = box("b_cc", 1200, 1800);
+    bCc_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bCt_ = box("b_ct", 1680, 1800);
+    bTc_ = box("b_tc", 1200, 2280);
+    bTt_ = box("b_tt", 1680, 2280);
+    auto heading = [&](const char* name, const char* text, int left, int top) {
+        MakeLabel(this, QString::fromLatin1(name), QString::fromLatin1(text), 18, left, top, 375, 495)
+            ->setAlignment(Qt::AlignCenter);
+    };
+    heading("C", "C", 840, 1800);
+    heading("Label1", "D", 840, 2280);
+    heading("Label2", "C", 1320, 1320);
+    heading("Label3", "D", 1800, 1320);
+
+    QPushButton* classical = MakeButton(this, QString::fromUtf8("D\xC3\xA9" "faut"), QStringLiteral("Classical"),
+                                        kPlainPoints, 2760, 840, 1095, 495);
+    QPushButton* lift = MakeButton(this, QStringLiteral("Command2"), QStringLiteral("lift"), kPlainPoints, 2760, 1440, 1095, 495);
+    QPushButton* leader = MakeButton(this, QStringLiteral("Command3"), QStringLiteral("leader"), kPlainPoints, 2760, 2040, 1095, 495);
+    QPushButton* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), kPlainPoints, 2760, 3000, 1095, 495);
+    ok->setDefault(true);
+    connect(classical, &QPushButton::clicked, this, [this] { Fill(3, 0, 5, 1); });
+    connect(lift, &QPushButton::clicked, this, [this] { Fill(3, 0, 8, 1); });
+    connect(leader, &QPushButton::clicked, this, [this] { Fill(1, 3, 5, 0); });
+    connect(ok, &QPushButton::clicked, this, &MatrixDialog::Ok);
+    SetTabOrder({bCc_, bTc_, bCt_, bTt_, ok, classical, lift, leader});
+
+    const PayoffMatrix& m = world_.Payoff;
+    Fill(m.R, m.S, m.T, m.P);
+}
+
+void MatrixDialog::Fill(int r, int s, int t, int p) {
+    bCc_->setText(QString::number(r));
+    bCt_->setText(QString::number(s));
+    bTc_->setText(QString::number(t));
+    bTt_->setText(QString::number(p));
+}
+
+void MatrixDialog::Ok() {
+    const MatrixTexts texts{FromQt(bCc_->text()), FromQt(bCt_->text()), FromQt(bTc_->text()), FromQt(bTt_->text())};
+    if (StoreMatrix(world_, ui_, texts)) accept();
+}
+
+}  // namespace duello::ui

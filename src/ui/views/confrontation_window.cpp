@@ -1,0 +1,114 @@
+#include "ui/views/confrontation_window.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "sim/confrontation.h"
+#include "ui/controls.h"
+#include "ui/grid.h"
+#include "ui/list_box.h"
+#include "ui/qt_text.h"
+#include "ui/twips.h"
+
+namespace duello::ui {
+
+namespace {
+
+constexpr int kNameColumnWidth = 1200;
+constexpr int kTotalColumnWidth = 700;
+constexpr int kRowHeight = 18;  // three rows and the scroll bar fit the grid's height
+
+QListWidget* MakeList(QWidget* parent, const QString& name, int left) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setFont(TimesBold(kPlainPoints));
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    Place(list, left, 720, 2655, 3150);
+    return list;
+}
+
+}  // namespace
+
+ConfrontationWindow::ConfrontationWindow(World& world, Ui& ui, QWidget* parent)
+    : QDialog(parent), world_(world), ui_(ui) {
+    SetUpDialog(this, QStringLiteral("confront"), QStringLiteral("Confrontation visualisation"), 1095, 1440, 6795, 6180);
+
+    MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("Select two strategies"), 12, 2160, 120, 2535, 375);
+    left_ = MakeList(this, QStringLiteral("Liste_des_strategies"), 120);
+    MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("against"), kPlainPoints, 3000, 1080, 855, 375)
+        ->setAlignment(Qt::AlignCenter);
+    right_ = MakeList(this, QStringLiteral("List1"), 3960);
+    QPushButton* go = MakeButton(this, QStringLiteral("Command2"), QStringLiteral("Go"), kPlainPoints, 3000, 2400, 855, 1455);
+
+    grid1_ = new Grid(this);
+    grid1_->setObjectName(QStringLiteral("Grid1"));
+    Place(grid1_, 120, 4200, 6495, 1095);
+    grid1_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    grid1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("Meeting lenght:"), kPlainPoints, 480, 5400, 1695, 495)
+        ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    text1_ = MakeTextBox(this, QStringLiteral("Text1"), 13.5, 2160, 5400, 735, 420);
+    text1_->setText(QStringLiteral("30"));
+    QPushButton* close = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("Close"), kPlainPoints, 4440, 5400, 1575, 615);
+
+    connect(go, &QPushButton::clicked, this, &ConfrontationWindow::Go);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    OnDoubleClick(left_, [this] { DoubleClickLeft(); });
+    SetTabOrder({left_, right_, go, grid1_, text1_, close});
+
+    // Load.
+    for (const StrategyRecord& r : world_.StrategyTable) {
+        left_->addItem(ToQt(r.Name));
+        right_->addItem(ToQt(r.Name));
+    }
+    grid1_->SetFixedRows(0);
+    grid1_->SetFixedCols(1);
+    grid1_->SetRows(3);
+    grid1_->SetCols(32);
+    grid1_->SetColWidth(0, kNameColumnWidth);
+    grid1_->SetCell(0, 0, QStringLiteral("Game"));
+    ShowPairNames();
+    OpenConfrontation(world_);
+}
+
+void ConfrontationWindow::ShowPairNames() {
+    grid1_->SetCell(1, 0, ToQt(world_.Confrontation.pair[0].Name));
+    grid1_->SetCell(2, 0, ToQt(world_.Confrontation.pair[1].Name));
+    // The name column is narrow: the full name shows under the pointer.
+    for (int row : {1, 2})
+        if (QTableWidgetItem* item = grid1_->verticalHeaderItem(row)) item->setToolTip(item->text());
+}
+
+void ConfrontationWindow::Go() {
+    const std::optional<ConfrontationGo> go =
+        PlayChosenConfrontation(world_, ui_, SelectedRow(left_), SelectedRow(right_), FromQt(text1_->text()));
+    if (!go) return;
+    const int L = go->length;
+    grid1_->SetCols(L + 2);
+    ShowPairNames();
+    grid1_->SetCell(0, L + 1, QStringLiteral("Total"));
+    auto moveCell = [](char letter) {
+        std::string cell = "  ";
+        if (letter != 0) cell += letter;
+        return ToQt(cell);
+    };
+    for (int k = 1; k <= L; ++k) {
+        grid1_->SetColWidth(k, MoveColumnWidth(k));
+        grid1_->SetCell(0, k, ToQt(MoveHeading(k)));
+        grid1_->SetCell(1, k, moveCell(go->result.moves1[static_cast<std::size_t>(k - 1)]));
+        grid1_->SetCell(2, k, moveCell(go->result.moves2[static_cast<std::size_t>(k - 1)]));
+    }
+    grid1_->SetColWidth(L + 1, kTotalColumnWidth);
+    grid1_->SetCell(1, L + 1, QString::number(go->result.total1));
+    grid1_->SetCell(2, L + 1, QString::number(go->result.total2));
+}
+
+void ConfrontationWindow::DoubleClickLeft() {
+    const ConfrontationClick click = ConfrontationDoubleClick(world_, SelectedRow(left_));
+    if (click.deselect >= 0 && click.deselect < left_->count()) left_->item(click.deselect)->setSelected(false);
+    if (click.showNames) ShowPairNames();
+}
+
+}  // namespace duello::ui

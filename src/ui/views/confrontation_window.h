@@ -1,0 +1,37 @@
+// The confrontation window confront ("Confrontation visualisation"): one meeting between two
+// strategies of the table, every move shown with both totals.
+#pragma once
+
+#include <QDialog>
+
+#include "model/world.h"
+#include "port/ui.h"
+
+class QLineEdit;
+class QListWidget;
+
+namespace duello::ui {
+
+class Grid;
+
+/// Player 1 is chosen in the left list, player 2 in the right one; "Go" plays the typed length.
+/// The pair and the double-click memory live in World::Confrontation, so they outlast the window.
+class ConfrontationWindow : public QDialog {
+    Q_OBJECT
+public:
+    ConfrontationWindow(World& world, Ui& ui, QWidget* parent = nullptr);
+
+private:
+    void Go();
+    void DoubleClickLeft();
+    void ShowPairNames();
+
+    World& world_;
+    Ui& ui_;
+    QListWidget* left_ = nullptr;   ///< Liste_des_strategies
+    QListWidget* right_ = nullptr;  ///< List1
+    Grid* grid1_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+};
+
+}  // namespace duello::ui
