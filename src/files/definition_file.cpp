@@ -5,9 +5,6 @@
 
 namespace duello {
 
-namespace {
-
-// Reads comment lines up to "end of comment"; false when the file ended first.
 bool ReadCommentBlock(LineReader& in, std::string& comment, const char* separator) {
     std::string line;
     while (in.Next(line)) {
@@ -17,6 +14,8 @@ bool ReadCommentBlock(LineReader& in, std::string& comment, const char* separato
     }
     return false;
 }
+
+namespace {
 
 bool IsDuplicate(const World& w, const StrategyRecord& r) {
     for (const auto& e : w.StrategyTable)

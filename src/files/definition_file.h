@@ -15,6 +15,10 @@ inline constexpr const char* kDefinitionHeader = "definition file type";
 inline constexpr const char* kCommentStart = "begining of comment:";
 inline constexpr const char* kCommentEnd = "end of comment";
 
+/// Reads comment lines up to the line "end of comment", each appended after separator; false when
+/// the file ended first.
+bool ReadCommentBlock(LineReader& in, std::string& comment, const char* separator);
+
 /// Reads a definition file into StrategyTable. sourceName goes into SourceFile of every strategy read;
 /// append adds after the table (skipping duplicates), otherwise the table is replaced; ask shows the
 /// file comment and asks before reading. A path ending with a separator (no file chosen) does nothing.

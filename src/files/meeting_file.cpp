@@ -19,17 +19,6 @@ namespace {
 // A path as a message shows it (messages are Windows-1252).
 std::string Shown(const std::string& path) { return Utf8ToCp1252(path); }
 
-// Reads comment lines up to "end of comment", one separator before each; false when the file ended first.
-bool ReadCommentBlock(LineReader& in, std::string& comment, const char* separator) {
-    std::string line;
-    while (in.Next(line)) {
-        if (line == kCommentEnd) return true;
-        comment += separator;
-        comment += line;
-    }
-    return false;
-}
-
 // The rounded value of a number line when it lies within [low, high].
 std::optional<int16_t> NumberWithin(const std::string& line, double low, double high) {
     const double value = RoundHalfEven(NumberOf(line));

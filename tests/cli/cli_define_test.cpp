@@ -5,26 +5,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/cli.h"
+#include "support/cli_runner.h"
 
 namespace duello {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-Result RunCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "duello-cli");
-    std::vector<const char*> argv;
-    for (auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    int code = cli::Run(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
-}
+using test::RunCli;
 
 class CliDefine : public ::testing::Test {
 protected:
@@ -42,7 +30,7 @@ protected:
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    Result Define(std::vector<std::string> args) {
+    test::CliResult Define(std::vector<std::string> args) {
         args.insert(args.begin(), {"define", "--def", file});
         return RunCli(args);
     }

@@ -3,24 +3,12 @@
 
 #include <sstream>
 
-#include "cli/cli.h"
+#include "support/cli_runner.h"
 
 namespace duello {
 namespace {
 
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-Result RunCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "duello-cli");
-    std::vector<const char*> argv;
-    for (auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    int code = cli::Run(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
-}
+using test::RunCli;
 
 const std::string kDefault = std::string(DUELLO_DATA_DIR) + "/default.def";
 
