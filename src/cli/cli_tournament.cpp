@@ -9,6 +9,7 @@
 #include "cli/run_output.h"
 #include "model/strategy_table.h"
 #include "model/text_number.h"
+#include "sim/parameters.h"
 #include "sim/random_meeting.h"
 #include "sim/run_simulation.h"
 
@@ -16,21 +17,13 @@ namespace duello::cli {
 
 namespace {
 
-// Parses "MIN,MAX" into two 16-bit values.
-bool ParsePair(const std::string& text, int16_t& min, int16_t& max) {
+// Splits "MIN,MAX" into its two texts.
+bool SplitPair(const std::string& text, std::string& min, std::string& max) {
     const auto comma = text.find(',');
-    if (comma == std::string::npos) return false;
-    try {
-        std::size_t used1 = 0, used2 = 0;
-        const std::string a = text.substr(0, comma), b = text.substr(comma + 1);
-        const long lo = std::stol(a, &used1), hi = std::stol(b, &used2);
-        if (used1 != a.size() || used2 != b.size() || lo < -32768 || lo > 32767 || hi < -32768 || hi > 32767) return false;
-        min = static_cast<int16_t>(lo);
-        max = static_cast<int16_t>(hi);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) return false;
+    min = text.substr(0, comma);
+    max = text.substr(comma + 1);
+    return true;
 }
 
 // Options shared by the commands that run and print a selection.
@@ -86,12 +79,11 @@ void AddTournament(CLI::App& app, Streams io, int& exitCode) {
             exitCode = code;
             return;
         }
-        if (o->length < 1 || o->length > kMaxMeetingLength) {
-            ui.Message("The meeting length must lie between 1 and 1000 moves.");
+        // The length goes through the checks of the meeting-length dialog.
+        if (!StoreMeetingLength(w, ui, std::to_string(o->length))) {
             exitCode = kRefused;
             return;
         }
-        w.MeetingLength = static_cast<int16_t>(o->length);
         if (o->select.empty()) {
             for (int i = 0; i < w.StrategyCount(); ++i) {
                 if (!CopyToSelection(w, i)) {
@@ -157,11 +149,17 @@ void AddRandomMeeting(CLI::App& app, Streams io, int& exitCode) {
         RandomMeetingSettings& s = w.RandomMeeting;
         s.RandomStrategies = o->randomStrategies;
         s.RandomPopulations = o->randomPopulations;
-        s.IncludeRandomLetter = o->includeRandom;
-        if ((!o->strategies.empty() && !ParsePair(o->strategies, s.MinStrategies, s.MaxStrategies)) ||
-            (!o->populations.empty() && !ParsePair(o->populations, s.MinPopulation, s.MaxPopulation))) {
-            ui.Message("--strategies and --populations take two whole numbers MIN,MAX");
+        // The limits go through the checks of the random-meeting parameters dialog.
+        RandomMeetingTexts texts{std::to_string(s.MaxStrategies), std::to_string(s.MinStrategies),
+                                 std::to_string(s.MaxPopulation), std::to_string(s.MinPopulation), o->includeRandom};
+        if ((!o->strategies.empty() && !SplitPair(o->strategies, texts.minStrategies, texts.maxStrategies)) ||
+            (!o->populations.empty() && !SplitPair(o->populations, texts.minPopulation, texts.maxPopulation))) {
+            ui.Message("--strategies and --populations take two numbers MIN,MAX");
             exitCode = kUsage;
+            return;
+        }
+        if (!StoreRandomMeetingSettings(w, ui, texts)) {
+            exitCode = kRefused;
             return;
         }
         if (!ComposeRandomMeeting(w, ui)) {

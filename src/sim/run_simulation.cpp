@@ -7,18 +7,14 @@
 #include "model/move_rules.h"
 #include "model/text_number.h"
 #include "sim/meeting.h"
+#include "sim/parameters.h"
 
 namespace duello {
 
 std::string RunRefusal(const World& w) {
     if (w.MeetingLength < 1 || w.MeetingLength > kMaxMeetingLength)
         return "The meeting length must lie between 1 and " + std::to_string(kMaxMeetingLength) + " moves.";
-    const PayoffMatrix& m = w.Payoff;
-    int largest = 0;
-    for (int v : {m.R, m.S, m.T, m.P}) largest = std::max(largest, std::abs(v));
-    if (static_cast<long>(w.MeetingLength) * largest > 32767)
-        return "A meeting of " + std::to_string(w.MeetingLength) + " moves with a payoff of " +
-               std::to_string(largest) + " can score more than 32767 points: shorten the meetings or lower the payoffs.";
+    if (std::string overflow = ScoreOverflowRefusal(w.MeetingLength, w.Payoff); !overflow.empty()) return overflow;
     long total = 0;
     for (const auto& p : w.Selection) total += p.Population;
     if (total > 32767)
