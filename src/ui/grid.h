@@ -1,4 +1,4 @@
-// The grid control: a QTableWidget addressed like the description's grid, with fixed heading rows
+// The grid control: a QTableWidget addressed by rows and columns as the windows use it, with fixed heading rows
 // and columns (at most one of each, shown as frozen headers), a current cell and widths in twips.
 #pragma once
 

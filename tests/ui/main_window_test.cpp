@@ -45,6 +45,7 @@ private slots:
     void startUpState();
     void defaultDefinitionsAreLoaded();
     void missingDefaultDefGivesAnEmptyTable();
+    void everyMenuItemIsConnected();
     void traceItemsBeforeAnyRun_data();
     void traceItemsBeforeAnyRun();
     void chartOptionShowsOneChart();
@@ -106,6 +107,21 @@ void MainWindowTest::missingDefaultDefGivesAnEmptyTable() {
     QCOMPARE(w.window->world().StrategyCount(), 0);
     QVERIFY(w.ui.log.empty());
     QCOMPARE(w.window->grid1()->Rows(), 2);
+}
+
+void MainWindowTest::everyMenuItemIsConnected() {
+    Window w;
+    const char* items[] = {"load_strats", "save_strats", "load_meeting", "save_meeting", "quitter_menu",
+                           "matrix_points", "longueur_rencontres", "Rndo_orig_menu", "rnd_mp", "strat_per",
+                           "graduelles", "stat_rea", "deux_coups_adversaires", "adv1_etat1", "A1_M1_B_menu",
+                           "A2_M2_menu", "strat22", "nom_nTFpTk", "mut", "modifier", "select", "trace_matrice",
+                           "generations", "meeting", "tournoi_menu", "a_propos_de"};
+    for (const char* name : items) {
+        QAction* action = w.window->action(QString::fromLatin1(name));
+        QVERIFY2(action, name);
+        QVERIFY2(action->isEnabled(), name);
+    }
+    QVERIFY(w.find<QPushButton>("Command4")->isEnabled());
 }
 
 void MainWindowTest::traceItemsBeforeAnyRun_data() {
