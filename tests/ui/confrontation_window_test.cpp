@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "files/definition_file.h"
+#include "list_clicks.h"
 #include "modal_driver.h"
 #include "model/strategy_table.h"
 #include "sim/confrontation.h"
@@ -17,6 +18,8 @@
 
 using namespace duello;
 using namespace duello::ui;
+using duello::test::ClickLine;
+using duello::test::DoubleClickLine;
 using duello::test::OnModal;
 using duello::test::Type;
 
@@ -34,16 +37,6 @@ int Row(const World& w, const char* name) { return FindByName(w.StrategyTable, n
 QListWidget* Left(QWidget* d) { return d->findChild<QListWidget*>(QStringLiteral("Liste_des_strategies")); }
 QListWidget* Right(QWidget* d) { return d->findChild<QListWidget*>(QStringLiteral("List1")); }
 Grid* TheGrid(QWidget* d) { return d->findChild<Grid*>(QStringLiteral("Grid1")); }
-
-void ClickLine(QListWidget* list, int row) {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-}
-
-void DoubleClickLine(QListWidget* list, int row) {
-    const QPoint at = list->visualItemRect(list->item(row)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
 
 void Go(QWidget* d) { QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton); }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "sim/run_simulation.h"
+#include "test_window.h"
 #include "ui/grid.h"
 #include "ui/main/main_commands.h"
 #include "ui/main/main_window.h"
@@ -36,17 +37,8 @@ StrategyRecord Periodic(const char* name, const char* cycle, int16_t population 
     return r;
 }
 
-struct Window {
-    ScriptedUi ui;
-    std::unique_ptr<MainWindow> window;
-
-    explicit Window(const QString& programFolder = QStringLiteral(DUELLO_DATA_DIR)) {
-        MainWindowOptions options;
-        options.ui = &ui;
-        options.programFolder = programFolder.toStdString();
-        window = std::make_unique<MainWindow>(options);
-    }
-    World& world() { return window->world(); }
+struct Window : duello::test::TestWindow {
+    using TestWindow::TestWindow;
     Commands* commands() { return window->findChild<Commands*>(); }
     QPushButton* button(const char* name) { return window->findChild<QPushButton*>(QLatin1String(name)); }
     void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }

@@ -14,6 +14,7 @@
 #include "ui/grid.h"
 #include "ui/main/main_window.h"
 #include "ui/picture_box.h"
+#include "test_window.h"
 #include "ui/twips.h"
 
 using namespace duello;
@@ -21,21 +22,7 @@ using namespace duello::ui;
 
 namespace {
 
-struct Window {
-    ScriptedUi ui;
-    std::unique_ptr<MainWindow> window;
-
-    explicit Window(const QString& programFolder = QStringLiteral(DUELLO_DATA_DIR)) {
-        MainWindowOptions options;
-        options.ui = &ui;
-        options.programFolder = programFolder.toStdString();
-        window = std::make_unique<MainWindow>(options);
-    }
-    template <class T>
-    T* find(const char* name) const {
-        return window->findChild<T*>(QLatin1String(name));
-    }
-};
+using Window = duello::test::TestWindow;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "list_clicks.h"
 #include "modal_driver.h"
 #include "sim/selection.h"
 #include "support/fixtures.h"
@@ -15,6 +16,8 @@
 
 using namespace duello;
 using namespace duello::ui;
+using duello::test::ClickLine;
+using duello::test::DoubleClickLine;
 using duello::test::OnModal;
 using duello::test::Type;
 
@@ -33,16 +36,6 @@ void Click(QWidget* dialog, const char* name) {
     auto* button = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
     QVERIFY2(button, name);
     QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void ClickLine(QListWidget* list, int row) {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-}
-
-void DoubleClickLine(QListWidget* list, int row) {
-    const QPoint at = list->visualItemRect(list->item(row)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 QStringList Lines(QListWidget* list) {
