@@ -29,6 +29,12 @@ struct CompiledStrategy {
     std::string cycle;
     /// The strategy may draw random numbers: its definition holds "R" or "*", or names "lunatique".
     bool usesRandom = false;
+    /// From this move on the rule depends on the move number only through the position in the
+    /// cycle (periodic) — a meeting of two such strategies repeats itself once its state does.
+    /// 0 when it never gets there (random moves, or a mutant changing strategy after move 1000).
+    int repeatFrom = 0;
+    /// Length of the cycle of the periodic family, 1 for the others.
+    int period = 1;
 };
 
 CompiledStrategy Compile(const StrategyRecord& strategy);

@@ -2,6 +2,9 @@
 
 #include "model/text_number.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace duello {
 
 std::array<std::string, 3> SplitNumberFields(std::string_view d) {
@@ -37,12 +40,14 @@ CompiledStrategy Compile(const StrategyRecord& strategy) {
     s.definition = strategy.Definition;
     for (int i = 0; i < 19; ++i) s.pos[i] = CharAtByte(s.definition, i);
     s.usesRandom = s.definition.find_first_of("R*") != std::string::npos;
+    s.repeatFrom = 3;  // moves 1 and 2 have rules of their own in several families
     switch (s.family) {
         case kPeriodic: {
             s.cycle.assign(kMaxMeetingLength + 1, '\0');
             const std::size_t len = s.definition.size();
             if (len > 0)
                 for (std::size_t k = 1; k <= kMaxMeetingLength; ++k) s.cycle[k] = s.definition[(k - 1) % len];
+            s.period = len > 0 ? static_cast<int>(std::min<std::size_t>(len, kMaxMeetingLength + 1)) : 1;
             break;
         }
         case kState01E:
@@ -62,11 +67,16 @@ CompiledStrategy Compile(const StrategyRecord& strategy) {
                 if (s.named[i] == 3) s.usesRandom = true;  // lunatique
             }
             for (int i = 0; i < 3; ++i) s.p[i] = NumberOf(fields[static_cast<std::size_t>(2 * i + 1)]);
+            // The fourth strategy plays from the move after the last of the three limits.
+            const double last = std::max({s.p[0], s.p[0] + s.p[1], s.p[0] + s.p[1] + s.p[2]});
+            if (!(last < kMaxMeetingLength)) s.repeatFrom = 0;
+            else if (last >= 2) s.repeatFrom = static_cast<int>(std::floor(last)) + 1;
             break;
         }
         default:
             break;
     }
+    if (s.usesRandom) s.repeatFrom = 0;
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <utility>
 
 namespace duello {
@@ -16,10 +17,62 @@ struct PayoffTable {
     explicit PayoffTable(const PayoffMatrix& m) : points{m.R, m.S, 0, m.T, m.P, 0, 0, 0, 0} {}
 };
 
+// What the rest of a meeting depends on after a move, once both rules depend on the move number
+// only through their position in a cycle: the last two moves of each player, both state rows and
+// the shared punishment.
+struct MeetingState {
+    char own1, own2, his1, his2;
+    double cells1[4], cells2[4];
+    double lastPunishment;
+
+    bool operator==(const MeetingState& o) const {
+        return own1 == o.own1 && own2 == o.own2 && his1 == o.his1 && his2 == o.his2 &&
+               std::equal(cells1 + 1, cells1 + 4, o.cells1 + 1) && std::equal(cells2 + 1, cells2 + 4, o.cells2 + 1) &&
+               lastPunishment == o.lastPunishment;
+    }
+};
+
+// A meeting of two strategies that draw no random numbers repeats itself as soon as its state
+// after a move equals its state after an earlier move at the same position in the cycles. The
+// state is sampled every few moves, a multiple of the common cycle, and a repetition is found as
+// Brent's algorithm finds one: a sample is kept, the next samples are compared with it, and a new
+// one is kept each time the number of samples since the kept one reaches a power of two.
+struct RepeatFinder {
+    bool active = false;
+    int next = 0;    // move after which the next sample is taken
+    int step = 1;    // moves between two samples
+    MeetingState kept{};
+    int keptAt = 0;  // move after which kept was sampled
+    int power = 1, since = 0;
+
+    RepeatFinder(const CompiledStrategy& a, const CompiledStrategy& b, int length) {
+        if (a.repeatFrom == 0 || b.repeatFrom == 0) return;
+        const int cycle = std::lcm(a.period, b.period);
+        step = cycle * ((8 + cycle - 1) / cycle);  // sampling every move would cost more than it saves
+        next = std::max(a.repeatFrom, b.repeatFrom);
+        active = cycle <= 64 && next + 2 * step < length;
+    }
+
+    /// The period in moves when the state after move k repeats the kept one, else 0.
+    int Sample(int k, const MeetingState& now) {
+        next += step;
+        if (keptAt > 0 && now == kept) return k - keptAt;
+        if (keptAt == 0 || ++since == power) {
+            kept = now;
+            keptAt = k;
+            if (since == power) power *= 2;
+            since = 0;
+        }
+        return 0;
+    }
+};
+
 // One loop per pair of families, so that each player's rule is inlined into the move loop.
 // The state rows and the shared punishment live in locals during the meeting and go back to the
 // World at its end (or where a fault stops it), so that the loop keeps them in registers.
-// Both players are scored as the moves are played.
+// Both players are scored as the moves are played. Once the meeting is found to repeat itself,
+// the moves up to the same point of the last repetition are played and the rest of the history
+// is copied from the repetitions before.
 template <int F1, int F2>
 bool PlayLoop(World& w, const CompiledStrategy& a, const CompiledStrategy& b, int length, MoveFault& fault,
               MeetingTally& tally) {
@@ -32,8 +85,12 @@ bool PlayLoop(World& w, const CompiledStrategy& a, const CompiledStrategy& b, in
     rules::Context ctx{w.LastPunishment, w.Rng, w.RandomMeeting.IncludeRandomLetter};
     char own1 = 0, own2 = 0, his1 = 0, his2 = 0;  // player 1's and player 2's moves n-1 and n-2
     bool ok = true;
-    char* row = &w.History.At(1, 1);
-    for (int k = 1; k <= length; ++k, row += 2) {
+    char* const rows = &w.History.At(1, 1);
+    RepeatFinder finder(a, b, length);
+    int last = length;  // the last move to play; the moves after it repeat earlier ones
+    int period = 0;
+    char* row = rows;
+    for (int k = 1; k <= last; ++k, row += 2) {
         const char m1 = rules::Move<F1>(a, ctx, cells1, k, rules::Recent{own1, own2, his1, his2}, fault);
         row[0] = m1;
         if (m1 == 0 && fault.Failed()) [[unlikely]] {
@@ -55,6 +112,42 @@ bool PlayLoop(World& w, const CompiledStrategy& a, const CompiledStrategy& b, in
         score2 += pay.points[3 * c2 + c1];
         coop1 += c1 == 0;
         coop2 += c2 == 0;
+        if (finder.active && k == finder.next && period == 0) [[unlikely]] {
+            MeetingState now{own1, own2, his1, his2, {}, {}, ctx.lastPunishment};
+            std::copy(cells1, cells1 + 4, now.cells1);
+            std::copy(cells2, cells2 + 4, now.cells2);
+            period = finder.Sample(k, now);
+            // Play on to the same point of the last repetition: the state there is the final one.
+            if (period > 0) last = k + (length - k) % period;
+        }
+    }
+    if (ok && last < length) {
+        // Moves last + 1 .. length repeat the moves one period before them.
+        char* const from = rows + 2 * (last - period);
+        const std::size_t block = 2 * static_cast<std::size_t>(period);
+        int32_t blockScore1 = 0, blockScore2 = 0;
+        int blockCoop1 = 0, blockCoop2 = 0;
+        for (std::size_t i = 0; i < block; i += 2) {
+            const int c1 = rules::Code(from[i]), c2 = rules::Code(from[i + 1]);
+            blockScore1 += pay.points[3 * c1 + c2];
+            blockScore2 += pay.points[3 * c2 + c1];
+            blockCoop1 += c1 == 0;
+            blockCoop2 += c2 == 0;
+        }
+        const int repeats = (length - last) / period;
+        // The first repetition, then what is copied already doubles at each copy.
+        char* const to = rows + 2 * last;
+        const std::size_t total = block * static_cast<std::size_t>(repeats);
+        std::copy(from, from + block, to);
+        for (std::size_t done = block; done < total;) {
+            const std::size_t n = std::min(done, total - done);
+            std::copy(to, to + n, to + done);
+            done += n;
+        }
+        score1 += repeats * blockScore1;
+        score2 += repeats * blockScore2;
+        coop1 += repeats * blockCoop1;
+        coop2 += repeats * blockCoop2;
     }
     tally = {score1, score2, coop1, coop2};
     std::copy(cells1, cells1 + 4, w.PlayerState.cells[1]);

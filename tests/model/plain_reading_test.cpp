@@ -276,12 +276,14 @@ StrategyRecord RandomStrategy(std::mt19937& gen) {
 }
 
 TEST(PlainReading, EngineMatchesOnRandomMeetings) {
+    // A third of the meetings are up to 1000 moves long.
     std::mt19937 gen(2026);
     int compared = 0, faults = 0;
     for (int meeting = 0; meeting < 1500; ++meeting) {
         StrategyRecord a = RandomStrategy(gen), b = RandomStrategy(gen);
         const bool includeR = meeting % 2 == 0;
-        const int length = 1 + static_cast<int>(gen() % 300);
+        // Long meetings too, where the engine copies the repetitions of a meeting instead of playing them.
+        const int length = 1 + static_cast<int>(gen() % (meeting % 3 == 0 ? 1000 : 300));
         const int16_t seed = static_cast<int16_t>(meeting);
 
         World w;
@@ -314,6 +316,9 @@ TEST(PlainReading, EngineMatchesOnRandomMeetings) {
             for (int pl = 1; pl <= 2; ++pl)
                 ASSERT_EQ(rules::Letter(w.History.At(k, pl)), (p.history[{k, pl}])) << "move " << k << " player " << pl;
         ASSERT_EQ(w.Rng.Next(), plainRng.Next());
+        for (int pl = 1; pl <= 2; ++pl)
+            for (int cell = 1; cell <= 3; ++cell) ASSERT_EQ(w.PlayerState.At(pl, cell), p.state[pl][cell]) << pl << cell;
+        ASSERT_EQ(w.LastPunishment, p.lastPunishment);
         ++compared;
     }
     EXPECT_GT(compared, 1000);
