@@ -7,6 +7,11 @@
 
 namespace duello {
 
+/// std::mt19937 with 32-bit words: the same sequence for the same seed (a test compares them), but
+/// libstdc++ keeps std::mt19937's state in 64-bit words, which makes every draw several times slower.
+using Mt19937 = std::mersenne_twister_engine<uint32_t, 32, 624, 397, 31, 0x9908b0dfu, 11, 0xffffffffu, 7, 0x9d2c5680u,
+                                             15, 0xefc60000u, 18, 1812433253u>;
+
 class Random {
 public:
     Random() { Seed(1); }
@@ -37,7 +42,7 @@ public:
     std::size_t ScriptLeft() const { return script_.size(); }
 
 private:
-    std::mt19937 engine_;
+    Mt19937 engine_;
     std::deque<double> script_;
 };
 

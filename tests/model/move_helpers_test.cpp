@@ -87,3 +87,29 @@ TEST(UpperMoves, OnlyTheThreeMoveLetters) {
 
 }  // namespace
 }  // namespace duello
+
+namespace duello {
+namespace {
+
+TEST(Random, SameSequenceAsTheStandardMersenneTwister) {
+    for (int16_t seed : {int16_t{1}, int16_t{0}, int16_t{-1}, int16_t{32767}, int16_t{-32768}}) {
+        Random r;
+        r.Seed(seed);
+        std::mt19937 reference(static_cast<uint32_t>(static_cast<int32_t>(seed)));
+        for (int i = 0; i < 2000; ++i) ASSERT_EQ(r.Next(), reference() / 4294967296.0) << seed << " draw " << i;
+    }
+}
+
+TEST(Random, ScriptedDrawsComeFirst) {
+    Random r;
+    r.Seed(4);
+    Random plain;
+    plain.Seed(4);
+    r.Script({0.25, 0.75});
+    EXPECT_EQ(r.Next(), 0.25);
+    EXPECT_EQ(r.Next(), 0.75);
+    EXPECT_EQ(r.Next(), plain.Next());
+}
+
+}  // namespace
+}  // namespace duello
