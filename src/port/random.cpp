@@ -12,10 +12,9 @@ void Random::SeedFromClock() {
 
 int16_t Random::ClockValue() {
     using namespace std::chrono;
-    // Milliseconds of the current minute plus the minute, folded into 1..32767.
-    auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    auto value = static_cast<int16_t>(ms % 32767 + 1);
-    return value;
+    // The clock in milliseconds, folded into 1..32767.
+    const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return static_cast<int16_t>(ms % 32767 + 1);
 }
 
 }  // namespace duello
