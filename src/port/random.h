@@ -30,6 +30,9 @@ public:
     /// Restarts the sequence from a 16-bit seed (negative seeds are sign-extended to 32 bits).
     void Seed(int16_t value) { engine_.seed(static_cast<uint32_t>(static_cast<int32_t>(value))); }
 
+    /// Restarts the sequence from the generator's 32-bit seed.
+    void Seed32(uint32_t value) { engine_.seed(value); }
+
     /// Restarts the sequence from the system clock.
     void SeedFromClock();
 
