@@ -98,9 +98,16 @@ bool RunSweepRun(const SweepPlan& plan, int64_t index, World& w, SweepRecord& re
     return true;
 }
 
+int64_t SweepShare::First() const {
+    const int64_t start = std::max<int64_t>(begin, 0);
+    return start + ((part - start % parts) % parts + parts) % parts;
+}
+
 int64_t SweepShare::RunCount(int64_t total) const {
-    if (part >= parts || total <= part) return 0;
-    return (total - part + parts - 1) / parts;
+    const int64_t stop = end < 0 ? total : std::min(end, total);
+    const int64_t first = First();
+    if (parts < 1 || part < 0 || part >= parts || first >= stop) return 0;
+    return (stop - first + parts - 1) / parts;
 }
 
 SweepOutcome RunSweep(const SweepPlan& plan, int jobs, SweepControl& control,
@@ -138,7 +145,7 @@ SweepOutcome RunSweep(const SweepPlan& plan, int jobs, SweepControl& control,
         while (!control.cancel.load(std::memory_order_relaxed)) {
             const int64_t j = next.fetch_add(1);
             if (j >= stopAt.load()) break;
-            const bool ok = RunSweepRun(plan, share.part + j * share.parts, *scratch, record, message);
+            const bool ok = RunSweepRun(plan, share.First() + j * share.parts, *scratch, record, message);
             std::lock_guard<std::mutex> hold(lock);
             if (ok) {
                 waiting.emplace(j, std::move(record));

@@ -80,10 +80,15 @@ struct SweepControl {
     std::atomic<int64_t> done{0};
 };
 
-/// The runs of the plan one process takes: indexes k with k % parts == part (parts processes share a sweep).
+/// The runs of the plan one process takes: indexes k in begin..end-1 (end -1: to the last run) with
+/// k % parts == part, so that parts processes can share a sweep, block by block.
 struct SweepShare {
     int part = 0;
     int parts = 1;
+    int64_t begin = 0;
+    int64_t end = -1;
+    /// The first index taken and the number of indexes taken from a sweep of total runs.
+    int64_t First() const;
     int64_t RunCount(int64_t total) const;
 };
 
