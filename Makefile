@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test sanitize bench golden clean
+.PHONY: all deps configure build run test sanitize bench golden package clean
 
 all: build
 
@@ -34,6 +34,10 @@ sanitize: deps
 # Accepts duello-cli's current outputs as the golden files (tests/data/expected); review the diff.
 golden: configure
 	BUILD=$(BUILD) scripts/update-golden
+
+# The Debian package, build/duello_VERSION_ARCH.deb (dependencies computed from the binaries).
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	$(BUILD)/bin/duello_bench
