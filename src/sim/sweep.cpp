@@ -90,7 +90,7 @@ bool RunSweepRun(const SweepPlan& plan, int64_t index, World& w, SweepRecord& re
     for (int i = 0; i < n; ++i) {
         record.initialPopulations[static_cast<std::size_t>(i)] = r.PopulationHistory[i][0];
         record.finalPopulations[static_cast<std::size_t>(i)] = r.PopulationHistory[i][last];
-        record.totals[static_cast<std::size_t>(i)] = static_cast<long long>(r.RunStats[3][i]);
+        record.totals[static_cast<std::size_t>(i)] = static_cast<long long>(r.RunStats.TournamentTotal[i]);
     }
     record.generationCount = r.GenerationCount;
     record.finalCooperationRate = last >= 1 ? r.CooperationRate[last] : 0.0f;

@@ -67,7 +67,7 @@ TEST(Sweep, EachRunIsTheSingleRunWithItsSeed) {
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(r.initialPopulations[static_cast<std::size_t>(i)], 100);
             EXPECT_EQ(r.finalPopulations[static_cast<std::size_t>(i)], w.Run.PopulationHistory[i][last]);
-            EXPECT_EQ(r.totals[static_cast<std::size_t>(i)], static_cast<long long>(w.Run.RunStats[3][i]));
+            EXPECT_EQ(r.totals[static_cast<std::size_t>(i)], static_cast<long long>(w.Run.RunStats.TournamentTotal[i]));
         }
     }
     // The random strategy plays differently from seed to seed.
