@@ -60,14 +60,15 @@ std::string CommentOf(const std::string& argument) {
 void AddDefine(CLI::App& app, Streams io, int& exitCode) {
     struct Options {
         std::string def, name, comment;
-        int family = 0;
+        std::string family;
         std::vector<std::string> boxes, answers;
     };
     auto options = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("define", "Define a strategy in a definition file as its family's editor does");
     cmd->add_option("--def", options->def, "Definition file read as the strategy table and written back")->required();
     cmd->add_option("--family", options->family, "Family code, 1 (periodic) to 10 (mutant)")
-        ->transform(Decimal(1, 10))
+        ->transform(DecimalText())
+        ->type_name("INT")
         ->required();
     cmd->add_option("--box", options->boxes, "Text of the next box, in the editor's order")->required()->take_all();
     cmd->add_option("--name", options->name, "Name of the strategy (empty: the family's default name)");
@@ -77,7 +78,8 @@ void AddDefine(CLI::App& app, Streams io, int& exitCode) {
         ->take_all();
     cmd->callback([options, io, &exitCode] {
         StreamUi ui(io.err);
-        const EditorFamily* family = FindEditorFamily(options->family);
+        const auto code = DecimalNumber(options->family, 1, 10);
+        const EditorFamily* family = code ? FindEditorFamily(static_cast<int>(*code)) : nullptr;
         if (!family) {
             ui.Message("--family needs a family code from 1 to 10");
             exitCode = kUsage;

@@ -172,7 +172,7 @@ void AddRandomMeeting(CLI::App& app, Streams io, int& exitCode) {
                                  std::to_string(s.MaxPopulation), std::to_string(s.MinPopulation), o->includeRandom};
         if ((!o->strategies.empty() && !SplitPair(o->strategies, texts.minStrategies, texts.maxStrategies)) ||
             (!o->populations.empty() && !SplitPair(o->populations, texts.minPopulation, texts.maxPopulation))) {
-            ui.Message("--strategies and --populations take two whole numbers MIN,MAX, for example 3,5");
+            ui.Message("--strategies and --populations take two numbers MIN,MAX");
             exitCode = kUsage;
             return;
         }

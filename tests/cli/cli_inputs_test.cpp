@@ -128,7 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"FamilyInHexRefused", Define({"--family", "0xA", "--box", "C"}), 2, "",
                   "--family: 0xA " + kNotDecimal},
         InputCase{"FamilyOutOfRangeRefused", Define({"--family", "11", "--box", "C"}), 2, "",
-                  "11 is not a whole number from 1 to 10"},
+                  "--family needs a family code from 1 to 10"},
+        InputCase{"FamilyTooLongForAnyNumberRefused", Define({"--family", "100000000000000000000001", "--box", "C"}),
+                  2, "", "--family needs a family code from 1 to 10"},
         InputCase{"PopulationWithExponentRefused",
                   Tournament("{default}", {"--select", "always defect:1e5,always cooperate"}), 1, "", kBadPopulation},
         InputCase{"PopulationWithDecimalsRefused",
@@ -148,10 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
                   ""},
         InputCase{"RandomMeetingLimitWithExponentRefused",
                   {"random-meeting", "--def", "{default}", "--strategies", "1e1,5"}, 2, "",
-                  "--strategies and --populations take two whole numbers"},
+                  "--strategies and --populations take two numbers MIN,MAX"},
         InputCase{"RandomMeetingLimitWithDecimalsRefused",
                   {"random-meeting", "--def", "{default}", "--populations", "50,200.5"}, 2, "",
-                  "--strategies and --populations take two whole numbers"},
+                  "--strategies and --populations take two numbers MIN,MAX"},
         InputCase{"RunSeedInHexRefused", {"run", "{default}", "--seed", "0x1"}, 2, "", "--seed: 0x1 " + kNotDecimal}),
     CaseName);
 
