@@ -11,8 +11,7 @@
 #include <thread>
 
 #include "port/ui.h"
-#include "sim/random_meeting.h"
-#include "sim/run_simulation.h"
+#include "sim/seeded_run.h"
 #include "sim/sweep_output.h"
 
 namespace duello {
@@ -61,20 +60,16 @@ bool RunSweepRun(const SweepPlan& plan, int64_t index, World& w, SweepRecord& re
     const int64_t seed = plan.firstSeed + index % seeds;
     const double noise = plan.noiseLevels[static_cast<std::size_t>(level)];
     w = plan.base;
-    w.ResultsValid = false;
     ScriptedUi ui;
     auto refused = [&] {
         message = "Noise " + ShortestText(noise) + ", seed " + std::to_string(seed) + ":";
         for (const auto& m : ui.Messages()) message += " " + m;
         return false;
     };
-    w.Rng.Seed32(GeneratorSeed(seed));
-    if (plan.source == SweepSource::kRandomMeeting && !ComposeRandomMeeting(w, ui)) return refused();
-    if (noise != 0) {
-        ui.Message("Noise is not available in this build.");
-        return refused();
-    }
-    if (!RunSimulation(w, ui)) return refused();
+    const RunStart start{GeneratorSeed(seed), 0, noise};
+    const bool ran = plan.source == SweepSource::kRandomMeeting ? RandomMeetingFromStart(w, ui, start)
+                                                                 : RunFromStart(w, ui, start);
+    if (!ran) return refused();
 
     const RunResults& r = w.Run;
     const int n = r.participantCount;
