@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "cli/cli.h"
+#include "cli/numbers.h"
 #include "cli/sweep_run.h"
 #include "files/meeting_file.h"
 #include "files/text_lines.h"
@@ -95,18 +96,13 @@ std::string ProgramFolder() {
 
 // "A..B" (or a single seed A) as decimal whole numbers.
 bool ParseSeeds(const std::string& text, int64_t& first, int64_t& last) {
-    auto number = [](const std::string& t, int64_t& v) {
-        if (t.empty() || t.size() > 12) return false;
-        std::size_t start = t[0] == '-' ? 1 : 0;
-        if (start == t.size()) return false;
-        for (std::size_t i = start; i < t.size(); ++i)
-            if (t[i] < '0' || t[i] > '9') return false;
-        v = std::stoll(t);
-        return true;
-    };
     const auto dots = text.find("..");
-    if (dots == std::string::npos) return number(text, first) && number(text, last);
-    return number(text.substr(0, dots), first) && number(text.substr(dots + 2), last);
+    const auto a = DecimalNumber(text.substr(0, dots), kLowestSeed, kHighestSeed);
+    const auto b = dots == std::string::npos ? a : DecimalNumber(text.substr(dots + 2), kLowestSeed, kHighestSeed);
+    if (!a || !b) return false;
+    first = *a;
+    last = *b;
+    return true;
 }
 
 // "P1,P2,..." as decimal numbers (digits with an optional decimal part, no sign, no exponent).
@@ -218,31 +214,35 @@ private:
     bool shown_ = false;
 };
 
-// Selects NAME[:POP],... from the table, population 100 unless given. An exit code, or -1 to go on.
-int SelectList(World& w, StreamUi& ui, const std::string& select) {
+// Selects NAME[:POP],... from the table, population 100 unless given; without a list the whole
+// file, which must then have been read completely. An exit code, or -1 to go on.
+int SelectList(World& w, StreamUi& ui, const std::string& select, bool complete) {
     if (select.empty()) {
+        if (!complete) return kRefused;
         for (int i = 0; i < w.StrategyCount(); ++i) {
             if (!CopyToSelection(w, i)) {
                 ui.Message("There are to many selected strategies");
-                break;
+                return kRefused;
             }
         }
         return -1;
     }
+    const std::optional<std::string> list = FromArgument(ui, select, "--select");
+    if (!list) return kRefused;
     std::string item;
-    std::istringstream list(FromArgument(select));
-    while (std::getline(list, item, ',')) {
+    std::istringstream items(*list);
+    while (std::getline(items, item, ',')) {
         std::string name = item;
         int population = 100;
         const auto colon = item.rfind(':');
         if (colon != std::string::npos && StartsWithNumber(item.substr(colon + 1))) {
             name = item.substr(0, colon);
-            const double value = NumberOf(item.substr(colon + 1));
-            if (value < 0 || value > 32767 || value != static_cast<int>(value)) {
+            const auto value = DecimalNumber(item.substr(colon + 1), 0, 32767);
+            if (!value) {
                 ui.Message("The population of " + name + " must be a whole number from 0 to 32767.");
                 return kRefused;
             }
-            population = static_cast<int>(value);
+            population = static_cast<int>(*value);
         }
         const int i = FindByName(w.StrategyTable, name);
         if (i < 0) {
@@ -271,7 +271,7 @@ struct SweepOptions {
     std::string meeting, def, select, matrix, seeds, noise, records, format = "text";
     bool randomMeeting = false, randomStrategies = false, randomPopulations = false, includeRandom = false;
     std::string strategies, populations;
-    int length = 100;
+    std::string length = "100";
     int jobs = 0;
     bool quiet = false;
     CLI::Option* lengthOption = nullptr;
@@ -311,6 +311,7 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
         return kUsage;
     }
 
+    bool complete = true;
     if (!o.meeting.empty()) {
         std::vector<std::string> searchFolders;
         if (std::string folder = ProgramFolder(); !folder.empty()) searchFolders.push_back(folder);
@@ -321,12 +322,12 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
                            (EndsWithSeparator(o.meeting) ? ": it names a folder." : ": its comment is empty."));
             return kRefused;
         }
-    } else if (!LoadDefinitions(w, ui, o.def)) {
+    } else if (!LoadDefinitions(w, ui, o.def, &complete)) {
         return kRefused;
     }
     if (!o.matrix.empty()) w.Payoff = matrix;
     // The length goes through the checks of the meeting-length dialog.
-    if ((o.meeting.empty() || *o.lengthOption) && !StoreMeetingLength(w, ui, std::to_string(o.length)))
+    if ((o.meeting.empty() || *o.lengthOption) && !StoreMeetingLength(w, ui, o.length))
         return kRefused;
 
     if (o.randomMeeting) {
@@ -345,7 +346,7 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
         return -1;
     }
     if (o.meeting.empty())
-        if (int code = SelectList(w, ui, o.select); code >= 0) return code;
+        if (int code = SelectList(w, ui, o.select, complete); code >= 0) return code;
     // A selection that no run can take is refused as a single run refuses it.
     if (w.SelectionCount() < 2) {
         ui.Message("Please select more than two strategies");
@@ -434,11 +435,13 @@ void AddSweep(CLI::App& app, Streams io, int& exitCode) {
     cmd->add_flag("--include-random", o->includeRandom, "Random meeting: random letters may be R in invented definitions");
     cmd->add_option("--strategies", o->strategies, "Random meeting: MIN,MAX number of strategies (default 3,5)");
     cmd->add_option("--populations", o->populations, "Random meeting: MIN,MAX population (default 50,200)");
-    o->lengthOption = cmd->add_option("--length", o->length, "Moves per meeting (1 to 1000; default 100, or the meeting file's)");
+    o->lengthOption = cmd->add_option("--length", o->length, "Moves per meeting (1 to 1000; default 100, or the meeting file's)")
+                          ->transform(DecimalText())
+                          ->type_name("INT");
     cmd->add_option("--matrix", o->matrix, "Payoffs R,S,T,P");
     cmd->add_option("--seeds", o->seeds, "Seeds A..B, both included (-32768 to 4294967295)")->required();
     cmd->add_option("--noise", o->noise, "Noise levels P1,P2,... (probabilities from 0 to 1)")->required();
-    cmd->add_option("--jobs", o->jobs, "Threads (default: every core)")->check(CLI::Range(1, 4096));
+    cmd->add_option("--jobs", o->jobs, "Threads (default: every core)")->transform(Decimal(1, 4096));
     cmd->add_option("--records", o->records, "Write one record per run to FILE.csv or FILE.jsonl");
     cmd->add_option("--format", o->format, "Summary: text, json or csv")
         ->check(CLI::IsMember({"text", "json", "csv"}))

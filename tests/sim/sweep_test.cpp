@@ -48,19 +48,23 @@ std::string Bytes(const std::vector<SweepRecord>& records, const std::vector<dou
     return out + SummaryCsv(summary) + SummaryText(summary);
 }
 
-TEST(Sweep, EachRunIsTheSingleRunWithItsSeed) {
-    const SweepPlan plan = SmallPlan(-2, 3);
+TEST(Sweep, EachRunIsTheSingleRunWithItsSeedAndNoise) {
+    SweepPlan plan = SmallPlan(-2, 3);
+    plan.noiseLevels = {0, 0.05};
     const auto records = Collect(plan, 3);
-    ASSERT_EQ(records.size(), 6u);
-    for (int64_t k = 0; k < 6; ++k) {
+    ASSERT_EQ(records.size(), 12u);
+    for (int64_t k = 0; k < 12; ++k) {
+        SCOPED_TRACE(k);
         const SweepRecord& r = records[static_cast<std::size_t>(k)];
         World w = plan.base;
         ScriptedUi ui;
-        w.Rng.Seed(static_cast<int16_t>(-2 + k));
+        w.Rng.Seed(static_cast<int16_t>(-2 + k % 6));
+        w.Noise = k < 6 ? 0 : 0.05;
         ASSERT_TRUE(RunSimulation(w, ui));
         const int last = w.Run.GenerationCount - 1;
         EXPECT_EQ(r.index, k);
-        EXPECT_EQ(r.seed, static_cast<uint32_t>(static_cast<int32_t>(-2 + k)));
+        EXPECT_EQ(r.noise, w.Noise);
+        EXPECT_EQ(r.seed, static_cast<uint32_t>(static_cast<int32_t>(-2 + k % 6)));
         EXPECT_EQ(r.names, (std::vector<std::string>{"tit for tat", "random", "always defect", "grudger"}));
         EXPECT_EQ(r.generationCount, w.Run.GenerationCount);
         EXPECT_EQ(r.finalCooperationRate, w.Run.CooperationRate[last]);
@@ -70,8 +74,9 @@ TEST(Sweep, EachRunIsTheSingleRunWithItsSeed) {
             EXPECT_EQ(r.totals[static_cast<std::size_t>(i)], static_cast<long long>(w.Run.RunStats.TournamentTotal[i]));
         }
     }
-    // The random strategy plays differently from seed to seed.
+    // The random strategy plays differently from seed to seed, and noise changes the run.
     EXPECT_NE(records[0].totals, records[1].totals);
+    EXPECT_NE(records[0].totals, records[6].totals);
 }
 
 TEST(Sweep, RecordsOrderedByNoiseLevelThenSeed) {
@@ -109,6 +114,22 @@ TEST(Sweep, SharesTogetherAreTheWholeSweep) {
         }
     }
     EXPECT_EQ(Bytes(merged, plan.noiseLevels), Bytes(whole, plan.noiseLevels));
+
+    // Blocks of the sweep, each shared out over the parts, give the same runs again.
+    std::vector<SweepRecord> blocks;
+    for (int64_t begin = 0; begin < 10; begin += 4) {
+        std::vector<SweepRecord> block;
+        for (int part = 0; part < 3; ++part) {
+            for (const auto& r : Collect(plan, 1, nullptr, SweepShare{part, 3, begin, begin + 4})) {
+                EXPECT_GE(r.index, begin);
+                EXPECT_LT(r.index, begin + 4);
+                block.push_back(r);
+            }
+        }
+        std::sort(block.begin(), block.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+        blocks.insert(blocks.end(), block.begin(), block.end());
+    }
+    EXPECT_EQ(Bytes(blocks, plan.noiseLevels), Bytes(whole, plan.noiseLevels));
 }
 
 TEST(Sweep, RandomMeetingComposedForEachSeed) {
