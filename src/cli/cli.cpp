@@ -25,7 +25,6 @@ std::string ToOutput(const std::string& text) {
 std::string FromArgument(const std::string& arg) { return Utf8ToCp1252(arg); }
 
 void StreamUi::Message(const std::string& text, const std::string&) {
-    ++messages;
     err_ << ToOutput(text) << '\n';
 }
 
@@ -40,10 +39,12 @@ bool StreamUi::Ask(const std::string& text, const std::string&) {
 }
 
 bool LoadDefinitions(World& w, StreamUi& ui, const std::string& path) {
-    const int before = ui.messages;
     const std::string name = std::filesystem::path(path).filename().string();
-    ReadDefinitionFile(w, ui, path, name, false, false);
-    return w.StrategyCount() > 0 || ui.messages == before;
+    switch (ReadDefinitionFile(w, ui, path, name, false, false)) {
+        case DefinitionUse::kUnreadable: return false;
+        case DefinitionUse::kPartial: return w.StrategyCount() > 0;  // the strategies read completely are run
+        default: return true;
+    }
 }
 
 bool ParseMatrix(const std::string& text, PayoffMatrix& matrix) {
