@@ -44,12 +44,12 @@ void PrintRun(World& w, std::ostream& out, Format format) {
         }
         scores.push_back(row);
         cooperations.push_back(coop);
-        totals.push_back(static_cast<long long>(r.RunStats[3][i]));
+        totals.push_back(static_cast<long long>(r.RunStats.TournamentTotal[i]));
     }
     j["scores"] = scores;
     j["cooperations"] = cooperations;
     j["totals"] = totals;
-    j["ranking"] = RankingOrder(w);
+    j["ranking"] = MarkRankingOrder(w);
     j["generationCount"] = r.GenerationCount;
     json populations = json::array(), rates = json::array();
     for (int g = 0; g < r.GenerationCount; ++g) {

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "files/strategy_files.h"
+#include "ui/data_folder.h"
 #include "ui/files/load_meeting_dialog.h"
 #include "ui/files/load_strategies_dialog.h"
 #include "ui/files/save_file_dialog.h"
@@ -40,7 +41,7 @@ int Files::Show(Dialog& dialog) {
 }
 
 std::vector<std::string> Files::SearchFolders() {
-    return {QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()};
+    return {QFile::encodeName(DataFolder()).toStdString()};
 }
 
 void Files::LoadStrategies() {
@@ -89,6 +90,8 @@ void Files::LoadMeeting() {
             return opened.has_value();
         },
         window_);
+    // An installed program opens its first meeting dialog on the example meetings.
+    if (folder_.isEmpty() && DataInstalledApart()) dialog.SetFolder(DataFolder());
     // The dialog has closed once the user agreed; the participants are read after it.
     if (Show(dialog) == QDialog::Accepted && opened) ReadMeeting(*opened);
 }

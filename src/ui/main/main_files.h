@@ -30,7 +30,7 @@ public:
     void ReadMeeting(OpenedMeeting& meeting);
 
     /// Where a definition file a meeting names by a relative name is looked for after the
-    /// meeting's folder and the working directory: the program's folder, which holds default.def.
+    /// meeting's folder and the working directory: the folder of default.def (DataFolder).
     static std::vector<std::string> SearchFolders();
 
 private:

@@ -21,6 +21,7 @@
 
 #include "files/definition_file.h"
 #include "model/start_up.h"
+#include "ui/data_folder.h"
 #include "ui/grid.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
@@ -240,7 +241,7 @@ void MainWindow::StartUp(const MainWindowOptions& options) {
     grid1_->SetCell(0, 1, QStringLiteral("  Population"));
 
     if (definitionFile.empty()) {
-        const QString folder = options.programFolder.empty() ? QCoreApplication::applicationDirPath()
+        const QString folder = options.programFolder.empty() ? DataFolder()
                                                              : QString::fromLocal8Bit(options.programFolder.c_str());
         const QString path = QDir(folder).filePath(QStringLiteral("default.def"));
         // A missing default.def starts the program with an empty table, silently.
