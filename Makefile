@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test sanitize bench package clean
+.PHONY: all deps configure build run test sanitize bench golden package clean
 
 all: build
 
@@ -30,6 +30,10 @@ sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUELLO_SANITIZE=ON -DDUELLO_GUI=OFF -DDUELLO_BENCH=OFF
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# Accepts duello-cli's current outputs as the golden files (tests/data/expected); review the diff.
+golden: configure
+	BUILD=$(BUILD) scripts/update-golden
 
 # The Debian package, build/duello_VERSION_ARCH.deb (dependencies computed from the binaries).
 package: build

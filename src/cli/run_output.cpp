@@ -44,7 +44,7 @@ void PrintRun(World& w, std::ostream& out, Format format) {
         }
         scores.push_back(row);
         cooperations.push_back(coop);
-        totals.push_back(static_cast<long long>(r.RunStats[3][i]));
+        totals.push_back(static_cast<long long>(r.RunStats.TournamentTotal[i]));
     }
     j["scores"] = scores;
     j["cooperations"] = cooperations;

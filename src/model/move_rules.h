@@ -17,14 +17,27 @@ namespace duello {
 struct CompiledStrategy {
     int16_t family = 0;
     std::string definition;
-    /// CharAt(definition, i) for i = 0..18; 0 is the empty text.
-    char pos[19] = {};
-    /// Gradual: multiplier, calm length, exponent. n TIT FOR p TAT k: threshold, punishment, calm
-    /// (the calm rounded). "0 1 E": the numbers of the state digits at positions 6..9.
-    /// Mutant: the three durations.
-    double p[4] = {};
-    /// Mutant: built-in indexes of the four names (0 unknown).
-    int named[4] = {};
+    /// letterAt[i] = CharAt(definition, i) for positions i = 1..18 (index 0 unused); 0 is the empty text.
+    char letterAt[19] = {};
+    /// Gradual: the numbers of its three fields.
+    struct {
+        double multiplier = 0;  ///< punishment length = multiplier × defections^exponent − 1
+        double calmLength = 0;  ///< moves of the calming phase
+        double exponent = 0;
+    } gradual;
+    /// n TIT FOR p TAT k: the numbers of its three fields.
+    struct {
+        double threshold = 0;   ///< n: defections in a row that start a punishment
+        double punishment = 0;  ///< p: moves of the punishing phase
+        double calm = 0;        ///< k: moves of the calming phase, rounded half to even
+    } titForTat;
+    /// "0 1 E": the next state after each of the four situations (the digits at positions 6..9),
+    /// indexed by state + 2 × (the other's move: 0 "C", 1 "D").
+    double nextState[4] = {};
+    /// Mutant: how many moves each of the first three strategies plays.
+    double durations[3] = {};
+    /// Mutant: built-in indexes (1 gentille .. 5 tit_for_tat, 0 unknown) of the four strategies.
+    int phaseStrategy[4] = {};
     /// Periodic: the letter of every move 1..1000 (index 0 unused), all empty for an empty cycle.
     std::string cycle;
     /// The strategy may draw random numbers: its definition holds "R" or "*", or names "lunatique".
@@ -100,7 +113,7 @@ inline std::string Letter(char c) { return c ? std::string(1, c) : std::string()
 }
 
 /// The provisional move of family F (0 = family read at run time) before "R" is resolved.
-/// cell is the player's PlayerState row, cells 1..3.
+/// cell is the player's PlayerState row, cells 1..3 (named in state_cell).
 template <int F>
 [[gnu::always_inline]] inline char Provisional(const CompiledStrategy& s, Context& ctx, double* cell, int n,
                                                const Recent& r, MoveFault& fault) {
@@ -109,71 +122,72 @@ template <int F>
         case kPeriodic:
             return s.cycle[static_cast<std::size_t>(n)];
         case kReactive11: {
-            if (n == 1) return s.pos[1];
+            if (n == 1) return s.letterAt[1];
             const int a = Code(r.own1), b = Code(r.opp1);
             if ((a | b) & 2) [[unlikely]] {
                 FailPair(fault, r.opp1, r.own1);
                 return 0;
             }
-            return s.pos[2 + 2 * a + b];
+            return s.letterAt[2 + 2 * a + b];
         }
         case kTwoMoves02: {
-            if (n <= 2) return s.pos[n];
+            if (n <= 2) return s.letterAt[n];
             const int a = Code(r.opp2), b = Code(r.opp1);
             if ((a | b) & 2) [[unlikely]] {
                 Fail(fault, "erreur 3");
                 return 0;
             }
-            return s.pos[3 + 2 * a + b];
+            return s.letterAt[3 + 2 * a + b];
         }
         case kState01E: {
             if (n == 1) {
-                cell[1] = 0;
+                cell[state_cell::kState] = 0;
                 cell[2] = 0;
-                return s.pos[1];
+                return s.letterAt[1];
             }
-            const double e = cell[1];
+            const double e = cell[state_cell::kState];
             const int b = Code(r.opp1);
             if ((e != 0.0 && e != 1.0) || b == 2) [[unlikely]] {
                 Fail(fault, "erreur ici");
                 return 0;
             }
             const int row = (e == 1.0 ? 1 : 0) + 2 * b;
-            cell[1] = s.p[row];
-            return s.pos[2 + row];
+            cell[state_cell::kState] = s.nextState[row];
+            return s.letterAt[2 + row];
         }
         case kGradual: {
+            using namespace state_cell;
             if (n == 1) {
-                cell[3] = 0;
-                cell[2] = 0;
-                cell[1] = 0;
+                cell[kDefections] = 0;
+                cell[kPhase] = phase::kCalm;
+                cell[kMovesLeft] = 0;
                 ctx.lastPunishment = 0;
-                return s.pos[1];
+                return s.letterAt[1];
             }
             const char his = r.opp1;
-            if (his == 'D') cell[3] += 1;
-            if (cell[2] == 0 && his == 'C') return 'C';
-            if (cell[2] == 0 && his == 'D') {
-                cell[2] = 1;
-                cell[1] = ctx.lastPunishment >= 1000 ? 1000 : s.p[0] * std::pow(cell[3], s.p[2]) - 1;
-                ctx.lastPunishment = cell[1];
-                if (cell[1] == 0) {
-                    cell[2] = 2;
-                    cell[1] = s.p[1];
+            if (his == 'D') cell[kDefections] += 1;
+            if (cell[kPhase] == phase::kCalm && his == 'C') return 'C';
+            if (cell[kPhase] == phase::kCalm && his == 'D') {
+                cell[kPhase] = phase::kPunishing;
+                cell[kMovesLeft] = ctx.lastPunishment >= 1000 ? 1000 : s.gradual.multiplier * std::pow(cell[kDefections], s.gradual.exponent) - 1;
+                ctx.lastPunishment = cell[kMovesLeft];
+                if (cell[kMovesLeft] == 0) {
+                    cell[kPhase] = phase::kCalming;
+                    cell[kMovesLeft] = s.gradual.calmLength;
                 }
                 return 'D';
             }
-            if (cell[2] == 1) {
-                cell[1] -= 1;
-                if (cell[1] == 0) {
-                    cell[2] = 2;
-                    cell[1] = s.p[1];
+            if (cell[kPhase] == phase::kPunishing) {
+                cell[kMovesLeft] -= 1;
+                if (cell[kMovesLeft] == 0) {
+                    cell[kPhase] = phase::kCalming;
+                    cell[kMovesLeft] = s.gradual.calmLength;
                 }
                 return 'D';
             }
-            if (cell[2] == 2) {
-                cell[1] -= 1;
-                if (cell[1] == 0) cell[2] = 0;
+            if (cell[kPhase] == phase::kCalming) {
+                cell[kMovesLeft] -= 1;
+                if (cell[kMovesLeft] == 0) cell[kPhase] = phase::kCalm;
                 return 'C';
             }
             return 0;
@@ -181,69 +195,70 @@ template <int F>
         case kBalance11B: {
             if (n == 1) {
                 cell[3] = 0;
-                cell[2] = 0;
-                cell[1] = 0;
-                return s.pos[1];
+                cell[state_cell::kHisDefections] = 0;
+                cell[state_cell::kHisCooperations] = 0;
+                return s.letterAt[1];
             }
-            if (r.opp1 == 'C') cell[1] += 1;
-            else cell[2] += 1;
+            if (r.opp1 == 'C') cell[state_cell::kHisCooperations] += 1;
+            else cell[state_cell::kHisDefections] += 1;
             const int a = Code(r.opp1), b = Code(r.own1);
             if ((a | b) & 2) [[unlikely]] {
                 FailPair(fault, r.opp1, r.own1);
                 return 0;
             }
-            return s.pos[(cell[1] < cell[2] ? 2 : 6) + 2 * a + b];
+            return s.letterAt[(cell[state_cell::kHisCooperations] < cell[state_cell::kHisDefections] ? 2 : 6) + 2 * a + b];
         }
         case kReactive12: {
-            if (n <= 2) return s.pos[n];
+            if (n <= 2) return s.letterAt[n];
             const int a = Code(r.own1), b = Code(r.opp2), c = Code(r.opp1);
             if ((a | b | c) & 2) [[unlikely]] {
                 Fail(fault, "erreur");
                 return 0;
             }
-            return s.pos[3 + 4 * a + 2 * b + c];
+            return s.letterAt[3 + 4 * a + 2 * b + c];
         }
         case kReactive22: {
-            if (n <= 2) return s.pos[n];
+            if (n <= 2) return s.letterAt[n];
             const int a = Code(r.opp2), b = Code(r.opp1), c = Code(r.own2), d = Code(r.own1);
             if ((a | b | c | d) & 2) [[unlikely]] {
                 Fail(fault, "erreur");
                 return 0;
             }
-            return s.pos[3 + 8 * a + 4 * b + 2 * c + d];
+            return s.letterAt[3 + 8 * a + 4 * b + 2 * c + d];
         }
         case kTitForTat: {
+            using namespace state_cell;
             if (n == 1) {
-                cell[3] = 0;
-                cell[2] = 0;
-                cell[1] = 0;
-                return s.pos[1];
+                cell[kDefections] = 0;
+                cell[kPhase] = phase::kCalm;
+                cell[kMovesLeft] = 0;
+                return s.letterAt[1];
             }
-            if (r.opp1 == 'D') cell[3] += 1;
-            else cell[3] = 0;
-            if (cell[2] == 0 && cell[3] < s.p[0]) return 'C';
-            if (cell[2] == 0 && cell[3] >= s.p[0]) {
-                cell[2] = 1;
-                cell[1] = s.p[1] - 1;
-                if (cell[1] == 0) {
-                    cell[2] = 2;
-                    cell[1] = s.p[2];
+            if (r.opp1 == 'D') cell[kDefections] += 1;
+            else cell[kDefections] = 0;
+            if (cell[kPhase] == phase::kCalm && cell[kDefections] < s.titForTat.threshold) return 'C';
+            if (cell[kPhase] == phase::kCalm && cell[kDefections] >= s.titForTat.threshold) {
+                cell[kPhase] = phase::kPunishing;
+                cell[kMovesLeft] = s.titForTat.punishment - 1;
+                if (cell[kMovesLeft] == 0) {
+                    cell[kPhase] = phase::kCalming;
+                    cell[kMovesLeft] = s.titForTat.calm;
                 }
                 return 'D';
             }
-            if (cell[2] == 1) {
-                cell[1] -= 1;
-                if (cell[1] == 0) {
-                    cell[2] = 2;
-                    cell[1] = s.p[2];
+            if (cell[kPhase] == phase::kPunishing) {
+                cell[kMovesLeft] -= 1;
+                if (cell[kMovesLeft] == 0) {
+                    cell[kPhase] = phase::kCalming;
+                    cell[kMovesLeft] = s.titForTat.calm;
                 }
                 return 'D';
             }
-            if (cell[2] == 2) {
-                cell[1] -= 1;
-                if (cell[1] <= 0) {
-                    cell[2] = 0;
-                    if (cell[1] < 0) return 'D';
+            if (cell[kPhase] == phase::kCalming) {
+                cell[kMovesLeft] -= 1;
+                if (cell[kMovesLeft] <= 0) {
+                    cell[kPhase] = phase::kCalm;
+                    if (cell[kMovesLeft] < 0) return 'D';
                 }
                 return 'C';
             }
@@ -252,10 +267,10 @@ template <int F>
         case kMutant: {
             const double k = n;
             int which = 3;
-            if (k <= s.p[0]) which = 0;
-            else if (k <= s.p[0] + s.p[1]) which = 1;
-            else if (k <= s.p[0] + s.p[1] + s.p[2]) which = 2;
-            return Named(s.named[which], n, r, ctx);
+            if (k <= s.durations[0]) which = 0;
+            else if (k <= s.durations[0] + s.durations[1]) which = 1;
+            else if (k <= s.durations[0] + s.durations[1] + s.durations[2]) which = 2;
+            return Named(s.phaseStrategy[which], n, r, ctx);
         }
         default:
             return 0;

@@ -38,7 +38,7 @@ CompiledStrategy Compile(const StrategyRecord& strategy) {
     CompiledStrategy s;
     s.family = strategy.Family;
     s.definition = strategy.Definition;
-    for (int i = 0; i < 19; ++i) s.pos[i] = CharAtByte(s.definition, i);
+    for (int i = 0; i < 19; ++i) s.letterAt[i] = CharAtByte(s.definition, i);
     s.usesRandom = s.definition.find_first_of("R*") != std::string::npos;
     s.repeatFrom = 3;  // moves 1 and 2 have rules of their own in several families
     switch (s.family) {
@@ -51,24 +51,32 @@ CompiledStrategy Compile(const StrategyRecord& strategy) {
             break;
         }
         case kState01E:
-            for (int i = 0; i < 4; ++i) s.p[i] = NumberOf(CharAt(s.definition, 6 + i));
+            for (int i = 0; i < 4; ++i) s.nextState[i] = NumberOf(CharAt(s.definition, 6 + i));
             break;
-        case kGradual:
+        case kGradual: {
+            const auto fields = SplitNumberFields(s.definition);
+            s.gradual.multiplier = NumberOf(fields[0]);
+            s.gradual.calmLength = NumberOf(fields[1]);
+            s.gradual.exponent = NumberOf(fields[2]);
+            break;
+        }
         case kTitForTat: {
-            auto fields = SplitNumberFields(s.definition);
-            for (int i = 0; i < 3; ++i) s.p[i] = NumberOf(fields[static_cast<std::size_t>(i)]);
-            if (s.family == kTitForTat) s.p[2] = RoundHalfEven(s.p[2]);
+            const auto fields = SplitNumberFields(s.definition);
+            s.titForTat.threshold = NumberOf(fields[0]);
+            s.titForTat.punishment = NumberOf(fields[1]);
+            s.titForTat.calm = RoundHalfEven(NumberOf(fields[2]));
             break;
         }
         case kMutant: {
             auto fields = SplitMutantFields(s.definition);
             for (int i = 0; i < 4; ++i) {
-                s.named[i] = BuiltinIndex(fields[static_cast<std::size_t>(2 * i)]);
-                if (s.named[i] == 3) s.usesRandom = true;  // lunatique
+                s.phaseStrategy[i] = BuiltinIndex(fields[static_cast<std::size_t>(2 * i)]);
+                if (s.phaseStrategy[i] == 3) s.usesRandom = true;  // lunatique
             }
-            for (int i = 0; i < 3; ++i) s.p[i] = NumberOf(fields[static_cast<std::size_t>(2 * i + 1)]);
+            for (int i = 0; i < 3; ++i) s.durations[i] = NumberOf(fields[static_cast<std::size_t>(2 * i + 1)]);
             // The fourth strategy plays from the move after the last of the three limits.
-            const double last = std::max({s.p[0], s.p[0] + s.p[1], s.p[0] + s.p[1] + s.p[2]});
+            const double* d = s.durations;
+            const double last = std::max({d[0], d[0] + d[1], d[0] + d[1] + d[2]});
             if (!(last < kMaxMeetingLength)) s.repeatFrom = 0;
             else if (last >= 2) s.repeatFrom = static_cast<int>(std::floor(last)) + 1;
             break;

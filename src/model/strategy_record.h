@@ -26,6 +26,9 @@ enum FamilyCode : int16_t {
     kMutant = 10,
 };
 
+/// Number of family codes 0..10: the ten families and 0, which stands for any unknown code.
+inline constexpr int kFamilyCodeCount = kMutant + 1;
+
 /// One strategy. Text fields hold Windows-1252 bytes; a multi-line comment uses CR LF.
 struct StrategyRecord {
     std::string Name;        ///< key by which strategies are found, replaced and deleted

@@ -22,12 +22,36 @@ struct MoveHistory {
     char At(int k, int p) const { return cells[static_cast<std::size_t>(2 * k + p - 1)]; }
 };
 
-/// Memory of the stateful families: rows for players 1 and 2, cells 1..3.
+/// Memory of the stateful families: rows for players 1 and 2, cells 1..3 (row and cell 0 unused).
+/// What a cell holds depends on the family of the player's strategy: see the names below.
 struct PlayerStateTable {
     double cells[3][4] = {};
     double& At(int player, int cell) { return cells[player][cell]; }
     double At(int player, int cell) const { return cells[player][cell]; }
 };
+
+/// The cells of a PlayerState row, by family. Cells a family does not name are left alone by it.
+namespace state_cell {
+/// "0 1 E": the player's state, 0 or 1 (cell 2 is cleared at move 1 and not read).
+inline constexpr int kState = 1;
+/// Gradual and n TIT FOR p TAT k: moves left in the current phase.
+inline constexpr int kMovesLeft = 1;
+/// Gradual and n TIT FOR p TAT k: the current phase, one of the values in `phase`.
+inline constexpr int kPhase = 2;
+/// Gradual: the other's defections so far; n TIT FOR p TAT k: his defections in a row.
+inline constexpr int kDefections = 3;
+/// "1 1 B": the other's "C" moves so far.
+inline constexpr int kHisCooperations = 1;
+/// "1 1 B": the other's moves other than "C" so far (cell 3 is cleared at move 1 and not read).
+inline constexpr int kHisDefections = 2;
+}  // namespace state_cell
+
+/// The phases of gradual and n TIT FOR p TAT k, as held in cell state_cell::kPhase.
+namespace phase {
+inline constexpr double kCalm = 0;       ///< cooperating until the other defects (n times in a row: n TIT FOR p TAT k)
+inline constexpr double kPunishing = 1;  ///< defecting for kMovesLeft more moves
+inline constexpr double kCalming = 2;    ///< cooperating for kMovesLeft more moves before calm again
+}  // namespace phase
 
 /// Points received by the player whose move is named first.
 struct PayoffMatrix {
@@ -39,31 +63,42 @@ struct PayoffMatrix {
 
 /// Settings of the "Random meeting" command.
 struct RandomMeetingSettings {
-    bool RandomStrategies = false;
-    bool RandomPopulations = false;
-    bool IncludeRandomLetter = false;
-    int16_t MaxStrategies = 5;
-    int16_t MinStrategies = 3;
-    int16_t MaxPopulation = 200;
-    int16_t MinPopulation = 50;
+    bool RandomStrategies = false;     ///< compose random strategies instead of picking from StrategyTable
+    bool RandomPopulations = false;    ///< draw each population instead of the record's own
+    bool IncludeRandomLetter = false;  ///< random strategies and lunatique may also play "R"
+    int16_t MaxStrategies = 5;         ///< participants at most, MinStrategies..kSelectionCapacity (35)
+    int16_t MinStrategies = 3;         ///< participants at least, 3..MaxStrategies
+    int16_t MaxPopulation = 200;       ///< individuals per participant at most, MinPopulation..2000
+    int16_t MinPopulation = 50;        ///< individuals per participant at least, 1..MaxPopulation
+};
+
+/// Per-participant values of a run, indexed by the 0-based selection index.
+struct RunStatistics {
+    double Population[kSelectionCapacity] = {};       ///< current population during the evolution, then the last
+    double Fitness[kSelectionCapacity] = {};          ///< fitness in the generation last computed
+    double TournamentTotal[kSelectionCapacity] = {};  ///< sum of the row of ScoreTable
+    double Ranked[kSelectionCapacity] = {};           ///< 1 once placed by RankingOrder, else 0
 };
 
 /// Results of the last run. Selection indexes i are 0-based; generation indexes g start at 0.
 struct RunResults {
+    /// ScoreTable[i][j]: points of participant i as player 1 against j over one meeting.
     int16_t ScoreTable[kSelectionCapacity][kSelectionCapacity] = {};
+    /// CooperationTable[i][j]: "C" moves of participant i as player 1 against j.
     double CooperationTable[kSelectionCapacity][kSelectionCapacity] = {};
-    /// RunStats[k][i], k = 1 current population, 2 fitness, 3 tournament total, 4 ranked mark.
-    double RunStats[5][kSelectionCapacity] = {};
+    /// Per-participant values: population, fitness, tournament total, ranking mark.
+    RunStatistics RunStats;
+    /// The score matrix as shown: names cut to 7 bytes, TABs between cells, CR after each line.
     std::string ScoreMatrixText;
     /// PopulationHistory[i][g], g = 0 (initial) .. 1001.
     int16_t PopulationHistory[kSelectionCapacity][kGenerationLimit + 2] = {};
-    /// CooperationRate[g], g = 1..1000 (index 0 unused).
+    /// CooperationRate[g]: percentage 0..100 of "C" moves in generation g, g = 1..1000 (index 0 unused).
     float CooperationRate[kGenerationLimit + 1] = {};
-    int16_t TotalPopulation = 0;
-    int16_t PeakPopulation = 0;
-    int16_t GenerationCount = 0;
-    int16_t CurrentGeneration = 0;
-    int16_t PopulationStable = 0;
+    int16_t TotalPopulation = 0;    ///< individuals of the selection, constant over the evolution
+    int16_t PeakPopulation = 0;     ///< the largest population of any participant in any generation
+    int16_t GenerationCount = 0;    ///< generations computed + 1 (g = 0 .. GenerationCount - 1 hold values)
+    int16_t CurrentGeneration = 0;  ///< during a run the generation computed; during a replay the next to draw
+    int16_t PopulationStable = 0;   ///< 1 once a generation left every population unchanged
     /// Number of participants of the run these results belong to.
     int participantCount = 0;
     /// Full names of those participants (heads of the generations grid).
@@ -85,35 +120,56 @@ inline constexpr std::array<Colour, 10> kStartCurveColours = {
     0x00F88888, 0x00FFFF00, 0x0048FDF9, 0x00F898FA, 0x003098F5,
 };
 
+/// The whole state of the system. `World{}` and DefaultWorld() hold the start-up values.
 struct World {
     // Strategy model.
-    std::vector<StrategyRecord> StrategyTable;  ///< at most kStrategyCapacity entries
-    std::vector<StrategyRecord> Selection;      ///< at most kSelectionCapacity participants
+    /// The strategies known to the program, in table order (0-based), at most kStrategyCapacity.
+    std::vector<StrategyRecord> StrategyTable;
+    /// The participants of the next run, 0-based, at most kSelectionCapacity; their Population counts.
+    std::vector<StrategyRecord> Selection;
+    /// The moves of the meeting played last (moves 1..MeetingLength).
     MoveHistory History;
+    /// The memory of both players' stateful rules during a meeting (rows 1..2, cells 1..3).
     PlayerStateTable PlayerState;
+    /// Moves of the last punishment a gradual player began, shared by both players; 0 at move 1.
     double LastPunishment = 0;
 
     // Parameters.
+    /// Points per move pair; each entry -32768..32767. Start-up 3, 0, 5, 1.
     PayoffMatrix Payoff;
+    /// Moves per meeting, 1..kMaxMeetingLength. Start-up 100.
     int16_t MeetingLength = 100;
+    /// What "Random meeting" composes: strategy counts 1..35 and populations, in individuals.
     RandomMeetingSettings RandomMeeting;
+    /// The last seed given to Rng through the random-origin dialog, -32768..32767 (0 there becomes a
+    /// clock value). Start-up 1.
     int16_t RandomOrigin = 1;
+    /// Generations an evolution computes at most, kGenerationLimit.
     int16_t GenerationLimit = kGenerationLimit;
+    /// Curve colour of participants 0..9 (0-based), 0x00BBGGRR.
     std::array<Colour, 10> CurveColours = kStartCurveColours;
 
     // Results.
+    /// True while Run holds the results of the current Selection and parameters.
     bool ResultsValid = false;
+    /// Tables of the last run; meaningful while ResultsValid.
     RunResults Run;
 
     // Views.
+    /// The two strategies of the confrontation view and the memory of its double-clicks.
     ConfrontationState Confrontation;
     /// 0-based participant index handed to the population dialog; -1 before any double-click.
     int populationIndex = -1;
 
+    /// The random generator of meetings, random strategies and random meetings.
     Random Rng;
 
     int StrategyCount() const { return static_cast<int>(StrategyTable.size()); }
     int SelectionCount() const { return static_cast<int>(Selection.size()); }
 };
+
+/// The start-up state: empty tables, no results, every parameter at its start-up value and the
+/// generator seeded with 1. The program seeds it from the clock at start-up (StartUpDefaults).
+inline World DefaultWorld() { return World{}; }
 
 }  // namespace duello

@@ -113,7 +113,7 @@ ReplayView ResetEvolutionDisplay(World& w, ChartPair charts) {
     ReplayView view;
     if (w.ResultsValid) {
         const int n = std::min(w.SelectionCount(), r.participantCount);
-        for (int i = 0; i < n; ++i) r.RunStats[1][i] = w.Selection[static_cast<std::size_t>(i)].Population;
+        for (int i = 0; i < n; ++i) r.RunStats.Population[i] = w.Selection[static_cast<std::size_t>(i)].Population;
         view.shown = ShowGenerationInGrid(w);
         charts.population.Clear();
         charts.cooperation.Clear();

@@ -158,11 +158,11 @@ bool PlayLoop(World& w, const CompiledStrategy& a, const CompiledStrategy& b, in
 
 template <std::size_t... I>
 constexpr std::array<Loop, sizeof...(I)> MakeLoops(std::index_sequence<I...>) {
-    return {&PlayLoop<static_cast<int>(I / 11), static_cast<int>(I % 11)>...};
+    return {&PlayLoop<static_cast<int>(I / kFamilyCodeCount), static_cast<int>(I % kFamilyCodeCount)>...};
 }
 
 // Index 0 stands for an unknown family code (the rule gives an empty move).
-constexpr auto kLoops = MakeLoops(std::make_index_sequence<11 * 11>{});
+constexpr auto kLoops = MakeLoops(std::make_index_sequence<kFamilyCodeCount * kFamilyCodeCount>{});
 
 int LoopIndex(int16_t family) { return KnownFamily(family) ? family : 0; }
 
@@ -172,7 +172,7 @@ bool PlayCompiled(World& w, const CompiledStrategy& first, const CompiledStrateg
                   MoveFault& fault, bool resetRows, MeetingTally* tally) {
     length = PlayedRows(length);
     if (resetRows && length > 0) std::fill(&w.History.At(1, 1), &w.History.At(length, 2) + 1, 'X');
-    const auto loop = kLoops[static_cast<std::size_t>(LoopIndex(first.family) * 11 + LoopIndex(second.family))];
+    const auto loop = kLoops[static_cast<std::size_t>(LoopIndex(first.family) * kFamilyCodeCount + LoopIndex(second.family))];
     MeetingTally local;
     return loop(w, first, second, length, fault, tally ? *tally : local);
 }

@@ -42,7 +42,7 @@ bool PlayTournament(World& w, Ui& ui) {
     for (int i = 0; i < n; ++i) {
         text += '\t';
         text += w.Selection[static_cast<std::size_t>(i)].Name.substr(0, 7);
-        r.RunStats[3][i] = 0;
+        r.RunStats.TournamentTotal[i] = 0;
     }
     text += "\r\r";
     // A meeting of two strategies that draw no random number is the mirror of the reversed one,
@@ -72,7 +72,7 @@ bool PlayTournament(World& w, Ui& ui) {
             }
             r.ScoreTable[i][j] = static_cast<int16_t>(t.score1);
             r.CooperationTable[i][j] = t.cooperations1;
-            r.RunStats[3][i] += r.ScoreTable[i][j];
+            r.RunStats.TournamentTotal[i] += r.ScoreTable[i][j];
             text += '\t';
             text += std::to_string(r.ScoreTable[i][j]);
         }
@@ -89,7 +89,7 @@ bool Evolve(World& w, Ui& ui) {
     r.PeakPopulation = 0;
     for (int i = 0; i < n; ++i) {
         const int16_t p = w.Selection[static_cast<std::size_t>(i)].Population;
-        r.RunStats[1][i] = p;
+        r.RunStats.Population[i] = p;
         r.PopulationHistory[i][0] = p;
         r.TotalPopulation = static_cast<int16_t>(r.TotalPopulation + p);
         if (p > r.PeakPopulation) r.PeakPopulation = p;
@@ -101,7 +101,7 @@ bool Evolve(World& w, Ui& ui) {
 
     while (r.CurrentGeneration <= w.GenerationLimit && r.PopulationStable == 0) {
         const int g = r.CurrentGeneration;
-        const double* pop = r.RunStats[1];
+        const double* pop = r.RunStats.Population;
         double C = 0.0, F = 0.0;
         for (int i = 0; i < n; ++i) {
             double f = 0;
@@ -116,7 +116,7 @@ bool Evolve(World& w, Ui& ui) {
             }
             f = f * pop[i];
             F = F + f;
-            r.RunStats[2][i] = f;
+            r.RunStats.Fitness[i] = f;
         }
         if (F == 0.0) {
             ui.Message("Generation " + std::to_string(g) +
@@ -127,7 +127,7 @@ bool Evolve(World& w, Ui& ui) {
         r.PopulationStable = 1;
         r.CooperationRate[g] = static_cast<float>(C / (M / 100));
         for (int i = 0; i < n; ++i) {
-            const double share = std::floor((r.RunStats[2][i] / F) * N);
+            const double share = std::floor((r.RunStats.Fitness[i] / F) * N);
             if (!(share >= -32768.0 && share <= 32767.0)) {
                 ui.Message("In generation " + std::to_string(g) + " the population of " +
                            w.Selection[static_cast<std::size_t>(i)].Name +
@@ -136,11 +136,11 @@ bool Evolve(World& w, Ui& ui) {
             }
             const auto next = static_cast<int16_t>(share);
             r.PopulationHistory[i][g] = next;
-            if (next != r.RunStats[1][i]) {
+            if (next != r.RunStats.Population[i]) {
                 r.PopulationStable = 0;
-                r.RunStats[1][i] = next;
+                r.RunStats.Population[i] = next;
             }
-            if (r.RunStats[1][i] > r.PeakPopulation) r.PeakPopulation = static_cast<int16_t>(r.RunStats[1][i]);
+            if (r.RunStats.Population[i] > r.PeakPopulation) r.PeakPopulation = static_cast<int16_t>(r.RunStats.Population[i]);
         }
         r.CurrentGeneration = static_cast<int16_t>(g + 1);
     }
@@ -181,8 +181,8 @@ bool RunSimulation(World& w, Ui& ui, Canvas* populationChart) {
 
 std::vector<int> RankingOrder(World& w) {
     const int n = w.Run.participantCount;
-    double* mark = w.Run.RunStats[4];
-    const double* total = w.Run.RunStats[3];
+    double* mark = w.Run.RunStats.Ranked;
+    const double* total = w.Run.RunStats.TournamentTotal;
     std::vector<int> order;
     for (int r = 0; r < n; ++r) mark[r] = 0;
     for (int line = 0; line < n; ++line) {
@@ -201,7 +201,7 @@ std::string RankingText(World& w) {
     for (int best : RankingOrder(w)) {
         const std::string& name = w.Run.names[static_cast<std::size_t>(best)];
         const std::size_t pad = name.size() < 13 ? 13 - name.size() : 0;
-        text += name.substr(0, 15) + ": " + std::string(pad, ' ') + '\t' + PlainNumber(w.Run.RunStats[3][best]) + '\r';
+        text += name.substr(0, 15) + ": " + std::string(pad, ' ') + '\t' + PlainNumber(w.Run.RunStats.TournamentTotal[best]) + '\r';
     }
     return text;
 }

@@ -20,7 +20,7 @@ std::string RunRefusal(const World& w);
 bool RunSimulation(World& w, Ui& ui, Canvas* populationChart = nullptr);
 
 /// The ranking by tournament total (highest first; among equals the later strategy first), one
-/// line per strategy ending with CR. Marks row 4 of RunStats as it goes.
+/// line per strategy ending with CR. Marks RunStats.Ranked as it goes.
 std::string RankingText(World& w);
 
 /// Ranking order as 0-based selection indexes (the order of RankingText).

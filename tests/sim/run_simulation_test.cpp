@@ -29,8 +29,8 @@ TEST(RunSimulation, CooperatorAgainstDefectorExample) {
     EXPECT_EQ(r.CooperationTable[0][0], 100);
     EXPECT_EQ(r.CooperationTable[0][1], 100);
     EXPECT_EQ(r.CooperationTable[1][0], 0);
-    EXPECT_EQ(r.RunStats[3][0], 300);
-    EXPECT_EQ(r.RunStats[3][1], 600);
+    EXPECT_EQ(r.RunStats.TournamentTotal[0], 300);
+    EXPECT_EQ(r.RunStats.TournamentTotal[1], 600);
     EXPECT_EQ(r.TotalPopulation, 200);
 
     const int expected[7][2] = {{100, 100}, {66, 133}, {34, 165}, {11, 188}, {1, 198}, {0, 200}, {0, 200}};

@@ -89,6 +89,7 @@ TEST(ParticipantLine, PopulationBlanksName) {
 }
 
 struct ExcerptCase {
+    const char* label;
     const char* line;
     const char* excerpt;
 };
@@ -100,10 +101,14 @@ TEST_P(Excerpt, FirstFourCharactersOrTheWholeNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, Excerpt,
-                         testing::Values(ExcerptCase{"150    name", "150 "}, ExcerptCase{"150   name", "150 "},
-                                         ExcerptCase{"5   name", "5   "}, ExcerptCase{"1000   name", "1000"},
-                                         ExcerptCase{"12345   name", "12345"}, ExcerptCase{"-5   x", "-5  "},
-                                         ExcerptCase{"12", "12"}, ExcerptCase{"", ""}));
+                         testing::Values(ExcerptCase{"three_digits_four_blanks", "150    name", "150 "},
+                                         ExcerptCase{"three_digits_three_blanks", "150   name", "150 "},
+                                         ExcerptCase{"one_digit", "5   name", "5   "},
+                                         ExcerptCase{"four_digits", "1000   name", "1000"},
+                                         ExcerptCase{"five_digits", "12345   name", "12345"},
+                                         ExcerptCase{"negative", "-5   x", "-5  "},
+                                         ExcerptCase{"number_alone", "12", "12"}, ExcerptCase{"empty", "", ""}),
+                         [](const testing::TestParamInfo<ExcerptCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace duello
