@@ -57,7 +57,7 @@ std::string RankingCsv(World& w) {
     int rank = 0;
     for (int i : RankingOrder(w)) {
         if (i >= Participants(w)) continue;
-        csv += std::to_string(++rank) + "," + Name(w, i) + "," + PlainNumber(w.Run.RunStats[3][i]) + kEnd;
+        csv += std::to_string(++rank) + "," + Name(w, i) + "," + PlainNumber(w.Run.RunStats.TournamentTotal[i]) + kEnd;
     }
     return csv;
 }

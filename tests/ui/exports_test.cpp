@@ -226,7 +226,7 @@ void ExportsTest::exportTablesFromTheMenuMatchTheRun() {
     QCOMPARE(ranking[0], QStringLiteral("Rank,Strategy,Total"));
     const std::vector<int> order = RankingOrder(w.world());
     for (int k = 0; k < 6; ++k)
-        QCOMPARE(ranking[k + 1], QStringLiteral("%1,%2,%3").arg(k + 1).arg(names[order[k]]).arg(r.RunStats[3][order[k]]));
+        QCOMPARE(ranking[k + 1], QStringLiteral("%1,%2,%3").arg(k + 1).arg(names[order[k]]).arg(r.RunStats.TournamentTotal[order[k]]));
     QVERIFY(w.ui.log.empty());
 }
 
