@@ -77,7 +77,7 @@ struct RunStatistics {
     double Population[kSelectionCapacity] = {};       ///< current population during the evolution, then the last
     double Fitness[kSelectionCapacity] = {};          ///< fitness in the generation last computed
     double TournamentTotal[kSelectionCapacity] = {};  ///< sum of the row of ScoreTable
-    double Ranked[kSelectionCapacity] = {};           ///< 1 once placed by RankingOrder, else 0
+    double Ranked[kSelectionCapacity] = {};           ///< 1 once placed by MarkRankingOrder, else 0
 };
 
 /// Results of the last run. Selection indexes i are 0-based; generation indexes g start at 0.
