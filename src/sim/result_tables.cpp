@@ -55,7 +55,7 @@ std::string ScoreMatrixCsv(const World& w) {
 std::string RankingCsv(World& w) {
     std::string csv = std::string("Rank,Strategy,Total") + kEnd;
     int rank = 0;
-    for (int i : RankingOrder(w)) {
+    for (int i : MarkRankingOrder(w)) {
         if (i >= Participants(w)) continue;
         csv += std::to_string(++rank) + "," + Name(w, i) + "," + PlainNumber(w.Run.RunStats.TournamentTotal[i]) + kEnd;
     }

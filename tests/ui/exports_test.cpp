@@ -224,7 +224,7 @@ void ExportsTest::exportTablesFromTheMenuMatchTheRun() {
 
     const QStringList ranking = ReadAll(dir.filePath(QStringLiteral("classics-ranking.csv"))).split(QStringLiteral("\r\n"));
     QCOMPARE(ranking[0], QStringLiteral("Rank,Strategy,Total"));
-    const std::vector<int> order = RankingOrder(w.world());
+    const std::vector<int> order = MarkRankingOrder(w.world());
     for (int k = 0; k < 6; ++k)
         QCOMPARE(ranking[k + 1], QStringLiteral("%1,%2,%3").arg(k + 1).arg(names[order[k]]).arg(r.RunStats.TournamentTotal[order[k]]));
     QVERIFY(w.ui.log.empty());
