@@ -23,6 +23,7 @@ std::string RunRefusal(const World& w) {
     if (total < 2)
         return "The populations of the selection add up to " + std::to_string(total) +
                ": an evolution needs at least two individuals.";
+    if (!(w.Noise >= 0 && w.Noise <= 1)) return "The noise must lie between 0 and 1.";
     return {};
 }
 
@@ -47,6 +48,7 @@ std::string PlayTournament(World& w, Ui& ui) {
         r.RunStats.TournamentTotal[i] = 0;
     }
     text += "\r\r";
+    // Under noise every meeting is played: the noise stream makes (i, j) and (j, i) differ.
     // A meeting of two strategies that draw no random number is the mirror of the reversed one,
     // unless both are gradual (they share LastPunishment within a move, player 1 first): such a
     // meeting (j, i) is taken from (i, j), played earlier in row-major order. Skipping it draws no
@@ -54,7 +56,8 @@ std::string PlayTournament(World& w, Ui& ui) {
     auto mirrored = [&](int i, int j) {
         const auto& a = players[static_cast<std::size_t>(i)];
         const auto& b = players[static_cast<std::size_t>(j)];
-        return j < i && !a.usesRandom && !b.usesRandom && !(a.family == kGradual && b.family == kGradual);
+        return j < i && !a.usesRandom && !b.usesRandom && !(a.family == kGradual && b.family == kGradual) &&
+               !NoiseOn(w);
     };
     std::vector<MeetingTally> tallies(static_cast<std::size_t>(n * n));
     for (int i = 0; i < n; ++i) {
@@ -163,6 +166,11 @@ RunOutcome Refused(Ui& ui, std::string refusal) {
 RunOutcome RunSimulation(World& w, Ui& ui) {
     if (std::string refusal = StartRefusal(w); !refusal.empty()) return Refused(ui, std::move(refusal));
     RunResults& r = w.Run;
+    r.start = {w.Rng.SeedValue(), w.Rng.Draws(), w.Noise};
+    r.payoff = w.Payoff;
+    r.meetingLength = w.MeetingLength;
+    r.participants = w.Selection;
+    if (NoiseOn(w)) SeedNoiseStream(w);
     r.participantCount = 0;
     r.names.clear();
     r.GenerationCount = 0;
