@@ -1,7 +1,6 @@
 #include "sim/seeded_run.h"
 
 #include "sim/random_meeting.h"
-#include "sim/run_simulation.h"
 
 namespace duello {
 
@@ -13,15 +12,16 @@ void ApplyRunStart(World& w, const RunStart& start) {
 
 RunStart CurrentRunStart(const World& w) { return {w.Rng.SeedValue(), w.Rng.Draws(), w.Noise}; }
 
-bool RunFromStart(World& w, Ui& ui, const RunStart& start) {
+RunOutcome RunFromStart(World& w, Ui& ui, const RunStart& start) {
     ApplyRunStart(w, start);
     w.ResultsValid = false;
     return RunSimulation(w, ui);
 }
 
-bool RandomMeetingFromStart(World& w, Ui& ui, const RunStart& start) {
+RunOutcome RandomMeetingFromStart(World& w, Ui& ui, const RunStart& start) {
     ApplyRunStart(w, start);
-    return ComposeRandomMeeting(w, ui) && RunSimulation(w, ui);
+    if (!ComposeRandomMeeting(w, ui)) return {};
+    return RunSimulation(w, ui);
 }
 
 }  // namespace duello

@@ -7,6 +7,7 @@
 #include "model/run_start.h"
 #include "model/world.h"
 #include "port/ui.h"
+#include "sim/run_simulation.h"
 
 namespace duello {
 
@@ -17,11 +18,12 @@ void ApplyRunStart(World& w, const RunStart& start);
 RunStart CurrentRunStart(const World& w);
 
 /// One run of the current selection from start: ApplyRunStart, ResultsValid cleared, then
-/// RunSimulation (its refusals and messages). True when the results are filled.
-bool RunFromStart(World& w, Ui& ui, const RunStart& start);
+/// RunSimulation (its refusals and messages).
+RunOutcome RunFromStart(World& w, Ui& ui, const RunStart& start);
 
 /// A random meeting from start: ApplyRunStart, then ComposeRandomMeeting and RunSimulation, as the
-/// "Random meeting" command does. True when a meeting was composed and run.
-bool RandomMeetingFromStart(World& w, Ui& ui, const RunStart& start);
+/// "Random meeting" command does. Empty results (no refusal text) when the composition was
+/// refused after its message.
+RunOutcome RandomMeetingFromStart(World& w, Ui& ui, const RunStart& start);
 
 }  // namespace duello
