@@ -15,15 +15,20 @@ int RunMeetingFile(const MeetingOptions& o, Streams io) {
     if (auto code = StartUp(w, ui, o.start, false)) return *code;
     std::vector<std::string> searchFolders;
     if (std::string folder = ProgramFolder(); !folder.empty()) searchFolders.push_back(folder);
-    const int before = ui.messages;
-    const MeetingLoad load = LoadMeetingFile(w, ui, o.meeting, false, searchFolders);
-    if (load != MeetingLoad::kLoaded) {
-        // A meeting read in part is refused: a script gets the whole meeting or nothing.
-        if (ui.messages == before)
-            ui.Message("Nothing was loaded from " + Utf8ToCp1252(o.meeting) +
-                       (EndsWithSeparator(o.meeting) ? ": it names a folder." : ": its comment is empty."));
+    // A meeting read in part is refused: a script gets the whole meeting or nothing.
+    if (EndsWithSeparator(o.meeting)) {
+        ui.Message("Nothing was loaded from " + Utf8ToCp1252(o.meeting) + ": it names a folder.");
         return kRefused;
     }
+    const OpenedMeeting meeting{ReadMeeting(o.meeting)};
+    switch (CheckMeetingHead(ui, meeting.read)) {
+        case MeetingHead::kFault: return kRefused;
+        case MeetingHead::kEmptyComment:
+            ui.Message("Nothing was loaded from " + Utf8ToCp1252(o.meeting) + ": its comment is empty.");
+            return kRefused;
+        case MeetingHead::kReady: break;
+    }
+    if (ReadMeetingParticipants(w, ui, meeting, searchFolders) != MeetingRead::kComplete) return kRefused;
     return RunAndPrint(w, ui, o.start, o.format, io);
 }
 

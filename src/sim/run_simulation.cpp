@@ -1,5 +1,6 @@
 #include "sim/run_simulation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -123,15 +124,24 @@ std::string Evolve(World& w) {
             F = F + f;
             r.RunStats.Fitness[i] = f;
         }
-        if (F == 0.0)
+        // With negative payoffs the total fitness can be 0 or below: the shares are then undefined
+        // (or of the wrong sign) and the evolution stops as it does at 0.
+        if (!(F > 0.0))
             return "Generation " + std::to_string(g) +
                    " has no fitness at all (every score is 0): the shares of the next generation are "
                    "undefined, so the run stops without results.";
         r.PopulationStable = 1;
-        r.CooperationRate[g] = static_cast<float>(C / (M / 100));
+        // The moves of the generation are counted from the first generation's total. Only negative
+        // payoffs let the populations add up to more than that total; the moves are then counted from
+        // the larger total, so that the rate stays a share of the moves played.
+        double P = 0.0;
+        for (int i = 0; i < n; ++i) P += pop[i];
+        const double moves = P > N ? w.MeetingLength * P * (P - 1) : M;
+        r.CooperationRate[g] = static_cast<float>(C / (moves / 100));
         for (int i = 0; i < n; ++i) {
-            const double share = std::floor((r.RunStats.Fitness[i] / F) * N);
-            if (!(share >= -32768.0 && share <= 32767.0))
+            // A negative fitness (possible with negative payoffs) leaves no descendant.
+            const double share = std::max(0.0, std::floor((r.RunStats.Fitness[i] / F) * N));
+            if (!(share <= 32767.0))
                 return "In generation " + std::to_string(g) + " the population of " +
                        w.Selection[static_cast<std::size_t>(i)].Name +
                        " leaves the range a population can hold, so the run stops without results.";
