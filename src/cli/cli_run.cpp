@@ -4,8 +4,6 @@
 #include <ostream>
 
 #include "cli/commands.h"
-#include "files/meeting_file.h"
-#include "model/encoding.h"
 
 namespace duello::cli {
 
@@ -13,22 +11,7 @@ int RunMeetingFile(const MeetingOptions& o, Streams io) {
     StreamUi ui(io.err);
     World w;
     if (auto code = StartUp(w, ui, o.start, false)) return *code;
-    std::vector<std::string> searchFolders;
-    if (std::string folder = ProgramFolder(); !folder.empty()) searchFolders.push_back(folder);
-    // A meeting read in part is refused: a script gets the whole meeting or nothing.
-    if (EndsWithSeparator(o.meeting)) {
-        ui.Message("Nothing was loaded from " + Utf8ToCp1252(o.meeting) + ": it names a folder.");
-        return kRefused;
-    }
-    const OpenedMeeting meeting{ReadMeeting(o.meeting)};
-    switch (CheckMeetingHead(ui, meeting.read)) {
-        case MeetingHead::kFault: return kRefused;
-        case MeetingHead::kEmptyComment:
-            ui.Message("Nothing was loaded from " + Utf8ToCp1252(o.meeting) + ": its comment is empty.");
-            return kRefused;
-        case MeetingHead::kReady: break;
-    }
-    if (ReadMeetingParticipants(w, ui, meeting, searchFolders) != MeetingRead::kComplete) return kRefused;
+    if (auto code = ReadMeetingForRun(w, ui, o.meeting)) return *code;
     return RunAndPrint(w, ui, o.start, o.format, io);
 }
 

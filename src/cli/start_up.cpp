@@ -7,6 +7,8 @@
 
 #include "cli/messages.h"
 #include "cli/numbers.h"
+#include "files/meeting_file.h"
+#include "model/encoding.h"
 
 namespace duello::cli {
 
@@ -86,6 +88,25 @@ std::optional<int> StartUp(World& w, StreamUi& ui, const StartOptions& o, bool d
     }
     if (definitions && !LoadDefinitions(w, ui, o.def.empty() ? DefaultDefinitionFile() : o.def, complete))
         return kRefused;
+    return std::nullopt;
+}
+
+std::optional<int> ReadMeetingForRun(World& w, StreamUi& ui, const std::string& path) {
+    std::vector<std::string> searchFolders;
+    if (std::string folder = ProgramFolder(); !folder.empty()) searchFolders.push_back(folder);
+    if (EndsWithSeparator(path)) {
+        ui.Message("Nothing was loaded from " + Utf8ToCp1252(path) + ": it names a folder.");
+        return kRefused;
+    }
+    const OpenedMeeting meeting{ReadMeeting(path)};
+    switch (CheckMeetingHead(ui, meeting.read)) {
+        case MeetingHead::kFault: return kRefused;
+        case MeetingHead::kEmptyComment:
+            ui.Message("Nothing was loaded from " + Utf8ToCp1252(path) + ": its comment is empty.");
+            return kRefused;
+        case MeetingHead::kReady: break;
+    }
+    if (ReadMeetingParticipants(w, ui, meeting, searchFolders) != MeetingRead::kComplete) return kRefused;
     return std::nullopt;
 }
 

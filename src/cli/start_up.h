@@ -51,6 +51,11 @@ std::string DefaultDefinitionFile();
 std::optional<int> StartUp(World& w, StreamUi& ui, const StartOptions& o, bool definitions = true,
                            bool* complete = nullptr);
 
+/// Reads a meeting file into w as "load meeting" does, without its question: the whole meeting or,
+/// after a message, an exit code (a meeting read in part is refused: a script gets all or nothing).
+/// Definition files it names are also looked for beside the program.
+std::optional<int> ReadMeetingForRun(World& w, StreamUi& ui, const std::string& meeting);
+
 /// What repeats the command: the seed used, the skip given, the noise.
 RunStart StartOf(const World& w, const StartOptions& o);
 
