@@ -49,7 +49,7 @@ void PrintRun(World& w, std::ostream& out, Format format) {
     j["scores"] = scores;
     j["cooperations"] = cooperations;
     j["totals"] = totals;
-    j["ranking"] = RankingOrder(w);
+    j["ranking"] = MarkRankingOrder(w);
     j["generationCount"] = r.GenerationCount;
     json populations = json::array(), rates = json::array();
     for (int g = 0; g < r.GenerationCount; ++g) {

@@ -114,7 +114,7 @@ ReplayView ResetEvolutionDisplay(World& w, ChartPair charts) {
     if (w.ResultsValid) {
         const int n = std::min(w.SelectionCount(), r.participantCount);
         for (int i = 0; i < n; ++i) r.RunStats.Population[i] = w.Selection[static_cast<std::size_t>(i)].Population;
-        view.shown = ShowGenerationInGrid(w);
+        view.shown = DisplayedGeneration(w);
         charts.population.Clear();
         charts.cooperation.Clear();
         DrawPopulationAxes(w, charts, r.GenerationCount, r.PeakPopulation);
@@ -123,7 +123,7 @@ ReplayView ResetEvolutionDisplay(World& w, ChartPair charts) {
         charts.population.Clear();
         charts.cooperation.Clear();
     }
-    view.stopTimer1 = true;
+    view.stopAnimation = true;
     view.shown.number = std::string(1, '0');  // assigning the literal trips a false -Wrestrict of GCC 12
     return view;
 }
@@ -137,7 +137,7 @@ ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
     for (int step = 0; step < steps; ++step) {
         const int g = r.CurrentGeneration;
         if (g >= r.GenerationCount || g < 1) {
-            view.stopTimer1 = true;
+            view.stopAnimation = true;
             continue;
         }
         Canvas& cooperation = charts.cooperation;
@@ -155,7 +155,7 @@ ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
         }
         r.CurrentGeneration = static_cast<int16_t>(g + 1);
     }
-    view.shown = ShowGenerationInGrid(w);
+    view.shown = DisplayedGeneration(w);
     return view;
 }
 

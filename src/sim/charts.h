@@ -1,5 +1,5 @@
 // The replay charts: the population and cooperation axes, and the replay of the evolution one
-// generation at a time onto two Canvases (Picture1 and Picture2 of the main window).
+// generation at a time onto two Canvases (the population chart and the cooperation chart).
 #pragma once
 
 #include <string>
@@ -12,15 +12,15 @@ namespace duello {
 
 /// The two charts. Both are laid out with the size of the population chart.
 struct ChartPair {
-    Canvas& population;   ///< Picture1: one curve per strategy
-    Canvas& cooperation;  ///< Picture2: percentage of cooperative moves
+    Canvas& population;   ///< one curve per strategy
+    Canvas& cooperation;  ///< percentage of cooperative moves
 };
 
 /// What a replay operation leaves for the main window besides the charts.
 struct ReplayView {
-    /// Timer1 must stop.
-    bool stopTimer1 = false;
-    /// Grid1 column 1, rows 1..n (empty: leave the grid as it is), and the number for Text1.
+    /// The animation must stop: the replay was rewound, or every computed generation is drawn.
+    bool stopAnimation = false;
+    /// The populations for the meeting grid (empty: leave the grid as it is) and the generation number.
     GenerationOnDisplay shown;
 };
 
@@ -38,7 +38,7 @@ void DrawCooperationAxes(const World& w, ChartPair charts, int generations);
 /// Puts the replay back to generation 0: empty axes when results exist, blank charts otherwise.
 ReplayView ResetEvolutionDisplay(World& w, ChartPair charts);
 
-/// Draws `steps` further generations; asks to stop Timer1 once every computed generation is drawn.
+/// Draws `steps` further generations; asks to stop the animation once every computed generation is drawn.
 ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps);
 
 /// The label of a cooperation rate: the rate rounded to a whole number, then " %".

@@ -1,5 +1,6 @@
 #include "sim/run_simulation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -23,12 +24,15 @@ std::string RunRefusal(const World& w) {
     if (total < 2)
         return "The populations of the selection add up to " + std::to_string(total) +
                ": an evolution needs at least two individuals.";
+    if (!(w.Noise >= 0 && w.Noise <= 1)) return "The noise must lie between 0 and 1.";
     return {};
 }
 
 namespace {
 
-bool PlayTournament(World& w, Ui& ui) {
+// Plays every meeting into the score and cooperation tables; returns the message of a move
+// history error that stopped it, empty when all were played.
+std::string PlayTournament(World& w, Ui& ui) {
     RunResults& r = w.Run;
     const int n = w.SelectionCount();
     std::vector<CompiledStrategy> players;
@@ -45,6 +49,7 @@ bool PlayTournament(World& w, Ui& ui) {
         r.RunStats.TournamentTotal[i] = 0;
     }
     text += "\r\r";
+    // Under noise every meeting is played: the noise stream makes (i, j) and (j, i) differ.
     // A meeting of two strategies that draw no random number is the mirror of the reversed one,
     // unless both are gradual (they share LastPunishment within a move, player 1 first): such a
     // meeting (j, i) is taken from (i, j), played earlier in row-major order. Skipping it draws no
@@ -52,7 +57,8 @@ bool PlayTournament(World& w, Ui& ui) {
     auto mirrored = [&](int i, int j) {
         const auto& a = players[static_cast<std::size_t>(i)];
         const auto& b = players[static_cast<std::size_t>(j)];
-        return j < i && !a.usesRandom && !b.usesRandom && !(a.family == kGradual && b.family == kGradual);
+        return j < i && !a.usesRandom && !b.usesRandom && !(a.family == kGradual && b.family == kGradual) &&
+               !NoiseOn(w);
     };
     std::vector<MeetingTally> tallies(static_cast<std::size_t>(n * n));
     for (int i = 0; i < n; ++i) {
@@ -65,10 +71,8 @@ bool PlayTournament(World& w, Ui& ui) {
             } else {
                 MoveFault fault;
                 if (!PlayCompiled(w, players[static_cast<std::size_t>(i)], players[static_cast<std::size_t>(j)],
-                                  w.MeetingLength, fault, true, &t)) {
-                    ui.Message(fault.message);
-                    return false;
-                }
+                                  w.MeetingLength, fault, true, &t))
+                    return fault.message;
             }
             r.ScoreTable[i][j] = static_cast<int16_t>(t.score1);
             r.CooperationTable[i][j] = t.cooperations1;
@@ -79,10 +83,12 @@ bool PlayTournament(World& w, Ui& ui) {
         text += '\r';
     }
     r.ScoreMatrixText = std::move(text);
-    return true;
+    return {};
 }
 
-bool Evolve(World& w, Ui& ui) {
+// Computes the generations until the populations are stable or GenerationLimit is reached;
+// returns why the evolution could not go on, empty when it ended normally.
+std::string Evolve(World& w) {
     RunResults& r = w.Run;
     const int n = w.SelectionCount();
     r.TotalPopulation = 0;
@@ -118,22 +124,27 @@ bool Evolve(World& w, Ui& ui) {
             F = F + f;
             r.RunStats.Fitness[i] = f;
         }
-        if (F == 0.0) {
-            ui.Message("Generation " + std::to_string(g) +
-                       " has no fitness at all (every score is 0): the shares of the next generation are "
-                       "undefined, so the run stops without results.");
-            return false;
-        }
+        // With negative payoffs the total fitness can be 0 or below: the shares are then undefined
+        // (or of the wrong sign) and the evolution stops as it does at 0.
+        if (!(F > 0.0))
+            return "Generation " + std::to_string(g) +
+                   " has no fitness at all (every score is 0): the shares of the next generation are "
+                   "undefined, so the run stops without results.";
         r.PopulationStable = 1;
-        r.CooperationRate[g] = static_cast<float>(C / (M / 100));
+        // The moves of the generation are counted from the first generation's total. Only negative
+        // payoffs let the populations add up to more than that total; the moves are then counted from
+        // the larger total, so that the rate stays a share of the moves played.
+        double P = 0.0;
+        for (int i = 0; i < n; ++i) P += pop[i];
+        const double moves = P > N ? w.MeetingLength * P * (P - 1) : M;
+        r.CooperationRate[g] = static_cast<float>(C / (moves / 100));
         for (int i = 0; i < n; ++i) {
-            const double share = std::floor((r.RunStats.Fitness[i] / F) * N);
-            if (!(share >= -32768.0 && share <= 32767.0)) {
-                ui.Message("In generation " + std::to_string(g) + " the population of " +
-                           w.Selection[static_cast<std::size_t>(i)].Name +
-                           " leaves the range a population can hold, so the run stops without results.");
-                return false;
-            }
+            // A negative fitness (possible with negative payoffs) leaves no descendant.
+            const double share = std::max(0.0, std::floor((r.RunStats.Fitness[i] / F) * N));
+            if (!(share <= 32767.0))
+                return "In generation " + std::to_string(g) + " the population of " +
+                       w.Selection[static_cast<std::size_t>(i)].Name +
+                       " leaves the range a population can hold, so the run stops without results.";
             const auto next = static_cast<int16_t>(share);
             r.PopulationHistory[i][g] = next;
             if (next != r.RunStats.Population[i]) {
@@ -145,41 +156,47 @@ bool Evolve(World& w, Ui& ui) {
         r.CurrentGeneration = static_cast<int16_t>(g + 1);
     }
     r.GenerationCount = r.CurrentGeneration;
-    return true;
+    return {};
+}
+
+// Why the run cannot start, checked before any meeting: empty when it can.
+std::string StartRefusal(const World& w) {
+    if (w.SelectionCount() < 2) return "Please select more than two strategies";
+    if (w.ResultsValid) return "Operations allready performed";
+    return RunRefusal(w);
+}
+
+RunOutcome Refused(Ui& ui, std::string refusal) {
+    ui.Message(refusal);
+    return {nullptr, std::move(refusal)};
 }
 
 }  // namespace
 
-bool RunSimulation(World& w, Ui& ui, Canvas* populationChart) {
-    const int n = w.SelectionCount();
-    if (n < 2) {
-        ui.Message("Please select more than two strategies");
-        return false;
-    }
-    if (w.ResultsValid) {
-        ui.Message("Operations allready performed");
-        return false;
-    }
-    if (std::string refusal = RunRefusal(w); !refusal.empty()) {
-        ui.Message(refusal);
-        return false;
-    }
-    if (populationChart) populationChart->Clear();
+RunOutcome RunSimulation(World& w, Ui& ui) {
+    if (std::string refusal = StartRefusal(w); !refusal.empty()) return Refused(ui, std::move(refusal));
     RunResults& r = w.Run;
+    r.start = {w.Rng.SeedValue(), w.Rng.Draws(), w.Noise};
+    r.payoff = w.Payoff;
+    r.meetingLength = w.MeetingLength;
+    r.participants = w.Selection;
+    if (NoiseOn(w)) SeedNoiseStream(w);
     r.participantCount = 0;
     r.names.clear();
     r.GenerationCount = 0;
-    if (!PlayTournament(w, ui) || !Evolve(w, ui)) {
+    std::string fault = PlayTournament(w, ui);
+    if (fault.empty()) fault = Evolve(w);
+    if (!fault.empty()) {
         r.GenerationCount = 0;
-        return false;
+        return Refused(ui, std::move(fault));
     }
-    r.participantCount = n;
+    r.participantCount = w.SelectionCount();
     for (const auto& p : w.Selection) r.names.push_back(p.Name);
     w.ResultsValid = true;
-    return true;
+    return {&r, {}};
 }
 
-std::vector<int> RankingOrder(World& w) {
+std::vector<int> MarkRankingOrder(World& w) {
     const int n = w.Run.participantCount;
     double* mark = w.Run.RunStats.Ranked;
     const double* total = w.Run.RunStats.TournamentTotal;
@@ -198,7 +215,7 @@ std::vector<int> RankingOrder(World& w) {
 
 std::string RankingText(World& w) {
     std::string text;
-    for (int best : RankingOrder(w)) {
+    for (int best : MarkRankingOrder(w)) {
         const std::string& name = w.Run.names[static_cast<std::size_t>(best)];
         const std::size_t pad = name.size() < 13 ? 13 - name.size() : 0;
         text += name.substr(0, 15) + ": " + std::string(pad, ' ') + '\t' + PlainNumber(w.Run.RunStats.TournamentTotal[best]) + '\r';
@@ -215,7 +232,7 @@ std::string GenerationsGridCell(const World& w, int row, int col) {
     return std::to_string(r.PopulationHistory[col - 1][row]);
 }
 
-GenerationOnDisplay ShowGenerationInGrid(const World& w) {
+GenerationOnDisplay DisplayedGeneration(const World& w) {
     GenerationOnDisplay shown;
     const int g = w.Run.CurrentGeneration - 1;
     const int n = std::min(w.SelectionCount(), w.Run.participantCount);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "model/world.h"
-#include "port/canvas.h"
 #include "port/ui.h"
 
 namespace duello {
@@ -14,28 +13,40 @@ namespace duello {
 /// whose cooperation rate would divide by zero.
 std::string RunRefusal(const World& w);
 
+/// What a run gave: its results, or why it was refused.
+struct RunOutcome {
+    /// The results (w.Run) when the run succeeded, null when it was refused.
+    const RunResults* results = nullptr;
+    /// Why the run was refused, as shown through Ui; empty on success.
+    std::string refusal;
+    explicit operator bool() const { return results != nullptr; }
+};
+
 /// Plays the tournament and computes every generation of the evolution. On success the result
-/// tables are filled and ResultsValid is set; otherwise a message says why and ResultsValid stays
-/// clear. populationChart, when given, is cleared before the tournament.
-bool RunSimulation(World& w, Ui& ui, Canvas* populationChart = nullptr);
+/// tables are filled and ResultsValid is set; otherwise the refusal is shown through Ui and
+/// ResultsValid stays clear. Draws nothing: the window draws from the results afterwards.
+RunOutcome RunSimulation(World& w, Ui& ui);
 
 /// The ranking by tournament total (highest first; among equals the later strategy first), one
 /// line per strategy ending with CR. Marks RunStats.Ranked as it goes.
 std::string RankingText(World& w);
 
-/// Ranking order as 0-based selection indexes (the order of RankingText).
-std::vector<int> RankingOrder(World& w);
+/// Ranks the participants: marks RunStats.Ranked and returns the order as 0-based selection
+/// indexes (the order of RankingText).
+std::vector<int> MarkRankingOrder(World& w);
 
 /// Text of the cell (row, col) of the generations grid: row 0 holds the names, column 0 of row g
 /// "  g", cell (g, i) the population of strategy i after generation g, g = 1 .. GenerationCount - 1.
 std::string GenerationsGridCell(const World& w, int row, int col);
 
-/// Shows in the main grid's population column the generation before CurrentGeneration and its
-/// number: populations[i] for each participant, the number for Text1.
+/// The generation the main window shows beside the charts: the populations of the generation
+/// before CurrentGeneration, one per participant (the population column of the meeting grid),
+/// and its number (the generation box).
 struct GenerationOnDisplay {
     std::vector<std::string> populations;
     std::string number;
 };
-GenerationOnDisplay ShowGenerationInGrid(const World& w);
+/// What the main window shows for the generation before CurrentGeneration; changes nothing.
+GenerationOnDisplay DisplayedGeneration(const World& w);
 
 }  // namespace duello

@@ -213,7 +213,7 @@ TEST(Replay, ResetWithoutResultsOnlyClears) {
     ASSERT_EQ(c.cooperation.calls.size(), 1u);
     EXPECT_EQ(c.population.calls[0].kind, Call::kClear);
     EXPECT_EQ(c.cooperation.calls[0].kind, Call::kClear);
-    EXPECT_TRUE(view.stopTimer1);
+    EXPECT_TRUE(view.stopAnimation);
     EXPECT_EQ(view.shown.number, "0");
     EXPECT_TRUE(view.shown.populations.empty());
     EXPECT_EQ(w.Run.CurrentGeneration, 1);
@@ -224,7 +224,7 @@ TEST(Replay, SevenGenerationsDrawSixStepsThenStop) {
     w.Run.PopulationStable = 1;
     Charts c;
     const ReplayView reset = ResetEvolutionDisplay(w, c.Pair());
-    EXPECT_TRUE(reset.stopTimer1);
+    EXPECT_TRUE(reset.stopAnimation);
     EXPECT_EQ(reset.shown.number, "0");
     EXPECT_EQ(reset.shown.populations, (std::vector<std::string>{"100", "100"}));
     EXPECT_EQ(w.Run.CurrentGeneration, 1);
@@ -238,7 +238,7 @@ TEST(Replay, SevenGenerationsDrawSixStepsThenStop) {
     for (int g = 1; g <= 6; ++g) {
         c.Forget();
         const ReplayView view = AdvanceEvolutionDisplay(w, c.Pair(), 1);
-        EXPECT_FALSE(view.stopTimer1) << g;
+        EXPECT_FALSE(view.stopAnimation) << g;
         EXPECT_EQ(view.shown.number, std::to_string(g));
         EXPECT_EQ(view.shown.populations,
                   (std::vector<std::string>{std::to_string(populations[g][0]), std::to_string(populations[g][1])}));
@@ -284,7 +284,7 @@ TEST(Replay, SevenGenerationsDrawSixStepsThenStop) {
     // The seventh step draws nothing and stops Timer1; the grid keeps showing generation 6.
     c.Forget();
     const ReplayView last = AdvanceEvolutionDisplay(w, c.Pair(), 1);
-    EXPECT_TRUE(last.stopTimer1);
+    EXPECT_TRUE(last.stopAnimation);
     EXPECT_TRUE(c.population.calls.empty());
     EXPECT_TRUE(c.cooperation.calls.empty());
     EXPECT_EQ(w.Run.CurrentGeneration, 7);
@@ -298,7 +298,7 @@ TEST(Replay, SeveralStepsAtOnceStopAtTheEnd) {
     ResetEvolutionDisplay(w, c.Pair());
     c.Forget();
     const ReplayView view = AdvanceEvolutionDisplay(w, c.Pair(), 9);
-    EXPECT_TRUE(view.stopTimer1);
+    EXPECT_TRUE(view.stopAnimation);
     EXPECT_EQ(w.Run.CurrentGeneration, 7);
     EXPECT_EQ(view.shown.number, "6");
     // Six generations of two curves, less the extinct cooperator's last one.
@@ -310,7 +310,7 @@ TEST(Replay, AdvanceWithoutResultsDrawsNothing) {
     World w;
     Charts c;
     const ReplayView view = AdvanceEvolutionDisplay(w, c.Pair(), 1);
-    EXPECT_TRUE(view.stopTimer1);
+    EXPECT_TRUE(view.stopAnimation);
     EXPECT_TRUE(c.population.calls.empty());
     EXPECT_TRUE(c.cooperation.calls.empty());
 }

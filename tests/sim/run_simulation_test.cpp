@@ -90,7 +90,7 @@ TEST(RunSimulation, TiesRankTheLaterStrategyFirst) {
     w.Selection[1].Name = "second";
     ScriptedUi ui;
     ASSERT_TRUE(RunSimulation(w, ui));
-    EXPECT_EQ(RankingOrder(w), (std::vector<int>{1, 0}));
+    EXPECT_EQ(MarkRankingOrder(w), (std::vector<int>{1, 0}));
 }
 
 TEST(RunSimulation, LongNamesAreCutAndNotPadded) {
@@ -176,6 +176,28 @@ TEST(RunSimulation, HistoryErrorAbandonsTheRun) {
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"erreur 2: qmoi: C"});
 }
 
+TEST(RunSimulation, OutcomeCarriesTheResultsOrTheRefusalShown) {
+    World w = TwoStrategies();
+    ScriptedUi ui;
+    const RunOutcome ran = RunSimulation(w, ui);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(ran.results, &w.Run);
+    EXPECT_EQ(ran.refusal, "");
+
+    const RunOutcome again = RunSimulation(w, ui);
+    EXPECT_FALSE(again);
+    EXPECT_EQ(again.results, nullptr);
+    EXPECT_EQ(again.refusal, "Operations allready performed");
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Operations allready performed"});
+
+    World faulty;
+    faulty.Selection.push_back(Strategy("tft", kReactive11, "CCDCD"));
+    faulty.Selection.push_back(Strategy("odd", kPeriodic, "Cq"));
+    const RunOutcome stopped = RunSimulation(faulty, ui);
+    EXPECT_FALSE(stopped);
+    EXPECT_EQ(stopped.refusal, "erreur 2: qmoi: C");
+}
+
 }  // namespace
 }  // namespace duello
 
@@ -210,6 +232,5 @@ TEST(RunSimulation, TournamentEqualsEveryMeetingPlayedInOrder) {
     }
     EXPECT_EQ(w.Rng.Next(), plain.Rng.Next());
 }
-
 }  // namespace
 }  // namespace duello

@@ -247,7 +247,7 @@ void MainCommandsTest::speedBarChangesTheIntervalAtTheNextTick() {
     QCOMPARE(w.timer1()->interval(), 200);  // unchanged until the next tick
     QTRY_COMPARE(w.text1(), QStringLiteral("2"));
     QCOMPARE(w.timer1()->interval(), 100);
-    QCOMPARE(w.commands()->Timer1Interval(), 100);
+    QCOMPARE(w.commands()->ReplayInterval(), 100);
 }
 
 void MainCommandsTest::resizeReplaysFromGenerationZero() {

@@ -67,9 +67,9 @@ Commands::Commands(MainWindow& window)
     connect(button("Command1"), &QPushButton::clicked, this, &Commands::RandomMeeting);
 
     window.timer1()->setSingleShot(false);
-    connect(window.timer1(), &QTimer::timeout, this, &Commands::Timer1Tick);
+    connect(window.timer1(), &QTimer::timeout, this, &Commands::AnimateNextGeneration);
     window.timer2()->setSingleShot(true);
-    connect(window.timer2(), &QTimer::timeout, this, &Commands::Timer2Tick);
+    connect(window.timer2(), &QTimer::timeout, this, &Commands::ComputeDeferred);
 
     auto item = [&](const char* name, void (Commands::*handler)()) {
         QAction* a = window.action(QLatin1String(name));
@@ -89,12 +89,12 @@ Commands::~Commands() = default;
 
 ChartPair Commands::Charts() const { return {*window_.picture1(), *window_.picture2()}; }
 
-int Commands::Timer1Interval() const { return (101 - window_.hScroll1()->value()) * 2; }
+int Commands::ReplayInterval() const { return (101 - window_.hScroll1()->value()) * 2; }
 
-void Commands::StartTimer1() { window_.timer1()->start(Timer1Interval()); }
+void Commands::StartReplay() { window_.timer1()->start(ReplayInterval()); }
 
 void Commands::Show(const ReplayView& view) {
-    if (view.stopTimer1) window_.timer1()->stop();
+    if (view.stopAnimation) window_.timer1()->stop();
     Grid* grid = window_.grid1();
     for (std::size_t i = 0; i < view.shown.populations.size(); ++i)
         grid->SetCell(static_cast<int>(i) + 1, 1, ToQt(view.shown.populations[i]));
@@ -112,74 +112,63 @@ GenerationsWindow& Commands::Generations() {
 
 bool Commands::Compute() {
     World& w = window_.world();
-    const bool computed = RunSimulation(w, *ui_, window_.picture1());
+    // The charts are blank here: every way to a computation clears them first.
+    const bool computed = static_cast<bool>(RunSimulation(w, *ui_));
     if (computed) {
         Generations().Fill(w);
-        Show({false, ShowGenerationInGrid(w)});
+        Show({false, DisplayedGeneration(w)});
     }
     window_.grid1()->SetCol(1);
     return computed;
 }
 
-void Commands::Run() {
-    World& w = window_.world();
-    if (w.SelectionCount() < 2) {
-        ui_->Message("Please select more than two strategies");
-    } else if (w.Run.CurrentGeneration >= w.Run.GenerationCount && w.ResultsValid) {
-        ui_->Message("Result already on screen");
-    } else if (!w.ResultsValid) {
-        StartComputation();
-    } else {
-        StartTimer1();
+void Commands::Apply(const ReplayDecision& decision) {
+    using Action = ReplayDecision::Action;
+    switch (decision.action) {
+        case Action::kNothing: break;
+        case Action::kMessage: ui_->Message(decision.message); break;
+        case Action::kCompute: StartComputation(); break;
+        case Action::kAnimate: StartReplay(); break;
+        case Action::kStep: Show(AdvanceEvolutionDisplay(window_.world(), Charts(), 1)); break;
+        case Action::kRewind: Show(ResetEvolutionDisplay(window_.world(), Charts())); break;
+        case Action::kAdvance:
+            StartReplay();  // the speed bar is read at every tick
+            Show(AdvanceEvolutionDisplay(window_.world(), Charts(), 1));
+            break;
     }
+    if (decision.stopAnimation) window_.timer1()->stop();
 }
 
-void Commands::Step() {
-    World& w = window_.world();
-    if (w.SelectionCount() < 2) {
-        ui_->Message("Please select more than two strategies");
-    } else if (w.Run.CurrentGeneration >= w.Run.GenerationCount && w.ResultsValid) {
-        ui_->Message("Result already on screen");
-    } else if (!window_.timer1()->isActive() && w.ResultsValid) {
-        Show(AdvanceEvolutionDisplay(w, Charts(), 1));
-    } else if (!w.ResultsValid) {
-        StartComputation();
-    }
-    window_.timer1()->stop();
+void Commands::Decide(ReplayCommand command) {
+    Apply(DecideReplay(window_.world(), command, window_.timer1()->isActive()));
 }
 
-void Commands::Clear() { Show(ResetEvolutionDisplay(window_.world(), Charts())); }
+void Commands::Run() { Decide(ReplayCommand::kRun); }
+
+void Commands::Step() { Decide(ReplayCommand::kStep); }
+
+void Commands::Clear() { Decide(ReplayCommand::kClear); }
+
+void Commands::AnimateNextGeneration() { Decide(ReplayCommand::kTick); }
 
 void Commands::StartComputation() {
     window_.timer2()->start(1);
     window_.ClearCharts();
 }
 
-void Commands::Timer2Tick() {
+void Commands::ComputeDeferred() {
     Hourglass hourglass;
     window_.timer2()->stop();
     Compute();
     Show(ResetEvolutionDisplay(window_.world(), Charts()));
-    StartTimer1();
-}
-
-void Commands::Timer1Tick() {
-    const World& w = window_.world();
-    QTimer* timer1 = window_.timer1();
-    if (w.ResultsValid && w.Run.CurrentGeneration <= w.GenerationLimit && timer1->isActive() &&
-        w.Run.PopulationStable == 0) {
-        StartTimer1();  // the speed bar is read at every tick
-        Show(AdvanceEvolutionDisplay(window_.world(), Charts(), 1));
-    } else {
-        timer1->stop();
-    }
+    StartReplay();
 }
 
 void Commands::RunAndAnimate() {
     Hourglass hourglass;
     Compute();
     Show(ResetEvolutionDisplay(window_.world(), Charts()));
-    StartTimer1();
+    StartReplay();
 }
 
 void Commands::RandomMeeting() {

@@ -8,6 +8,7 @@
 
 #include "port/ui.h"
 #include "sim/charts.h"
+#include "sim/replay_decision.h"
 
 namespace duello::ui {
 
@@ -35,17 +36,23 @@ public:
     void TraceGenerations();
     void TraceTournament();
 
-    /// The interval Timer1 runs at for the current speed bar: (101 − HScroll1.Value) × 2 ms.
-    int Timer1Interval() const;
+    /// The interval the replay timer (Timer1) runs at for the current speed bar: (101 − HScroll1.Value) × 2 ms.
+    int ReplayInterval() const;
     /// The generations window; null before the first run.
     GenerationsWindow* generationsWindow() const { return gener_; }
 
 private:
-    void Timer1Tick();
-    void Timer2Tick();
+    /// A tick of the replay timer (Timer1): the next generation, or the end of the animation.
+    void AnimateNextGeneration();
+    /// The deferred computation (Timer2): compute, rewind the replay and animate it.
+    void ComputeDeferred();
+    /// Does what the core decides for a replay command.
+    void Decide(ReplayCommand command);
+    void Apply(const ReplayDecision& decision);
     /// RunSimulation, then the generations grid; the meeting grid's current column is 1 afterwards.
     bool Compute();
-    void StartTimer1();
+    /// Starts (or restarts) the replay timer at the speed bar's pace.
+    void StartReplay();
     void Show(const ReplayView& view);
     ChartPair Charts() const;
     GenerationsWindow& Generations();

@@ -19,7 +19,8 @@ OriginDialog::OriginDialog(World& world, Ui& ui, QWidget* parent) : QDialog(pare
         if (StoreRandomOrigin(world_, ui_, FromQt(text1_->text()))) accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    SetTabOrder({text1_, ok, cancel});
+    // Reading order: Cancel stands left of OK.
+    SetTabOrder({text1_, cancel, ok});
 }
 
 }  // namespace duello::ui

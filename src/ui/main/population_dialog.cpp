@@ -21,7 +21,8 @@ PopulationDialog::PopulationDialog(World& world, Ui& ui, const QString& text, QW
         if (StorePopulation(world_, ui_, world_.populationIndex, FromQt(text1_->text()))) accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    SetTabOrder({text1_, ok, cancel});
+    // Reading order: Cancel stands left of OK.
+    SetTabOrder({text1_, cancel, ok});
 }
 
 }  // namespace duello::ui
