@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QHeaderView>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionHeader>
 #include <QtTest>
 
 #include "list_clicks.h"
@@ -11,8 +14,10 @@
 #include "test_window.h"
 #include "ui/files/load_strategies_dialog.h"
 #include "ui/grid.h"
+#include "ui/main/length_dialog.h"
 #include "ui/main/selection_dialog.h"
 #include "ui/main/strategy_list.h"
+#include "ui/views/generations_window.h"
 
 using duello::test::ClickLine;
 using duello::test::OnModal;
@@ -38,6 +43,18 @@ void CheckGridShowsSelection(TestWindow& t) {
     }
 }
 
+/// Notes the text of every heading it draws.
+class HeadingRecorder : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_HeaderLabel)
+            if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option)) drawn << header->text;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable QStringList drawn;
+};
+
 }  // namespace
 
 class WindowFaultsTest : public QObject {
@@ -47,6 +64,9 @@ private slots:
     void deleteLeavesNoLineChosen();
     void meetingGridKeepsEveryParticipantsName_data();
     void meetingGridKeepsEveryParticipantsName();
+    void gridHeadingsTooWideEndInAnEllipsis_data();
+    void gridHeadingsTooWideEndInAnEllipsis();
+    void meetingLengthDialogHasNoCaptionText();
 };
 
 void WindowFaultsTest::deleteLeavesNoLineChosen_data() {
@@ -127,6 +147,59 @@ void WindowFaultsTest::meetingGridKeepsEveryParticipantsName() {
     QTRY_VERIFY(w.ResultsValid && !t.window->timer2()->isActive());
     QCOMPARE(w.Run.participantCount, w.SelectionCount());
     CheckGridShowsSelection(t);
+}
+
+void WindowFaultsTest::gridHeadingsTooWideEndInAnEllipsis_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("generations window") << QStringLiteral("gener");
+    QTest::newRow("main window") << QStringLiteral("Form1");
+}
+
+void WindowFaultsTest::gridHeadingsTooWideEndInAnEllipsis() {
+    QFETCH(QString, window);
+    TestWindow t;
+    duello::World& w = t.world();
+    // "always cooperate" is wider than a 1200-twip column.
+    w.Selection = {w.StrategyTable[0], w.StrategyTable[1], w.StrategyTable[2]};
+    QCOMPARE(w.Selection[1].Name, std::string("always cooperate"));
+    t.window->FillMeetingGrid();
+    t.window->show();
+    t.window->RunAndAnimate();
+    ui::Grid* grid = t.window->grid1();
+    if (window == QLatin1String("gener")) {
+        auto* gener = t.window->findChild<ui::GenerationsWindow*>();
+        QVERIFY(gener);
+        gener->show();
+        grid = gener->grid();
+    }
+    HeadingRecorder recorder;
+    grid->horizontalHeader()->setStyle(&recorder);
+    grid->horizontalHeader()->grab();
+    grid->horizontalHeader()->setStyle(nullptr);
+    QVERIFY(!recorder.drawn.isEmpty());
+    const QFontMetrics metrics(grid->horizontalHeader()->font());
+    for (int col = 0; col < grid->columnCount(); ++col) {
+        // Each heading is drawn whole or cut with an ellipsis, and within its column.
+        const QString heading = grid->horizontalHeaderItem(col)->text();
+        const int room = grid->horizontalHeader()->sectionSize(col);
+        QString shown;
+        for (const QString& drawn : recorder.drawn) {
+            if (drawn == heading || (drawn.endsWith(QChar(0x2026)) && heading.startsWith(drawn.chopped(1))))
+                shown = drawn;
+        }
+        QVERIFY2(!shown.isEmpty(), qPrintable(heading + QStringLiteral(" drawn as ") + recorder.drawn.join(QLatin1Char('|'))));
+        QVERIFY2(metrics.horizontalAdvance(shown) <= room, qPrintable(shown));
+        if (metrics.horizontalAdvance(heading) > room) QVERIFY2(shown != heading, qPrintable(heading));
+    }
+}
+
+void WindowFaultsTest::meetingLengthDialogHasNoCaptionText() {
+    duello::World w;
+    duello::ScriptedUi ui;
+    ui::LengthDialog dialog(w, ui);
+    // Given an empty title, Qt hands the window system the program's name instead.
+    QVERIFY(!dialog.windowTitle().isEmpty());
+    QCOMPARE(dialog.windowTitle().trimmed(), QString());
 }
 
 QTEST_MAIN(WindowFaultsTest)
