@@ -37,6 +37,12 @@ struct MeetingOptions {
     std::string format = "text";
 };
 
+struct DefineOptions {
+    std::string def, name, comment;
+    std::string family;
+    std::vector<std::string> boxes, answers;
+};
+
 /// confront: one meeting, every move printed (a move changed by noise in lower case) and both totals.
 int RunConfront(const ConfrontOptions& o, Streams io);
 
@@ -48,6 +54,9 @@ int RunRandomMeeting(const RandomMeetingOptions& o, Streams io);
 
 /// run: a meeting file loaded as "load meeting" does (without its question), then run.
 int RunMeetingFile(const MeetingOptions& o, Streams io);
+
+/// define: a strategy defined as its family's editor does when OK is pressed, and the file written.
+int RunDefine(const DefineOptions& o, Streams io);
 
 /// The end shared by the commands that run: run, print the results, report a clock seed.
 int RunAndPrint(World& w, StreamUi& ui, const StartOptions& start, const std::string& format, Streams io);
