@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
 
@@ -67,7 +68,7 @@ void Files::SaveStrategies() {
         [&w, &ui](const std::string& folder, const std::string& name, const std::string& comment) {
             return duello::SaveStrategies(w, ui, folder, name, comment);
         },
-        window_);
+        window_, &ui);
     Show(dialog);
 }
 
@@ -80,7 +81,7 @@ void Files::SaveMeeting() {
         [&w, &ui](const std::string& folder, const std::string& name, const std::string& comment) {
             return duello::SaveMeeting(w, ui, folder, name, comment);
         },
-        window_);
+        window_, &ui);
     Show(dialog);
 }
 
@@ -100,6 +101,7 @@ void Files::LoadMeeting() {
 }
 
 void Files::ReadMeeting(OpenedMeeting& meeting) {
+    window_->SetMeetingName(QFileInfo(QFile::decodeName(meeting.read.path.c_str())).completeBaseName());
     ReadMeetingParticipants(window_->world(), window_->ui(), meeting, SearchFolders());
     window_->FillMeetingGrid();
     QApplication::setOverrideCursor(Qt::WaitCursor);
