@@ -9,6 +9,7 @@
 #include "cli/numbers.h"
 #include "editors/define_strategy.h"
 #include "files/definition_file.h"
+#include "files/file_lock.h"
 
 namespace duello::cli {
 
@@ -98,6 +99,14 @@ void AddDefine(CLI::App& app, Streams io, int& exitCode) {
         }
         for (const auto& a : options->answers) ui.answers.push_back(a == "yes");
 
+        // The file stays locked from its reading to the rename of the new version, so that two
+        // defines on one file at the same time both keep their strategy.
+        std::optional<FileLock> lock = FileLock::Acquire(options->def);
+        if (!lock) {
+            ui.Message(LockRefusal(options->def));
+            exitCode = kRefused;
+            return;
+        }
         // The file's strategies become the table; a file that does not read cleanly is never written over.
         World w;
         std::string fileComment;
@@ -129,7 +138,9 @@ void AddDefine(CLI::App& app, Streams io, int& exitCode) {
             exitCode = kOk;
             return;
         }
-        if (auto error = WriteDefinitionFile(options->def, fileComment, w.StrategyTable)) {
+        SaveOptions save;
+        save.lock = &*lock;
+        if (auto error = WriteDefinitionFile(options->def, fileComment, w.StrategyTable, save)) {
             ui.Message(*error);
             exitCode = kRefused;
             return;
