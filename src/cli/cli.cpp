@@ -7,6 +7,7 @@
 
 #include "cli/numbers.h"
 #include "files/definition_file.h"
+#include "files/meeting_file.h"
 #include "model/encoding.h"
 #include "model/text_number.h"
 
@@ -54,6 +55,35 @@ bool LoadDefinitions(World& w, StreamUi& ui, const std::string& path, bool* comp
         case DefinitionUse::kPartial: return w.StrategyCount() > 0;  // the strategies read completely are kept
         default: return true;
     }
+}
+
+namespace {
+
+// The folder of the running program, where default.def lies beside it; empty when unknown.
+std::string ProgramFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+}  // namespace
+
+bool LoadWholeMeeting(World& w, StreamUi& ui, const std::string& path) {
+    if (EndsWithSeparator(path)) {
+        ui.Message("Nothing was loaded from " + Utf8ToCp1252(path) + ": it names a folder.");
+        return false;
+    }
+    const OpenedMeeting meeting{ReadMeeting(path)};
+    switch (CheckMeetingHead(ui, meeting.read)) {
+        case MeetingHead::kFault: return false;
+        case MeetingHead::kEmptyComment:
+            ui.Message("Nothing was loaded from " + Utf8ToCp1252(path) + ": its comment is empty.");
+            return false;
+        case MeetingHead::kReady: break;
+    }
+    std::vector<std::string> searchFolders;
+    if (std::string folder = ProgramFolder(); !folder.empty()) searchFolders.push_back(folder);
+    return ReadMeetingParticipants(w, ui, meeting, searchFolders) == MeetingRead::kComplete;
 }
 
 bool ParseMatrix(const std::string& text, PayoffMatrix& matrix) {

@@ -14,16 +14,6 @@
 
 namespace duello::cli {
 
-namespace {
-
-// The folder of the running program, where default.def lies beside it; empty when unknown.
-std::string ProgramFolder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-}
-
-}  // namespace
 
 void AddRun(CLI::App& app, Streams io, int& exitCode) {
     struct Options {
@@ -40,24 +30,7 @@ void AddRun(CLI::App& app, Streams io, int& exitCode) {
         World w;
         if (*seed) w.Rng.Seed(static_cast<int16_t>(o->seed));
         else w.Rng.SeedFromClock();
-        std::vector<std::string> searchFolders;
-        if (std::string folder = ProgramFolder(); !folder.empty()) searchFolders.push_back(folder);
-        // A meeting read in part is refused: a script gets the whole meeting or nothing.
-        if (EndsWithSeparator(o->meeting)) {
-            ui.Message("Nothing was loaded from " + Utf8ToCp1252(o->meeting) + ": it names a folder.");
-            exitCode = kRefused;
-            return;
-        }
-        const OpenedMeeting meeting{ReadMeeting(o->meeting)};
-        switch (CheckMeetingHead(ui, meeting.read)) {
-            case MeetingHead::kFault: exitCode = kRefused; return;
-            case MeetingHead::kEmptyComment:
-                ui.Message("Nothing was loaded from " + Utf8ToCp1252(o->meeting) + ": its comment is empty.");
-                exitCode = kRefused;
-                return;
-            case MeetingHead::kReady: break;
-        }
-        if (ReadMeetingParticipants(w, ui, meeting, searchFolders) != MeetingRead::kComplete) {
+        if (!LoadWholeMeeting(w, ui, o->meeting)) {
             exitCode = kRefused;
             return;
         }

@@ -87,13 +87,6 @@ extern "C" void OnInterrupt(int) {
     else std::_Exit(130);
 }
 
-// The folder of the running program, where default.def lies beside it; empty when unknown.
-std::string ProgramFolder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-}
-
 // "A..B" (or a single seed A) as decimal whole numbers.
 bool ParseSeeds(const std::string& text, int64_t& first, int64_t& last) {
     const auto dots = text.find("..");
@@ -313,15 +306,7 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
 
     bool complete = true;
     if (!o.meeting.empty()) {
-        std::vector<std::string> searchFolders;
-        if (std::string folder = ProgramFolder(); !folder.empty()) searchFolders.push_back(folder);
-        const int before = ui.messages;
-        if (LoadMeetingFile(w, ui, o.meeting, false, searchFolders) != MeetingLoad::kLoaded) {
-            if (ui.messages == before)
-                ui.Message("Nothing was loaded from " + Utf8ToCp1252(o.meeting) +
-                           (EndsWithSeparator(o.meeting) ? ": it names a folder." : ": its comment is empty."));
-            return kRefused;
-        }
+        if (!LoadWholeMeeting(w, ui, o.meeting)) return kRefused;
     } else if (!LoadDefinitions(w, ui, o.def, &complete)) {
         return kRefused;
     }
