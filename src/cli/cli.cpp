@@ -7,7 +7,6 @@
 
 #include "cli/numbers.h"
 #include "files/definition_file.h"
-#include "files/meeting_file.h"
 #include "model/encoding.h"
 #include "model/text_number.h"
 
@@ -57,35 +56,6 @@ bool LoadDefinitions(World& w, StreamUi& ui, const std::string& path, bool* comp
     }
 }
 
-namespace {
-
-// The folder of the running program, where default.def lies beside it; empty when unknown.
-std::string ProgramFolder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-}
-
-}  // namespace
-
-bool LoadWholeMeeting(World& w, StreamUi& ui, const std::string& path) {
-    if (EndsWithSeparator(path)) {
-        ui.Message("Nothing was loaded from " + Utf8ToCp1252(path) + ": it names a folder.");
-        return false;
-    }
-    const OpenedMeeting meeting{ReadMeeting(path)};
-    switch (CheckMeetingHead(ui, meeting.read)) {
-        case MeetingHead::kFault: return false;
-        case MeetingHead::kEmptyComment:
-            ui.Message("Nothing was loaded from " + Utf8ToCp1252(path) + ": its comment is empty.");
-            return false;
-        case MeetingHead::kReady: break;
-    }
-    std::vector<std::string> searchFolders;
-    if (std::string folder = ProgramFolder(); !folder.empty()) searchFolders.push_back(folder);
-    return ReadMeetingParticipants(w, ui, meeting, searchFolders) == MeetingRead::kComplete;
-}
-
 bool ParseMatrix(const std::string& text, PayoffMatrix& matrix) {
     std::stringstream in(text);
     std::string part;
@@ -105,6 +75,12 @@ bool ParseMatrix(const std::string& text, PayoffMatrix& matrix) {
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"DUELLO: the Iterated Prisoner's Dilemma simulator, headless", "duello-cli"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("duello-cli ") + DUELLO_VERSION, "Print the version and exit");
+    app.footer(
+        "Every command that plays takes --seed N (-32768..32767 as a 16-bit seed, or 0..4294967295 as the "
+        "generator's 32-bit seed; without it a seed from the clock, reported on the error stream when it was "
+        "used), --skip N (draws discarded after seeding) and --noise P (0..1: the probability that a player's "
+        "move is changed by mistake). --def defaults to the default.def beside the program.");
     int exitCode = kOk;
     Streams io{out, err};
     AddConfront(app, io, exitCode);
@@ -117,6 +93,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         out << app.help();
+        return kOk;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << '\n';
         return kOk;
     } catch (const CLI::ParseError& e) {
         err << e.what() << '\n';

@@ -50,11 +50,6 @@ std::optional<std::string> FromArgument(Ui& ui, const std::string& arg, const st
 /// read. complete, when given, tells whether the file was read to its end without a message.
 bool LoadDefinitions(World& w, StreamUi& ui, const std::string& path, bool* complete = nullptr);
 
-/// Loads a meeting file as "load meeting" does, without its question; a bare definition-file name
-/// is also looked for beside the program. False (after a message) unless every participant was
-/// read: a script gets the whole meeting or nothing.
-bool LoadWholeMeeting(World& w, StreamUi& ui, const std::string& path);
-
 /// Parses "R,S,T,P" into the payoff matrix; false when it is not four 16-bit integers.
 bool ParseMatrix(const std::string& text, PayoffMatrix& matrix);
 

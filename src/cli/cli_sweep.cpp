@@ -19,6 +19,7 @@
 
 #include "cli/cli.h"
 #include "cli/numbers.h"
+#include "cli/start_up.h"
 #include "cli/sweep_run.h"
 #include "files/meeting_file.h"
 #include "files/text_lines.h"
@@ -306,7 +307,7 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
 
     bool complete = true;
     if (!o.meeting.empty()) {
-        if (!LoadWholeMeeting(w, ui, o.meeting)) return kRefused;
+        if (auto code = ReadMeetingForRun(w, ui, o.meeting)) return *code;
     } else if (!LoadDefinitions(w, ui, o.def, &complete)) {
         return kRefused;
     }
