@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "cli/numbers.h"
 #include "files/definition_file.h"
 #include "model/encoding.h"
 #include "model/text_number.h"
@@ -22,7 +23,13 @@ std::string ToOutput(const std::string& text) {
     return Cp1252ToUtf8(lf);
 }
 
-std::string FromArgument(const std::string& arg) { return Utf8ToCp1252(arg); }
+std::optional<std::string> FromArgument(Ui& ui, const std::string& arg, const std::string& option) {
+    if (auto refusal = Cp1252Refusal(arg, option)) {
+        ui.Message(*refusal);
+        return std::nullopt;
+    }
+    return Utf8ToCp1252(arg);
+}
 
 void StreamUi::Message(const std::string& text, const std::string&) {
     ++messages;
@@ -39,10 +46,11 @@ bool StreamUi::Ask(const std::string& text, const std::string&) {
     return answer;
 }
 
-bool LoadDefinitions(World& w, StreamUi& ui, const std::string& path) {
+bool LoadDefinitions(World& w, StreamUi& ui, const std::string& path, bool* complete) {
     const int before = ui.messages;
     const std::string name = std::filesystem::path(path).filename().string();
     ReadDefinitionFile(w, ui, path, name, false, false);
+    if (complete) *complete = ui.messages == before;
     return w.StrategyCount() > 0 || ui.messages == before;
 }
 
@@ -53,15 +61,9 @@ bool ParseMatrix(const std::string& text, PayoffMatrix& matrix) {
     int count = 0;
     while (std::getline(in, part, ',')) {
         if (count == 4) return false;
-        std::size_t used = 0;
-        long v = 0;
-        try {
-            v = std::stol(part, &used);
-        } catch (...) {
-            return false;
-        }
-        if (used != part.size() || v < -32768 || v > 32767) return false;
-        values[count++] = static_cast<int16_t>(v);
+        const auto v = DecimalNumber(part, -32768, 32767);
+        if (!v) return false;
+        values[count++] = static_cast<int16_t>(*v);
     }
     if (count != 4) return false;
     matrix = {values[0], values[1], values[2], values[3]};

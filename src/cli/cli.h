@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,13 @@ private:
 /// Windows-1252 text with its carriage returns turned into line feeds, as UTF-8.
 std::string ToOutput(const std::string& text);
 
-/// A command line argument (UTF-8) as Windows-1252.
-std::string FromArgument(const std::string& arg);
+/// A command line argument (UTF-8) as Windows-1252; empty, after a message naming the option and the
+/// character, when the argument holds a character Windows-1252 does not have.
+std::optional<std::string> FromArgument(Ui& ui, const std::string& arg, const std::string& option);
 
-/// Reads a definition file as the table of a command; false (after a message) when nothing could be read.
-bool LoadDefinitions(World& w, StreamUi& ui, const std::string& path);
+/// Reads a definition file as the table of a command; false (after a message) when nothing could be
+/// read. complete, when given, tells whether the file was read to its end without a message.
+bool LoadDefinitions(World& w, StreamUi& ui, const std::string& path, bool* complete = nullptr);
 
 /// Parses "R,S,T,P" into the payoff matrix; false when it is not four 16-bit integers.
 bool ParseMatrix(const std::string& text, PayoffMatrix& matrix);

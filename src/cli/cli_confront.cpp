@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/numbers.h"
 #include "model/strategy_table.h"
 #include "sim/confrontation.h"
 
@@ -11,7 +12,7 @@ namespace duello::cli {
 void AddConfront(CLI::App& app, Streams io, int& exitCode) {
     struct Options {
         std::string def, first, second, matrix;
-        int length = 30;
+        std::string length = "30";
         int seed = 0;
         bool seeded = false;
     };
@@ -20,9 +21,12 @@ void AddConfront(CLI::App& app, Streams io, int& exitCode) {
     cmd->add_option("--def", options->def, "Definition file holding the strategies")->required();
     cmd->add_option("--first", options->first, "Name of player 1")->required();
     cmd->add_option("--second", options->second, "Name of player 2")->required();
-    cmd->add_option("--length", options->length, "Number of moves (1 to 1000)")->capture_default_str();
+    cmd->add_option("--length", options->length, "Number of moves (1 to 1000)")
+        ->transform(DecimalText())
+        ->type_name("INT")
+        ->capture_default_str();
     cmd->add_option("--matrix", options->matrix, "Payoffs R,S,T,P");
-    auto* seed = cmd->add_option("--seed", options->seed, "Seed of the random generator")->check(CLI::Range(-32768, 32767));
+    auto* seed = cmd->add_option("--seed", options->seed, "Seed of the random generator")->transform(Decimal(-32768, 32767));
     cmd->callback([options, seed, io, &exitCode] {
         StreamUi ui(io.err);
         World w;
@@ -37,17 +41,22 @@ void AddConfront(CLI::App& app, Streams io, int& exitCode) {
             exitCode = kRefused;
             return;
         }
-        const std::string names[2] = {FromArgument(options->first), FromArgument(options->second)};
+        const std::optional<std::string> names[2] = {FromArgument(ui, options->first, "--first"),
+                                                     FromArgument(ui, options->second, "--second")};
+        if (!names[0] || !names[1]) {
+            exitCode = kRefused;
+            return;
+        }
         for (int p = 0; p < 2; ++p) {
-            const int i = FindByName(w.StrategyTable, names[p]);
+            const int i = FindByName(w.StrategyTable, *names[p]);
             if (i < 0) {
-                ui.Message("Strategie " + names[p] + " not found!");
+                ui.Message("Strategie " + *names[p] + " not found!");
                 exitCode = kRefused;
                 return;
             }
             w.Confrontation.pair[p] = w.StrategyTable[static_cast<std::size_t>(i)];
         }
-        auto length = ConfrontationLength(ui, std::to_string(options->length));
+        auto length = ConfrontationLength(ui, options->length);
         if (!length) {
             exitCode = kRefused;
             return;

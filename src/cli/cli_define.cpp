@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/numbers.h"
 #include "editors/define_strategy.h"
 #include "files/definition_file.h"
 
@@ -59,13 +60,16 @@ std::string CommentOf(const std::string& argument) {
 void AddDefine(CLI::App& app, Streams io, int& exitCode) {
     struct Options {
         std::string def, name, comment;
-        int family = 0;
+        std::string family;
         std::vector<std::string> boxes, answers;
     };
     auto options = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("define", "Define a strategy in a definition file as its family's editor does");
     cmd->add_option("--def", options->def, "Definition file read as the strategy table and written back")->required();
-    cmd->add_option("--family", options->family, "Family code, 1 (periodic) to 10 (mutant)")->required();
+    cmd->add_option("--family", options->family, "Family code, 1 (periodic) to 10 (mutant)")
+        ->transform(DecimalText())
+        ->type_name("INT")
+        ->required();
     cmd->add_option("--box", options->boxes, "Text of the next box, in the editor's order")->required()->take_all();
     cmd->add_option("--name", options->name, "Name of the strategy (empty: the family's default name)");
     cmd->add_option("--comment", options->comment, "Comment of the strategy; line breaks are kept");
@@ -74,7 +78,8 @@ void AddDefine(CLI::App& app, Streams io, int& exitCode) {
         ->take_all();
     cmd->callback([options, io, &exitCode] {
         StreamUi ui(io.err);
-        const EditorFamily* family = FindEditorFamily(options->family);
+        const auto code = DecimalNumber(options->family, 1, 10);
+        const EditorFamily* family = code ? FindEditorFamily(static_cast<int>(*code)) : nullptr;
         if (!family) {
             ui.Message("--family needs a family code from 1 to 10");
             exitCode = kUsage;
@@ -88,9 +93,20 @@ void AddDefine(CLI::App& app, Streams io, int& exitCode) {
         }
         EditorInput input;
         input.boxes = StartValues(*family);
-        for (std::size_t i = 0; i < options->boxes.size(); ++i) input.boxes[i] = FromArgument(options->boxes[i]);
-        input.name = FromArgument(options->name);
-        input.comment = CommentOf(FromArgument(options->comment));
+        auto name = FromArgument(ui, options->name, "--name");
+        auto comment = name ? FromArgument(ui, options->comment, "--comment") : std::nullopt;
+        bool converted = name && comment;
+        for (std::size_t i = 0; converted && i < options->boxes.size(); ++i) {
+            auto box = FromArgument(ui, options->boxes[i], "--box " + std::to_string(i + 1));
+            converted = box.has_value();
+            if (box) input.boxes[i] = *box;
+        }
+        if (!converted) {
+            exitCode = kRefused;
+            return;
+        }
+        input.name = *name;
+        input.comment = CommentOf(*comment);
         bool lineBreak = HoldsLineBreak(input.name);
         for (const auto& b : input.boxes) lineBreak = lineBreak || HoldsLineBreak(b);
         if (lineBreak) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cli/cli.h"
+#include "cli/numbers.h"
 #include "cli/run_output.h"
 #include "files/meeting_file.h"
 #include "model/encoding.h"
@@ -32,7 +33,7 @@ void AddRun(CLI::App& app, Streams io, int& exitCode) {
     auto o = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("run", "Load a meeting file and run its tournament and evolution");
     cmd->add_option("meeting", o->meeting, "Meeting file (.met)")->required();
-    auto* seed = cmd->add_option("--seed", o->seed, "Seed of the random generator")->check(CLI::Range(-32768, 32767));
+    auto* seed = cmd->add_option("--seed", o->seed, "Seed of the random generator")->transform(Decimal(-32768, 32767));
     cmd->add_option("--format", o->format, "Output: text or json")->check(CLI::IsMember({"text", "json"}))->capture_default_str();
     cmd->callback([o, seed, io, &exitCode] {
         StreamUi ui(io.err);

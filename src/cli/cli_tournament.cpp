@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/numbers.h"
 #include "cli/run_output.h"
 #include "model/strategy_table.h"
 #include "model/text_number.h"
@@ -17,13 +18,13 @@ namespace duello::cli {
 
 namespace {
 
-// Splits "MIN,MAX" into its two texts.
+// Splits "MIN,MAX" into its two texts, each a decimal whole number (the dialog's checks judge the range).
 bool SplitPair(const std::string& text, std::string& min, std::string& max) {
     const auto comma = text.find(',');
     if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) return false;
     min = text.substr(0, comma);
     max = text.substr(comma + 1);
-    return true;
+    return IsDecimalText(min) && IsDecimalText(max);
 }
 
 // Options shared by the commands that run and print a selection.
@@ -35,19 +36,19 @@ struct RunOptions {
 
 void AddRunOptions(CLI::App* cmd, RunOptions& o) {
     cmd->add_option("--def", o.def, "Definition file holding the strategies")->required();
-    o.seedOption = cmd->add_option("--seed", o.seed, "Seed of the random generator")->check(CLI::Range(-32768, 32767));
+    o.seedOption = cmd->add_option("--seed", o.seed, "Seed of the random generator")->transform(Decimal(-32768, 32767));
     cmd->add_option("--format", o.format, "Output: text or json")->check(CLI::IsMember({"text", "json"}))->capture_default_str();
 }
 
 // The common start of a command: seed, matrix, table. Returns an exit code, or -1 to go on.
-int Prepare(World& w, StreamUi& ui, const RunOptions& o) {
+int Prepare(World& w, StreamUi& ui, const RunOptions& o, bool* complete = nullptr) {
     if (*o.seedOption) w.Rng.Seed(static_cast<int16_t>(o.seed));
     else w.Rng.SeedFromClock();
     if (!o.matrix.empty() && !ParseMatrix(o.matrix, w.Payoff)) {
         ui.Message("--matrix needs four whole numbers R,S,T,P, for example 3,0,5,1");
         return kUsage;
     }
-    if (!LoadDefinitions(w, ui, o.def)) return kRefused;
+    if (!LoadDefinitions(w, ui, o.def, complete)) return kRefused;
     return -1;
 }
 
@@ -64,49 +65,66 @@ int RunAndPrint(World& w, StreamUi& ui, const RunOptions& o, std::ostream& out) 
 void AddTournament(CLI::App& app, Streams io, int& exitCode) {
     struct Options : RunOptions {
         std::string select;
-        int length = 100;
+        std::string length = "100";
     };
     auto o = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("tournament", "Run the tournament and the evolution of a selection");
     AddRunOptions(cmd, *o);
     cmd->add_option("--select", o->select, "NAME[:POP],... (default: every strategy of the file, population 100)");
-    cmd->add_option("--length", o->length, "Moves per meeting (1 to 1000)")->capture_default_str();
+    cmd->add_option("--length", o->length, "Moves per meeting (1 to 1000)")
+        ->transform(DecimalText())
+        ->type_name("INT")
+        ->capture_default_str();
     cmd->add_option("--matrix", o->matrix, "Payoffs R,S,T,P");
     cmd->callback([o, io, &exitCode] {
         StreamUi ui(io.err);
         World w;
-        if (int code = Prepare(w, ui, *o); code >= 0) {
+        bool complete = true;
+        if (int code = Prepare(w, ui, *o, &complete); code >= 0) {
             exitCode = code;
             return;
         }
         // The length goes through the checks of the meeting-length dialog.
-        if (!StoreMeetingLength(w, ui, std::to_string(o->length))) {
+        if (!StoreMeetingLength(w, ui, o->length)) {
             exitCode = kRefused;
             return;
         }
         if (o->select.empty()) {
+            // The whole file is the selection: a file read in part, or one holding more strategies
+            // than a selection can, is refused rather than run on what happened to fit.
+            if (!complete) {
+                exitCode = kRefused;
+                return;
+            }
             for (int i = 0; i < w.StrategyCount(); ++i) {
                 if (!CopyToSelection(w, i)) {
                     ui.Message("There are to many selected strategies");
-                    break;
+                    exitCode = kRefused;
+                    return;
                 }
             }
         } else {
+            // Names found among the strategies read are enough, even when the file was read in part.
+            const std::optional<std::string> select = FromArgument(ui, o->select, "--select");
+            if (!select) {
+                exitCode = kRefused;
+                return;
+            }
             std::string item;
-            std::istringstream list(FromArgument(o->select));
+            std::istringstream list(*select);
             while (std::getline(list, item, ',')) {
                 std::string name = item;
                 int population = 100;
                 const auto colon = item.rfind(':');
                 if (colon != std::string::npos && StartsWithNumber(item.substr(colon + 1))) {
                     name = item.substr(0, colon);
-                    const double value = NumberOf(item.substr(colon + 1));
-                    if (value < 0 || value > 32767 || value != static_cast<int>(value)) {
+                    const auto value = DecimalNumber(item.substr(colon + 1), 0, 32767);
+                    if (!value) {
                         ui.Message("The population of " + name + " must be a whole number from 0 to 32767.");
                         exitCode = kRefused;
                         return;
                     }
-                    population = static_cast<int>(value);
+                    population = static_cast<int>(*value);
                 }
                 const int i = FindByName(w.StrategyTable, name);
                 if (i < 0) {

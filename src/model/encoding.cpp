@@ -50,6 +50,69 @@ std::string Cp1252ToUtf8(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// One UTF-8 character at text[i]: its code point and its length in bytes; length 0 when the bytes
+// there are not UTF-8 (a stray continuation byte, a cut or overlong sequence, a surrogate).
+struct Decoded {
+    char32_t cp = 0;
+    std::size_t length = 0;
+};
+
+Decoded DecodeAt(std::string_view text, std::size_t i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) return {b, 1};
+    std::size_t extra = 0;
+    char32_t cp = 0;
+    if ((b & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b & 0x07;
+    } else {
+        return {};
+    }
+    if (i + extra >= text.size()) return {};
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80) return {};
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    constexpr char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+    return {cp, extra + 1};
+}
+
+std::string Hex(unsigned long value, int digits) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string s;
+    while (value > 0 || static_cast<int>(s.size()) < digits) {
+        s.insert(s.begin(), kDigits[value % 16]);
+        value /= 16;
+    }
+    return s;
+}
+
+}  // namespace
+
+std::optional<std::string> Cp1252Refusal(std::string_view utf8, std::string_view what) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Decoded d = DecodeAt(utf8, i);
+        if (d.length == 0)
+            return std::string(what) + " is not UTF-8 text: its byte 0x" +
+                   Hex(static_cast<unsigned char>(utf8[i]), 2) + " is not part of a character.";
+        if (d.cp != 0x3F && CodePointToCp1252(d.cp) == '?')
+            return std::string(what) + " can't hold the character U+" + Hex(d.cp, 4) +
+                   ": DUELLO keeps its texts in Windows-1252, which has no such character.";
+        i += d.length;
+    }
+    return std::nullopt;
+}
+
 std::string Utf8ToCp1252(std::string_view text) {
     std::string out;
     out.reserve(text.size());

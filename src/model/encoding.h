@@ -1,6 +1,7 @@
 // Windows-1252, the encoding of every text inside the system, and its conversion to and from Unicode.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,10 @@ std::string Cp1252ToUtf8(std::string_view text);
 
 /// UTF-8 to Windows-1252; characters outside the code page (and malformed bytes) become "?".
 std::string Utf8ToCp1252(std::string_view text);
+
+/// The message refusing a UTF-8 text that Windows-1252 cannot hold, naming its first such character
+/// (or its first byte that is not UTF-8); empty when the whole text converts. what names the text
+/// at the start of the message: "The name", "--comment".
+std::optional<std::string> Cp1252Refusal(std::string_view utf8, std::string_view what);
 
 }  // namespace duello

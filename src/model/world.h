@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/run_start.h"
 #include "model/strategy_record.h"
 #include "port/canvas.h"
 #include "port/random.h"
@@ -103,6 +104,12 @@ struct RunResults {
     int participantCount = 0;
     /// Full names of those participants (heads of the generations grid).
     std::vector<std::string> names;
+    /// What the run was made of, so that it can be repeated: its random start (the seed, the draws
+    /// taken before the run, the noise), the payoffs, the meeting length and the participants.
+    RunStart start;
+    PayoffMatrix payoff;
+    int16_t meetingLength = 0;
+    std::vector<StrategyRecord> participants;
 };
 
 /// The two strategies of the confrontation view.
@@ -142,6 +149,9 @@ struct World {
     int16_t RandomOrigin = 1;
     /// Generations an evolution computes at most, kGenerationLimit.
     int16_t GenerationLimit = kGenerationLimit;
+    /// Probability 0..1 that a player's C or D is changed into the other letter at each move.
+    /// 0 (start-up) plays every move as intended and draws nothing for it.
+    double Noise = 0;
     /// Curve colour of participants 0..9 (0-based), 0x00BBGGRR.
     std::array<Colour, 10> CurveColours = kStartCurveColours;
 
@@ -157,6 +167,9 @@ struct World {
 
     /// The random generator of meetings, random strategies and random meetings.
     Random Rng;
+    /// The noise stream: seeded from one draw of Rng at the start of each run and confrontation
+    /// while Noise > 0; two draws per move, player 1's then player 2's.
+    Mt19937 NoiseStream;
 
     int StrategyCount() const { return static_cast<int>(StrategyTable.size()); }
     int SelectionCount() const { return static_cast<int>(Selection.size()); }

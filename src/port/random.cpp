@@ -7,7 +7,7 @@ namespace duello {
 void Random::SeedFromClock() {
     auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
     auto mixed = static_cast<uint64_t>(ticks);
-    engine_.seed(static_cast<uint32_t>(mixed ^ (mixed >> 32)));
+    Seed32(static_cast<uint32_t>(mixed ^ (mixed >> 32)));
 }
 
 int16_t Random::ClockValue() {

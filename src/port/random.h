@@ -1,4 +1,6 @@
 // The random source: a Mersenne twister whose draws are the same on every machine for a given seed.
+// It remembers its seed and counts its draws, so that a run can be repeated elsewhere from the seed
+// and the number of draws to skip.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +14,12 @@ namespace duello {
 using Mt19937 = std::mersenne_twister_engine<uint32_t, 32, 624, 397, 31, 0x9908b0dfu, 11, 0xffffffffu, 7, 0x9d2c5680u,
                                              15, 0xefc60000u, 18, 1812433253u>;
 
+/// The 32-bit seed of a 16-bit one: the value sign-extended (-5 gives 4294967291).
+inline uint32_t SeedOf16(int16_t value) { return static_cast<uint32_t>(static_cast<int32_t>(value)); }
+
 class Random {
 public:
-    Random() { Seed(1); }
+    Random() { Seed32(1); }
 
     /// Uniform double in [0, 1): one 32-bit output of the generator divided by 2^32.
     /// While a script is queued (tests), its values are returned first, in order.
@@ -24,16 +29,44 @@ public:
             script_.pop_front();
             return v;
         }
+        ++draws_;
         return static_cast<double>(engine_()) * (1.0 / 4294967296.0);
     }
 
-    /// Restarts the sequence from a 16-bit seed (negative seeds are sign-extended to 32 bits).
-    void Seed(int16_t value) { engine_.seed(static_cast<uint32_t>(static_cast<int32_t>(value))); }
+    /// One 32-bit output of the generator, counted as a draw (a scripted value u gives u × 2^32).
+    uint32_t NextWord() {
+        if (!script_.empty()) [[unlikely]]
+            return static_cast<uint32_t>(Next() * 4294967296.0);
+        ++draws_;
+        return engine_();
+    }
 
-    /// Restarts the sequence from the system clock.
+    /// Restarts the sequence from a 16-bit seed (negative seeds are sign-extended to 32 bits).
+    void Seed(int16_t value) { Seed32(SeedOf16(value)); }
+
+    /// Restarts the sequence from the generator's 32-bit seed.
+    void Seed32(uint32_t value) {
+        engine_.seed(value);
+        seed_ = value;
+        draws_ = 0;
+    }
+
+    /// Restarts the sequence from a 32-bit seed taken from the system clock (SeedValue tells it).
     void SeedFromClock();
 
-    /// A 16-bit value taken from the system clock, never 0 (used for a random origin of 0).
+    /// Discards the next count draws, as if they had been taken.
+    void Skip(uint64_t count) {
+        engine_.discard(count);
+        draws_ += count;
+    }
+
+    /// The 32-bit seed the sequence was last restarted from.
+    uint32_t SeedValue() const { return seed_; }
+
+    /// Draws taken from the generator since it was last seeded (scripted values not counted).
+    uint64_t Draws() const { return draws_; }
+
+    /// A 16-bit value taken from the system clock, folded into 1..32767 (used for a random origin of 0).
     static int16_t ClockValue();
 
     /// Queues values that the next draws return before the generator is used again.
@@ -43,6 +76,8 @@ public:
 
 private:
     Mt19937 engine_;
+    uint32_t seed_ = 1;
+    uint64_t draws_ = 0;
     std::deque<double> script_;
 };
 

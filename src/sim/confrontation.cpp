@@ -88,7 +88,9 @@ std::optional<ConfrontationResult> PlayConfrontation(World& w, Ui& ui, int lengt
     if (!KnownFamily(first.Family)) ui.Message(UnknownFamilyMessage(first.Family));
     if (!KnownFamily(second.Family)) ui.Message(UnknownFamilyMessage(second.Family));
     MoveFault fault;
-    if (!PlayCompiled(w, Compile(first), Compile(second), length, fault, false)) {
+    if (NoiseOn(w)) SeedNoiseStream(w);
+    NoiseChanges changes;
+    if (!PlayCompiled(w, Compile(first), Compile(second), length, fault, false, nullptr, &changes)) {
         ui.Message(fault.message);
         return std::nullopt;
     }
@@ -99,6 +101,8 @@ std::optional<ConfrontationResult> PlayConfrontation(World& w, Ui& ui, int lengt
         result.total2 += Payoff(w.Payoff, m2, m1);
         result.moves1 += m1;
         result.moves2 += m2;
+        result.changed1.push_back(changes.changed[k][0]);
+        result.changed2.push_back(changes.changed[k][1]);
     }
     return result;
 }

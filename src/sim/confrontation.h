@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/world.h"
 #include "port/ui.h"
@@ -14,6 +15,8 @@ struct ConfrontationResult {
     std::string moves2;
     int32_t total1 = 0;
     int32_t total2 = 0;
+    std::vector<bool> changed1;  ///< per move: player 1's move was changed by noise (all false without noise)
+    std::vector<bool> changed2;
 };
 
 inline constexpr const char* kSelectOnePerList = "Please select one strategie in each box selection";
@@ -66,6 +69,7 @@ std::optional<ConfrontationGo> PlayChosenConfrontation(World& w, Ui& ui, int lef
 
 /// Plays length moves (1..1000) of pair entry 1 (player 1) against pair entry 2 into MoveHistory
 /// and scores both players. Nothing when a move history error stopped it (its message shown).
+/// While Noise > 0 the noise stream is first seeded from one draw of Rng.
 std::optional<ConfrontationResult> PlayConfrontation(World& w, Ui& ui, int length);
 
 }  // namespace duello

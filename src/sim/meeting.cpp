@@ -9,7 +9,8 @@ namespace duello {
 
 namespace {
 
-using Loop = bool (*)(World&, const CompiledStrategy&, const CompiledStrategy&, int, MoveFault&, MeetingTally&);
+using Loop = bool (*)(World&, const CompiledStrategy&, const CompiledStrategy&, int, MoveFault&, MeetingTally&,
+                     NoiseChanges*);
 
 // Points of the pairs (a, b) of move codes C 0, D 1, other 2, at index 3a + b.
 struct PayoffTable {
@@ -73,9 +74,13 @@ struct RepeatFinder {
 // Both players are scored as the moves are played. Once the meeting is found to repeat itself,
 // the moves up to the same point of the last repetition are played and the rest of the history
 // is copied from the repetitions before.
-template <int F1, int F2>
+// Under noise (Noisy) both intended moves of a move are found first, then one draw of the noise
+// stream for player 1 and one for player 2 decide whether each C or D is changed into the other
+// letter; the rules read the executed moves, and nothing is copied, since the noise stream never
+// repeats.
+template <int F1, int F2, bool Noisy>
 bool PlayLoop(World& w, const CompiledStrategy& a, const CompiledStrategy& b, int length, MoveFault& fault,
-              MeetingTally& tally) {
+              MeetingTally& tally, NoiseChanges* changes) {
     const PayoffTable pay(w.Payoff);
     int32_t score1 = 0, score2 = 0;
     int coop1 = 0, coop2 = 0;
@@ -87,21 +92,39 @@ bool PlayLoop(World& w, const CompiledStrategy& a, const CompiledStrategy& b, in
     bool ok = true;
     char* const rows = &w.History.At(1, 1);
     RepeatFinder finder(a, b, length);
+    if constexpr (Noisy) finder.active = false;
+    Mt19937& noise = w.NoiseStream;
+    // u < Noise for u = output / 2^32 is output < Noise × 2^32: both scalings are exact.
+    const double threshold = w.Noise * 4294967296.0;
     int last = length;  // the last move to play; the moves after it repeat earlier ones
     int period = 0;
     char* row = rows;
     for (int k = 1; k <= last; ++k, row += 2) {
-        const char m1 = rules::Move<F1>(a, ctx, cells1, k, rules::Recent{own1, own2, his1, his2}, fault);
+        char m1 = rules::Move<F1>(a, ctx, cells1, k, rules::Recent{own1, own2, his1, his2}, fault);
         row[0] = m1;
         if (m1 == 0 && fault.Failed()) [[unlikely]] {
             ok = false;
             break;
         }
-        const char m2 = rules::Move<F2>(b, ctx, cells2, k, rules::Recent{his1, his2, own1, own2}, fault);
+        char m2 = rules::Move<F2>(b, ctx, cells2, k, rules::Recent{his1, his2, own1, own2}, fault);
         row[1] = m2;
         if (m2 == 0 && fault.Failed()) [[unlikely]] {
             ok = false;
             break;
+        }
+        if constexpr (Noisy) {
+            // A draw for each player even when the move is neither C nor D (it is never changed).
+            const bool flip1 = static_cast<double>(noise()) < threshold && rules::Code(m1) < 2;
+            const bool flip2 = static_cast<double>(noise()) < threshold && rules::Code(m2) < 2;
+            constexpr char kOther = 'C' ^ 'D';
+            if (flip1) m1 = static_cast<char>(m1 ^ kOther);
+            if (flip2) m2 = static_cast<char>(m2 ^ kOther);
+            row[0] = m1;
+            row[1] = m2;
+            if (changes) {
+                changes->changed[k][0] = flip1;
+                changes->changed[k][1] = flip2;
+            }
         }
         own2 = own1;
         own1 = m1;
@@ -156,25 +179,29 @@ bool PlayLoop(World& w, const CompiledStrategy& a, const CompiledStrategy& b, in
     return ok;
 }
 
-template <std::size_t... I>
+template <bool Noisy, std::size_t... I>
 constexpr std::array<Loop, sizeof...(I)> MakeLoops(std::index_sequence<I...>) {
-    return {&PlayLoop<static_cast<int>(I / kFamilyCodeCount), static_cast<int>(I % kFamilyCodeCount)>...};
+    return {&PlayLoop<static_cast<int>(I / kFamilyCodeCount), static_cast<int>(I % kFamilyCodeCount), Noisy>...};
 }
 
 // Index 0 stands for an unknown family code (the rule gives an empty move).
-constexpr auto kLoops = MakeLoops(std::make_index_sequence<kFamilyCodeCount * kFamilyCodeCount>{});
+constexpr auto kLoops = MakeLoops<false>(std::make_index_sequence<kFamilyCodeCount * kFamilyCodeCount>{});
+constexpr auto kNoisyLoops = MakeLoops<true>(std::make_index_sequence<kFamilyCodeCount * kFamilyCodeCount>{});
 
 int LoopIndex(int16_t family) { return KnownFamily(family) ? family : 0; }
 
 }  // namespace
 
+void SeedNoiseStream(World& w) { w.NoiseStream.seed(w.Rng.NextWord()); }
+
 bool PlayCompiled(World& w, const CompiledStrategy& first, const CompiledStrategy& second, int length,
-                  MoveFault& fault, bool resetRows, MeetingTally* tally) {
+                  MoveFault& fault, bool resetRows, MeetingTally* tally, NoiseChanges* changes) {
     length = PlayedRows(length);
     if (resetRows && length > 0) std::fill(&w.History.At(1, 1), &w.History.At(length, 2) + 1, 'X');
-    const auto loop = kLoops[static_cast<std::size_t>(LoopIndex(first.family) * kFamilyCodeCount + LoopIndex(second.family))];
+    const auto index = static_cast<std::size_t>(LoopIndex(first.family) * kFamilyCodeCount + LoopIndex(second.family));
+    const auto loop = NoiseOn(w) ? kNoisyLoops[index] : kLoops[index];
     MeetingTally local;
-    return loop(w, first, second, length, fault, tally ? *tally : local);
+    return loop(w, first, second, length, fault, tally ? *tally : local, changes);
 }
 
 bool PlayMeeting(World& w, Ui& ui, const StrategyRecord& first, const StrategyRecord& second) {

@@ -27,11 +27,26 @@ struct MeetingTally {
     int cooperations1 = 0, cooperations2 = 0;
 };
 
+/// Which moves of a meeting noise changed: changed[k][p - 1] for move k (1..1000) of player p.
+struct NoiseChanges {
+    bool changed[kMaxMeetingLength + 1][2] = {};
+};
+
+/// True when moves may be changed by noise (Noise > 0).
+inline bool NoiseOn(const World& w) { return w.Noise > 0; }
+
+/// Starts the noise stream of a run or a confrontation: one 32-bit draw of Rng seeds it. Called
+/// only while Noise > 0, so that a noiseless run draws exactly what it always drew.
+void SeedNoiseStream(World& w);
+
 /// Plays moves 1..length of two parsed strategies into MoveHistory (rows 1..length reset to "X"
 /// first unless resetRows is false), scoring both players into tally when given. False when a
 /// move history error stopped the meeting; fault then holds its message.
+/// While Noise > 0 each move is played as the noise rule says (two draws of NoiseStream per move,
+/// the executed moves recorded and scored) and changes, when given, receives the changed moves.
 bool PlayCompiled(World& w, const CompiledStrategy& first, const CompiledStrategy& second, int length,
-                  MoveFault& fault, bool resetRows = true, MeetingTally* tally = nullptr);
+                  MoveFault& fault, bool resetRows = true, MeetingTally* tally = nullptr,
+                  NoiseChanges* changes = nullptr);
 
 /// Plays one meeting of MeetingLength moves, first as player 1. An unknown family shows
 /// "erreur:" + code once; a move history error shows its message. False when the meeting stopped.

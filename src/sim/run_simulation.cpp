@@ -1,5 +1,6 @@
 #include "sim/run_simulation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -23,6 +24,7 @@ std::string RunRefusal(const World& w) {
     if (total < 2)
         return "The populations of the selection add up to " + std::to_string(total) +
                ": an evolution needs at least two individuals.";
+    if (!(w.Noise >= 0 && w.Noise <= 1)) return "The noise must lie between 0 and 1.";
     return {};
 }
 
@@ -47,6 +49,7 @@ std::string PlayTournament(World& w, Ui& ui) {
         r.RunStats.TournamentTotal[i] = 0;
     }
     text += "\r\r";
+    // Under noise every meeting is played: the noise stream makes (i, j) and (j, i) differ.
     // A meeting of two strategies that draw no random number is the mirror of the reversed one,
     // unless both are gradual (they share LastPunishment within a move, player 1 first): such a
     // meeting (j, i) is taken from (i, j), played earlier in row-major order. Skipping it draws no
@@ -54,7 +57,8 @@ std::string PlayTournament(World& w, Ui& ui) {
     auto mirrored = [&](int i, int j) {
         const auto& a = players[static_cast<std::size_t>(i)];
         const auto& b = players[static_cast<std::size_t>(j)];
-        return j < i && !a.usesRandom && !b.usesRandom && !(a.family == kGradual && b.family == kGradual);
+        return j < i && !a.usesRandom && !b.usesRandom && !(a.family == kGradual && b.family == kGradual) &&
+               !NoiseOn(w);
     };
     std::vector<MeetingTally> tallies(static_cast<std::size_t>(n * n));
     for (int i = 0; i < n; ++i) {
@@ -120,15 +124,24 @@ std::string Evolve(World& w) {
             F = F + f;
             r.RunStats.Fitness[i] = f;
         }
-        if (F == 0.0)
+        // With negative payoffs the total fitness can be 0 or below: the shares are then undefined
+        // (or of the wrong sign) and the evolution stops as it does at 0.
+        if (!(F > 0.0))
             return "Generation " + std::to_string(g) +
                    " has no fitness at all (every score is 0): the shares of the next generation are "
                    "undefined, so the run stops without results.";
         r.PopulationStable = 1;
-        r.CooperationRate[g] = static_cast<float>(C / (M / 100));
+        // The moves of the generation are counted from the first generation's total. Only negative
+        // payoffs let the populations add up to more than that total; the moves are then counted from
+        // the larger total, so that the rate stays a share of the moves played.
+        double P = 0.0;
+        for (int i = 0; i < n; ++i) P += pop[i];
+        const double moves = P > N ? w.MeetingLength * P * (P - 1) : M;
+        r.CooperationRate[g] = static_cast<float>(C / (moves / 100));
         for (int i = 0; i < n; ++i) {
-            const double share = std::floor((r.RunStats.Fitness[i] / F) * N);
-            if (!(share >= -32768.0 && share <= 32767.0))
+            // A negative fitness (possible with negative payoffs) leaves no descendant.
+            const double share = std::max(0.0, std::floor((r.RunStats.Fitness[i] / F) * N));
+            if (!(share <= 32767.0))
                 return "In generation " + std::to_string(g) + " the population of " +
                        w.Selection[static_cast<std::size_t>(i)].Name +
                        " leaves the range a population can hold, so the run stops without results.";
@@ -163,6 +176,11 @@ RunOutcome Refused(Ui& ui, std::string refusal) {
 RunOutcome RunSimulation(World& w, Ui& ui) {
     if (std::string refusal = StartRefusal(w); !refusal.empty()) return Refused(ui, std::move(refusal));
     RunResults& r = w.Run;
+    r.start = {w.Rng.SeedValue(), w.Rng.Draws(), w.Noise};
+    r.payoff = w.Payoff;
+    r.meetingLength = w.MeetingLength;
+    r.participants = w.Selection;
+    if (NoiseOn(w)) SeedNoiseStream(w);
     r.participantCount = 0;
     r.names.clear();
     r.GenerationCount = 0;

@@ -1,10 +1,24 @@
 #include "ui/controls.h"
 
+#include <QPainter>
 #include <algorithm>
+#include <vector>
 
 #include "ui/twips.h"
 
 namespace duello::ui {
+
+FocusScrollBar::FocusScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void FocusScrollBar::paintEvent(QPaintEvent* event) {
+    QScrollBar::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, double points, int left, int top,
                   int width, int height) {
@@ -44,6 +58,15 @@ void SetUpDialog(QDialog* dialog, const QString& name, const QString& caption, i
     dialog->setWindowTitle(caption);
     dialog->setFixedSize(Px(width), Px(height));
     dialog->move(Px(left), Px(top));
+}
+
+void TabStopOnChosenOption(std::initializer_list<QRadioButton*> options) {
+    const std::vector<QRadioButton*> all(options);
+    auto update = [all] {
+        for (QRadioButton* o : all) o->setFocusPolicy(o->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QRadioButton* o : all) QObject::connect(o, &QRadioButton::toggled, o, update);
+    update();
 }
 
 void SetTabOrder(std::initializer_list<QWidget*> order) {

@@ -5,8 +5,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 
 namespace duello::ui {
+
+/// A scroll bar that can be reached with Tab and shows when it holds the keyboard focus (the style
+/// draws no mark of its own on a scroll bar).
+class FocusScrollBar : public QScrollBar {
+public:
+    explicit FocusScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 /// Default point size of the texts whose size the layout does not give.
 inline constexpr double kPlainPoints = 9.75;
@@ -30,5 +42,9 @@ void SetUpDialog(QDialog* dialog, const QString& name, const QString& caption, i
 
 /// The tab order of the given controls, first to last.
 void SetTabOrder(std::initializer_list<QWidget*> order);
+
+/// The option buttons of one frame are a single tab stop, on the chosen option; the arrow keys move
+/// between them.
+void TabStopOnChosenOption(std::initializer_list<QRadioButton*> options);
 
 }  // namespace duello::ui

@@ -9,6 +9,8 @@ namespace duello::ui {
 Grid::Grid(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the window's next control; the arrow keys move between cells.
+    setTabKeyNavigation(false);
     setFont(TimesBold(9.75));
     horizontalHeader()->setFont(TimesBold(9.75));
     verticalHeader()->setFont(TimesBold(9.75));

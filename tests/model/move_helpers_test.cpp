@@ -111,5 +111,55 @@ TEST(Random, ScriptedDrawsComeFirst) {
     EXPECT_EQ(r.Next(), plain.Next());
 }
 
+TEST(Random, A32BitSeedStartsTheStandardSequenceAndIsRemembered) {
+    for (uint32_t seed : {0u, 1u, 32768u, 4294967291u, 4294967295u}) {
+        Random r;
+        r.Seed32(seed);
+        EXPECT_EQ(r.SeedValue(), seed);
+        std::mt19937 reference(seed);
+        for (int i = 0; i < 700; ++i) ASSERT_EQ(r.Next(), reference() / 4294967296.0) << seed << " draw " << i;
+    }
+    Random negative;
+    negative.Seed(-5);
+    EXPECT_EQ(negative.SeedValue(), 4294967291u);
+    Random direct;
+    direct.Seed32(4294967291u);
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(negative.Next(), direct.Next());
+}
+
+TEST(Random, CountsDrawsSinceSeedingAndSkipsThem) {
+    Random r;
+    r.Seed(9);
+    for (int i = 0; i < 5; ++i) r.Next();
+    r.NextWord();
+    EXPECT_EQ(r.Draws(), 6u);
+    const double seventh = r.Next();
+    r.Seed(9);
+    EXPECT_EQ(r.Draws(), 0u);
+    r.Skip(6);
+    EXPECT_EQ(r.Draws(), 6u);
+    EXPECT_EQ(r.Next(), seventh);
+    // Scripted values do not come from the generator and are not counted.
+    r.Script({0.5});
+    EXPECT_EQ(r.NextWord(), 2147483648u);
+    EXPECT_EQ(r.Draws(), 7u);
+}
+
+TEST(Random, TheClockSeedIsReported) {
+    Random r;
+    r.SeedFromClock();
+    Random again;
+    again.Seed32(r.SeedValue());
+    EXPECT_EQ(r.Draws(), 0u);
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(r.Next(), again.Next());
+}
+
+TEST(Random, NextWordIsTheOutputBehindNext) {
+    Random a, b;
+    a.Seed(3);
+    b.Seed(3);
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(a.NextWord() / 4294967296.0, b.Next());
+}
+
 }  // namespace
 }  // namespace duello

@@ -226,7 +226,7 @@ std::string PlainNextMove(PlainWorld& w, const StrategyRecord& s, int n, int me,
     return move;
 }
 
-StrategyRecord RandomStrategy(std::mt19937& gen) {
+StrategyRecord RandomStrategy(std::mt19937& gen, int forcedFamily = -1) {
     auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
     auto letters = [&](int count) {
         std::string s;
@@ -240,7 +240,8 @@ StrategyRecord RandomStrategy(std::mt19937& gen) {
         if (pick(8) == 0) n = " " + n;
         return n;
     };
-    const int family = pick(12) == 0 ? 0 : 1 + pick(10);
+    const int drawnFamily = pick(12) == 0 ? 0 : 1 + pick(10);
+    const int family = forcedFamily >= 0 ? forcedFamily : drawnFamily;
     StrategyRecord r;
     r.Name = "s";
     r.Family = static_cast<int16_t>(family);
@@ -323,6 +324,92 @@ TEST(PlainReading, EngineMatchesOnRandomMeetings) {
     }
     EXPECT_GT(compared, 1000);
     EXPECT_GT(faults, 10);
+}
+
+// The noise rule read plainly: both intended moves of a move from the rules above (reading the
+// executed moves), then u1 for player 1 and u2 for player 2 from the noise stream, each C or D
+// changed into the other letter when its u is below the noise.
+struct PlainNoise {
+    std::mt19937 stream;
+    double noise = 0;
+    double Draw() { return stream() / 4294967296.0; }
+};
+
+std::string Flip(const std::string& move) { return move == "C" ? "D" : move == "D" ? "C" : move; }
+
+// Plays a whole meeting plainly; the error of the move that stopped it, empty when none did.
+std::string PlainNoisyMeeting(PlainWorld& p, PlainNoise& n, const StrategyRecord& a, const StrategyRecord& b,
+                              int length, int& played) {
+    std::string error;
+    played = 0;
+    for (int k = 1; k <= length; ++k) {
+        const std::string intended1 = PlainNextMove(p, a, k, 1, error);
+        if (!error.empty()) return error;
+        const std::string intended2 = PlainNextMove(p, b, k, 2, error);
+        if (!error.empty()) return error;
+        const double u1 = n.Draw();
+        const double u2 = n.Draw();
+        p.history[{k, 1}] = u1 < n.noise ? Flip(intended1) : intended1;
+        p.history[{k, 2}] = u2 < n.noise ? Flip(intended2) : intended2;
+        played = k;
+    }
+    return error;
+}
+
+// Every pair of families (unknown codes included) at three noise levels, each meeting from its own
+// fixed seed: the same executed moves, the same draws of both generators, the same state rows.
+TEST(PlainReading, EngineMatchesUnderNoiseForEveryPairOfFamilies) {
+    std::mt19937 gen(1212);
+    int compared = 0;
+    for (double noise : {0.05, 0.5, 1.0}) {
+        for (int f1 = 0; f1 <= 10; ++f1) {
+            for (int f2 = 0; f2 <= 10; ++f2) {
+                for (int repeat = 0; repeat < 4; ++repeat) {
+                    StrategyRecord a = RandomStrategy(gen, f1), b = RandomStrategy(gen, f2);
+                    const bool includeR = repeat % 2 == 0;
+                    const int length = 1 + static_cast<int>(gen() % (repeat == 3 ? 1000 : 120));
+                    const uint32_t seed = gen();
+
+                    World w;
+                    w.MeetingLength = static_cast<int16_t>(length);
+                    w.RandomMeeting.IncludeRandomLetter = includeR;
+                    w.Noise = noise;
+                    w.Rng.Seed32(seed);
+                    SeedNoiseStream(w);
+                    ScriptedUi ui;
+                    const bool ok = PlayMeeting(w, ui, a, b);
+
+                    Random plainRng;
+                    plainRng.Seed32(seed);
+                    PlainNoise n{std::mt19937(static_cast<uint32_t>(plainRng.Next() * 4294967296.0)), noise};
+                    PlainWorld p;
+                    p.rng = &plainRng;
+                    p.includeR = includeR;
+                    int played = 0;
+                    const std::string error = PlainNoisyMeeting(p, n, a, b, length, played);
+
+                    SCOPED_TRACE(a.Definition + " / " + b.Definition + " noise " + std::to_string(noise));
+                    ASSERT_EQ(ok, error.empty());
+                    if (!ok) {
+                        ASSERT_EQ(ui.Messages().back(), error);
+                        continue;
+                    }
+                    for (int k = 1; k <= played; ++k)
+                        for (int pl = 1; pl <= 2; ++pl)
+                            ASSERT_EQ(rules::Letter(w.History.At(k, pl)), (p.history[{k, pl}]))
+                                << "move " << k << " player " << pl;
+                    ASSERT_EQ(w.Rng.Next(), plainRng.Next());
+                    ASSERT_EQ(w.NoiseStream(), n.stream());
+                    for (int pl = 1; pl <= 2; ++pl)
+                        for (int cell = 1; cell <= 3; ++cell)
+                            ASSERT_EQ(w.PlayerState.At(pl, cell), p.state[pl][cell]) << pl << cell;
+                    ASSERT_EQ(w.LastPunishment, p.lastPunishment);
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 250);
 }
 
 }  // namespace

@@ -67,5 +67,34 @@ TEST(Encoding, Windows1252RoundTrip) {
     }
 }
 
+// The first character Windows-1252 lacks is named; a byte that is not UTF-8 is named as a byte.
+TEST(Encoding, RefusalNamesTheFirstCharacterWindows1252Lacks) {
+    struct Row {
+        const char* text;
+        const char* refusal;  // null: the text converts
+    };
+    const Row rows[] = {
+        {"plain ASCII ?!#_", nullptr},
+        {"rancunière € œ Ÿ ‰ ß ÿ", nullptr},
+        {"日本", "The name can't hold the character U+65E5: DUELLO keeps its texts in Windows-1252, which has no "
+                 "such character."},
+        {"abc Ω def 日", "The name can't hold the character U+03A9: DUELLO keeps its texts in Windows-1252, which "
+                        "has no such character."},
+        {"\xF0\x9F\x98\x80", "The name can't hold the character U+1F600: DUELLO keeps its texts in Windows-1252, "
+                             "which has no such character."},
+        {"\xEF\xBF\xBD", "The name can't hold the character U+FFFD: DUELLO keeps its texts in Windows-1252, which "
+                        "has no such character."},
+        {"m\xE9" "chant", "The name is not UTF-8 text: its byte 0xE9 is not part of a character."},
+        {"cut \xC3", "The name is not UTF-8 text: its byte 0xC3 is not part of a character."},
+        {"overlong \xC0\xAF", "The name is not UTF-8 text: its byte 0xC0 is not part of a character."},
+        {"surrogate \xED\xA0\x80", "The name is not UTF-8 text: its byte 0xED is not part of a character."},
+    };
+    for (const Row& row : rows) {
+        const auto refusal = Cp1252Refusal(row.text, "The name");
+        if (row.refusal) EXPECT_EQ(refusal.value_or("(accepted)"), row.refusal) << row.text;
+        else EXPECT_EQ(refusal, std::nullopt) << row.text;
+    }
+}
+
 }  // namespace
 }  // namespace duello

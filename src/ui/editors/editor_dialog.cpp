@@ -137,13 +137,12 @@ void EditorDialog::FinishLayout(int contentWidth, int contentHeight) {
     y += kButtonHeight + 240;
     setFixedSize(Px(width), Px(y));
 
-    // Tab order: name, the definition boxes in their order, comment, OK, Cancel.
+    // Tab order: name, the definition boxes as they read (line by line, a table's lines from left to
+    // right), comment, OK, Cancel.
     QWidget* previous = name_;
-    for (const EditorBox& b : family_.boxes) {
-        if (QWidget* box = boxes_.value(QString::fromLatin1(b.name))) {
-            setTabOrder(previous, box);
-            previous = box;
-        }
+    for (QWidget* box : placedBoxes_) {
+        setTabOrder(previous, box);
+        previous = box;
     }
     setTabOrder(previous, comment_);
     setTabOrder(comment_, ok_);
@@ -159,6 +158,7 @@ QLineEdit* EditorDialog::AddBox(const char* name, int left, int top, int width, 
         if (QLatin1String(b.name) == QLatin1String(name)) box->setText(ToQt(b.startValue));
     Place(box, left, top, width, height);
     boxes_.insert(box->objectName(), box);
+    placedBoxes_.push_back(box);
     return box;
 }
 
@@ -174,6 +174,7 @@ QComboBox* EditorDialog::AddCombo(const char* name, int left, int top, int width
     combo->setEditText(QString());
     Place(combo, left, top, width, 345);  // the height the mutant table leaves for it
     boxes_.insert(combo->objectName(), combo);
+    placedBoxes_.push_back(combo);
     return combo;
 }
 

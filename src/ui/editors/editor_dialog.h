@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "editors/define_strategy.h"
 #include "editors/editor_families.h"
@@ -87,6 +88,8 @@ private:
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QMap<QString, QWidget*> boxes_;
+    /// The boxes in the order the layout placed them: its reading order, the tab order.
+    std::vector<QWidget*> placedBoxes_;
     QMap<QString, const char*> typingMessages_;
     bool filling_ = false;
     std::optional<DefineOutcome> lastOutcome_;

@@ -21,6 +21,7 @@
 
 #include "files/definition_file.h"
 #include "model/start_up.h"
+#include "ui/controls.h"
 #include "ui/data_folder.h"
 #include "ui/grid.h"
 #include "ui/picture_box.h"
@@ -116,7 +117,8 @@ void MainWindow::BuildControls() {
     label1_->setFont(TimesBold(12));
     Place(label1_, 6240, 5400, 1935, 255);
 
-    hScroll1_ = new QScrollBar(Qt::Horizontal, client);
+    // Reached with Tab like the buttons; the arrow keys then change the speed.
+    hScroll1_ = new FocusScrollBar(Qt::Horizontal, client);
     hScroll1_->setObjectName(QStringLiteral("HScroll1"));
     hScroll1_->setRange(1, 100);
     hScroll1_->setValue(100);
@@ -153,6 +155,7 @@ void MainWindow::BuildControls() {
     QWidget* order[] = {clearButton_, stepButton_, lowRun_, grid1_, picture1_, text1_, hScroll1_,
                         picture2_, command1_, command4_, courbes_[0], courbes_[1]};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    TabStopOnChosenOption({courbes_[0], courbes_[1]});
 }
 
 QAction* MainWindow::AddItem(QMenu* menu, const QString& name, const QString& caption) {

@@ -18,7 +18,8 @@ OriginDialog::OriginDialog(int16_t origin, Store store, QWidget* parent) : QDial
         if (store_(Typed())) accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    SetTabOrder({text1_, ok, cancel});
+    // Reading order: Cancel stands left of OK.
+    SetTabOrder({text1_, cancel, ok});
 }
 
 std::string OriginDialog::Typed() const { return FromQt(text1_->text()); }

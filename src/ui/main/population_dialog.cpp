@@ -20,7 +20,8 @@ PopulationDialog::PopulationDialog(const QString& text, Store store, QWidget* pa
         if (store_(Typed())) accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    SetTabOrder({text1_, ok, cancel});
+    // Reading order: Cancel stands left of OK.
+    SetTabOrder({text1_, cancel, ok});
 }
 
 std::string PopulationDialog::Typed() const { return FromQt(text1_->text()); }

@@ -74,8 +74,11 @@ RandomMeetingDialog::RandomMeetingDialog(const RandomMeetingSettings& shown, Cho
 
     QPushButton* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), kPoints, 6000, 2400, 1215, 375);
     connect(ok, &QPushButton::clicked, this, &RandomMeetingDialog::Ok);
-    SetTabOrder({rndStrat_[0], rndStrat_[1], rndPop_[0], rndPop_[1], maxStrat_, minStrat_, maxPop_, minPop_,
+    // Reading order, line by line.
+    SetTabOrder({rndStrat_[0], rndStrat_[1], rndPop_[0], rndPop_[1], maxStrat_, maxPop_, minStrat_, minPop_,
                  includeRndDef_, ok});
+    TabStopOnChosenOption({rndStrat_[0], rndStrat_[1]});
+    TabStopOnChosenOption({rndPop_[0], rndPop_[1]});
 }
 
 RandomMeetingTexts RandomMeetingDialog::Typed() const {

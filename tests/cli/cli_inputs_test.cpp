@@ -1,0 +1,222 @@
+// duello-cli in-process: what the command line refuses before anything runs — numbers that are not
+// decimal whole numbers in their range, text Windows-1252 cannot hold, a definition file read in part
+// or too large to be a selection.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/cli_runner.h"
+#include "support/temp_folder.h"
+
+namespace duello {
+namespace {
+
+using test::RunCli;
+
+const std::string kDefault = std::string(DUELLO_DATA_DIR) + "/default.def";
+
+// One command line: "{default}" stands for data/default.def, "{dir}/" for the test's own folder,
+// which holds the small definition files below.
+struct InputCase {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+    std::string outHas;  ///< stdout holds this (stdout is empty whenever the code is not 0)
+    std::string errHas;  ///< stderr holds this (stderr is empty when this is empty)
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Strategy(const std::string& name, int family, const std::string& definition) {
+    return name + "\r\n " + std::to_string(family) + " \r\n" + definition +
+           "\r\nbegining of comment:\r\n\r\nend of comment\r\n";
+}
+
+std::string File(int strategies) {
+    std::string content = "definition file type\r\nbegining of comment:\r\nnumbered\r\nend of comment\r\n";
+    for (int i = 0; i < strategies; ++i) content += Strategy("s" + std::to_string(i), 1, i % 2 ? "C" : "CD");
+    return content;
+}
+
+class CliInputs : public ::testing::TestWithParam<InputCase> {
+protected:
+    void SetUp() override {
+        folder_.Write("partial.def", File(3) + "broken\r\n 1 \r\nC\r\n");
+        folder_.Write("thirty-six.def", File(36));
+        folder_.Write("two-hundred-one.def", File(201));
+    }
+    std::vector<std::string> Args(const InputCase& c) const {
+        std::vector<std::string> args;
+        for (std::string a : c.args) {
+            if (a == "{default}") a = kDefault;
+            if (a.rfind("{dir}/", 0) == 0) a = folder_.File(a.substr(6));
+            args.push_back(a);
+        }
+        return args;
+    }
+    test::TempFolder folder_;
+};
+
+TEST_P(CliInputs, ExitCodeAndOutput) {
+    const InputCase& c = GetParam();
+    const auto r = RunCli(Args(c));
+    EXPECT_EQ(r.code, c.code) << r.err;
+    if (c.code == 0) {
+        EXPECT_NE(r.out.find(c.outHas), std::string::npos) << r.out;
+    } else {
+        EXPECT_EQ(r.out, "");
+    }
+    if (c.errHas.empty()) {
+        EXPECT_EQ(r.err, "");
+    } else {
+        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+    }
+    // A refused define writes nothing.
+    if (c.code != 0) {
+        EXPECT_FALSE(std::filesystem::exists(folder_.File("new.def")));
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<InputCase>& info) { return info.param.name; }
+
+const std::vector<std::string> kConfront = {"confront", "--def", "{default}", "--first", "always defect",
+                                            "--second", "always cooperate"};
+
+std::vector<std::string> Confront(std::vector<std::string> more) {
+    std::vector<std::string> args = kConfront;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+std::vector<std::string> Tournament(const std::string& file, std::vector<std::string> more) {
+    std::vector<std::string> args = {"tournament", "--def", file, "--seed", "1"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+std::vector<std::string> Define(std::vector<std::string> more) {
+    std::vector<std::string> args = {"define", "--def", "{dir}/new.def"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+const std::string kTenMoves = "DDDDDDDDDD\nCCCCCCCCCC\nTOTAL 50 0\n";
+const std::string kNotDecimal = "is not a whole number written in decimal digits";
+const std::string kBadPopulation = "The population of always defect must be a whole number from 0 to 32767.";
+
+INSTANTIATE_TEST_SUITE_P(
+    DecimalNumbers, CliInputs,
+    ::testing::Values(
+        InputCase{"LengthWithLeadingZeroIsDecimal", Confront({"--length", "010"}), 0, kTenMoves, ""},
+        InputCase{"LengthPlainTen", Confront({"--length", "10"}), 0, kTenMoves, ""},
+        InputCase{"LengthInHexRefused", Confront({"--length", "0x10"}), 2, "", "--length: 0x10 " + kNotDecimal},
+        InputCase{"LengthWithExponentRefused", Confront({"--length", "1e3"}), 2, "", "1e3 " + kNotDecimal},
+        InputCase{"LengthWithDecimalsRefused", Confront({"--length", "10.0"}), 2, "", "10.0 " + kNotDecimal},
+        InputCase{"LengthTooLongForAnyNumberRefused", Confront({"--length", "99999999999999999999999"}), 1, "",
+                  "The meeting length must be a whole number from 1 to 1000."},
+        InputCase{"TournamentLengthWithLeadingZero",
+                  Tournament("{default}", {"--select", "always defect,always cooperate", "--length", "010",
+                                           "--format", "json"}),
+                  0, "\"meetingLength\": 10", ""},
+        InputCase{"SeedInHexRefused", Confront({"--seed", "0x10"}), 2, "", "--seed: 0x10 " + kNotDecimal},
+        InputCase{"SeedOutOfRangeRefused", Confront({"--seed", "40000"}), 2, "",
+                  "40000 is not a whole number from -32768 to 32767"},
+        InputCase{"FamilyWithLeadingZeroIsMutant", Define({"--family", "010", "--box", "gentille", "--box", "3", "--box", "", "--box", "0",
+                          "--box", "", "--box", "0", "--box", "lunatique"}),
+                  0, "\t10\tgentille#3##0##0#lunatique##\n", ""},
+        InputCase{"FamilyInHexRefused", Define({"--family", "0xA", "--box", "C"}), 2, "",
+                  "--family: 0xA " + kNotDecimal},
+        InputCase{"FamilyOutOfRangeRefused", Define({"--family", "11", "--box", "C"}), 2, "",
+                  "--family needs a family code from 1 to 10"},
+        InputCase{"FamilyTooLongForAnyNumberRefused", Define({"--family", "100000000000000000000001", "--box", "C"}),
+                  2, "", "--family needs a family code from 1 to 10"},
+        InputCase{"PopulationWithExponentRefused",
+                  Tournament("{default}", {"--select", "always defect:1e5,always cooperate"}), 1, "", kBadPopulation},
+        InputCase{"PopulationWithDecimalsRefused",
+                  Tournament("{default}", {"--select", "always defect:2.0,always cooperate"}), 1, "", kBadPopulation},
+        InputCase{"PopulationInHexRefused",
+                  Tournament("{default}", {"--select", "always defect:0x10,always cooperate"}), 1, "", kBadPopulation},
+        InputCase{"PopulationWithABlankRefused",
+                  Tournament("{default}", {"--select", "always defect: 5,always cooperate"}), 1, "", kBadPopulation},
+        InputCase{"PopulationAboveRangeRefused",
+                  Tournament("{default}", {"--select", "always defect:40000,always cooperate"}), 1, "",
+                  kBadPopulation},
+        InputCase{"PopulationWithLeadingZeroIsDecimal",
+                  Tournament("{default}", {"--select", "always defect:010,always cooperate"}), 0, "\n0\t10\t100\n", ""},
+        InputCase{"MatrixInHexRefused", Confront({"--matrix", "3,0,0x5,1"}), 2, "", "--matrix needs four"},
+        InputCase{"MatrixWithABlankRefused", Confront({"--matrix", "3, 0,5,1"}), 2, "", "--matrix needs four"},
+        InputCase{"MatrixWithLeadingZeros", Confront({"--matrix", "03,00,05,01", "--length", "10"}), 0, kTenMoves,
+                  ""},
+        InputCase{"RandomMeetingLimitWithExponentRefused",
+                  {"random-meeting", "--def", "{default}", "--strategies", "1e1,5"}, 2, "",
+                  "--strategies and --populations take two numbers MIN,MAX"},
+        InputCase{"RandomMeetingLimitWithDecimalsRefused",
+                  {"random-meeting", "--def", "{default}", "--populations", "50,200.5"}, 2, "",
+                  "--strategies and --populations take two numbers MIN,MAX"},
+        InputCase{"RunSeedInHexRefused", {"run", "{default}", "--seed", "0x1"}, 2, "", "--seed: 0x1 " + kNotDecimal}),
+    CaseName);
+
+// A seed with leading zeros is the decimal seed: "010" draws as 10 does, not as 8 (octal) does.
+TEST(CliSeed, LeadingZerosAreDecimal) {
+    auto moves = [](const std::string& seed) {
+        return RunCli({"confront", "--def", kDefault, "--first", "random", "--second", "random", "--seed", seed,
+                       "--length", "200"});
+    };
+    const auto padded = moves("010"), ten = moves("10"), eight = moves("8"), negative = moves("-010");
+    ASSERT_EQ(padded.code, 0) << padded.err;
+    EXPECT_EQ(padded.out, ten.out);
+    EXPECT_NE(padded.out, eight.out);
+    EXPECT_EQ(negative.out, moves("-10").out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextOutsideWindows1252, CliInputs,
+    ::testing::Values(
+        InputCase{"FirstPlayerInChinese", {"confront", "--def", "{default}", "--first", "日本", "--second", "random"},
+                  1, "", "--first can't hold the character U+65E5: DUELLO keeps its texts in Windows-1252"},
+        InputCase{"SecondPlayerNotUtf8",
+                  {"confront", "--def", "{default}", "--first", "random", "--second", "m\xE9" "chant"}, 1, "",
+                  "--second is not UTF-8 text: its byte 0xE9 is not part of a character."},
+        InputCase{"SelectedName", Tournament("{default}", {"--select", "tit for tat,中国"}), 1, "",
+                  "--select can't hold the character U+4E2D"},
+        InputCase{"DefinedName", Define({"--family", "1", "--box", "C", "--name", "日本"}), 1, "",
+                  "--name can't hold the character U+65E5"},
+        InputCase{"DefinedComment", Define({"--family", "1", "--box", "C", "--comment", "fine\nΩ"}), 1, "",
+                  "--comment can't hold the character U+03A9"},
+        InputCase{"DefinedBox", Define({"--family", "10", "--box", "gentille", "--box", "0", "--box", "☺"}), 1, "",
+                  "--box 3 can't hold the character U+263A"},
+        InputCase{"EmojiBeyondTheBasicPlane", Define({"--family", "1", "--box", "C", "--name", "a😀"}), 1, "",
+                  "--name can't hold the character U+1F600"},
+        InputCase{"AccentsAndEuroAreKept",
+                  Define({"--family", "1", "--box", "C", "--name", "méchant € œ", "--comment", "déjà"}), 0,
+                  "méchant € œ\t1\tC\n", ""},
+        InputCase{"QuestionMarkIsKept", Define({"--family", "1", "--box", "D", "--name", "why?"}), 0,
+                  "why?\t1\tD\n", "" }),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    DefinitionFileReadInPart, CliInputs,
+    ::testing::Values(
+        InputCase{"EndsInsideAStrategyRefused", Tournament("{dir}/partial.def", {}), 1, "",
+                  "ends inside the strategy broken; the strategies before it were read."},
+        InputCase{"EndsInsideAStrategyButSelectionRead", Tournament("{dir}/partial.def", {"--select", "s0,s2"}), 0,
+                  "\n0\t100\t100\n", "ends inside the strategy broken"},
+        InputCase{"EndsInsideAStrategySelectingTheCutOne",
+                  Tournament("{dir}/partial.def", {"--select", "s0,broken"}), 1, "", "Strategie broken not found!"},
+        InputCase{"ThirtySixStrategiesRefused", Tournament("{dir}/thirty-six.def", {}), 1, "",
+                  "There are to many selected strategies"},
+        InputCase{"ThirtySixStrategiesSelectingTwo",
+                  Tournament("{dir}/thirty-six.def", {"--select", "s35,s0:7"}), 0, "\n0\t100\t7\n", ""},
+        InputCase{"TwoHundredOneStrategiesRefused", Tournament("{dir}/two-hundred-one.def", {}), 1, "",
+                  "The strategy table is full (200 strategies): s200"},
+        InputCase{"TwoHundredOneStrategiesSelectingRead",
+                  Tournament("{dir}/two-hundred-one.def", {"--select", "s199,s3"}), 0, "\n0\t100\t100\n",
+                  "The strategy table is full"},
+        InputCase{"TwoHundredOneStrategiesSelectingTheRefused",
+                  Tournament("{dir}/two-hundred-one.def", {"--select", "s3,s200"}), 1, "",
+                  "Strategie s200 not found!"}),
+    CaseName);
+
+}  // namespace
+}  // namespace duello
