@@ -105,13 +105,29 @@ void TabOrderTest::walksThroughEveryControl_data() {
                                      << Names("Liste_des_strategies choix_strategies Ajouter OK Retirer Command2 Command3");
     QTest::newRow("choix") << Factory([](TestWindow& t) { return std::make_unique<ui::StrategyList>(*t.window); })
                            << Names("Liste_des_strategies Command1 Command2 Command4 Command3");
-    QTest::newRow("s_matrix") << Make<ui::MatrixDialog>()
+    QTest::newRow("s_matrix") << Factory([](TestWindow& t) -> std::unique_ptr<QWidget> {
+        return std::make_unique<ui::MatrixDialog>(t.world().Payoff, [](const duello::MatrixTexts&) { return false; },
+                                                  t.window.get());
+    })
                               << Names("b_cc b_tc b_ct b_tt Command1 D\xC3\xA9" "faut Command2 Command3");
-    QTest::newRow("Saisie_l") << Make<ui::LengthDialog>() << Names("Text1 Command1");
+    QTest::newRow("Saisie_l") << Factory([](TestWindow& t) -> std::unique_ptr<QWidget> {
+        return std::make_unique<ui::LengthDialog>(t.world().MeetingLength, [](const std::string&) { return false; },
+                                                  t.window.get());
+    }) << Names("Text1 Command1");
     // Cancel stands left of OK.
-    QTest::newRow("Randomi") << Make<ui::OriginDialog>() << Names("Text1 Command2 Command1");
-    QTest::newRow("Popul") << Make<ui::PopulationDialog>(QStringLiteral("100")) << Names("Text1 Command2 Command1");
-    QTest::newRow("Rnd_meeting") << Make<ui::RandomMeetingDialog>()
+    QTest::newRow("Randomi") << Factory([](TestWindow& t) -> std::unique_ptr<QWidget> {
+        return std::make_unique<ui::OriginDialog>(t.world().RandomOrigin, [](const std::string&) { return false; },
+                                                  t.window.get());
+    }) << Names("Text1 Command2 Command1");
+    QTest::newRow("Popul") << Factory([](TestWindow& t) -> std::unique_ptr<QWidget> {
+        return std::make_unique<ui::PopulationDialog>(QStringLiteral("100"), [](const std::string&) { return false; },
+                                                      t.window.get());
+    }) << Names("Text1 Command2 Command1");
+    QTest::newRow("Rnd_meeting") << Factory([](TestWindow& t) -> std::unique_ptr<QWidget> {
+        ui::RandomMeetingDialog::Choices ignored{[](bool) {}, [](bool) {},
+                                                 [](const duello::RandomMeetingTexts&) { return false; }};
+        return std::make_unique<ui::RandomMeetingDialog>(t.world().RandomMeeting, ignored, t.window.get());
+    })
                                  << Names("rnd_strat_1 rnd_pop_1 max_strat max_pop min_strat min_pop include_rnd_def Command1");
     QTest::newRow("confront") << Make<ui::ConfrontationWindow>()
                               << Names("Liste_des_strategies List1 Command2 Grid1 Text1 Command1");
