@@ -32,7 +32,6 @@ std::optional<std::string> FromArgument(Ui& ui, const std::string& arg, const st
 }
 
 void StreamUi::Message(const std::string& text, const std::string&) {
-    ++messages;
     err_ << ToOutput(text) << '\n';
 }
 
@@ -47,11 +46,14 @@ bool StreamUi::Ask(const std::string& text, const std::string&) {
 }
 
 bool LoadDefinitions(World& w, StreamUi& ui, const std::string& path, bool* complete) {
-    const int before = ui.messages;
     const std::string name = std::filesystem::path(path).filename().string();
-    ReadDefinitionFile(w, ui, path, name, false, false);
-    if (complete) *complete = ui.messages == before;
-    return w.StrategyCount() > 0 || ui.messages == before;
+    const DefinitionUse use = ReadDefinitionFile(w, ui, path, name, false, false);
+    if (complete) *complete = use != DefinitionUse::kUnreadable && use != DefinitionUse::kPartial;
+    switch (use) {
+        case DefinitionUse::kUnreadable: return false;
+        case DefinitionUse::kPartial: return w.StrategyCount() > 0;  // the strategies read completely are kept
+        default: return true;
+    }
 }
 
 bool ParseMatrix(const std::string& text, PayoffMatrix& matrix) {

@@ -32,7 +32,6 @@ public:
     void Message(const std::string& text, const std::string& title = kAppTitle) override;
     bool Ask(const std::string& text, const std::string& title) override;
     std::deque<bool> answers;
-    int messages = 0;
 
 private:
     std::ostream& err_;

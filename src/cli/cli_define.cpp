@@ -14,30 +14,6 @@ namespace duello::cli {
 
 namespace {
 
-// The comment of a definition file that reads without a message, and whether strategies follow it.
-struct FileHead {
-    std::string comment;  ///< its lines joined with CR LF, as the writer takes it
-    bool strategiesFollow = false;
-};
-
-std::optional<FileHead> ReadFileHead(const std::string& path) {
-    auto in = LineReader::Open(path);
-    if (!in) return std::nullopt;
-    std::string line;
-    in->Next(line);  // "definition file type"
-    in->Next(line);  // "begining of comment:"
-    FileHead head;
-    bool first = true;
-    while (in->Next(line) && line != kCommentEnd) {
-        if (!first) head.comment += "\r\n";
-        head.comment += line;
-        first = false;
-    }
-    head.strategiesFollow = !in->OnlyBlankLinesLeft();
-    if (first && head.strategiesFollow) return std::nullopt;  // read as holding no strategy
-    return head;
-}
-
 bool HoldsLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
 // A comment argument with LF, CR or CR LF breaks, as the core holds it (CR LF).
@@ -124,24 +100,24 @@ void AddDefine(CLI::App& app, Streams io, int& exitCode) {
 
         // The file's strategies become the table; a file that does not read cleanly is never written over.
         World w;
-        FileHead head;
+        std::string fileComment;
         std::error_code ec;
         if (std::filesystem::exists(options->def, ec)) {
-            const int before = ui.messages;
-            ReadDefinitionFile(w, ui, options->def, std::filesystem::path(options->def).filename().string(), false,
-                               false);
-            if (ui.messages != before) {
-                exitCode = kRefused;
-                return;
+            const DefinitionFileRead read = ReadDefinitions(options->def);
+            switch (ApplyDefinitions(w, ui, read, std::filesystem::path(options->def).filename().string(), false, false)) {
+                case DefinitionUse::kUnreadable:
+                case DefinitionUse::kPartial: exitCode = kRefused; return;
+                case DefinitionUse::kNothingToRead:
+                    if (!read.strategies.empty() || !read.Clean()) {
+                        ui.Message("The file " + options->def +
+                                   " has an empty comment, so its strategies are not read; it was left as it was.");
+                        exitCode = kRefused;
+                        return;
+                    }
+                    break;
+                default: break;
             }
-            auto read = ReadFileHead(options->def);
-            if (!read) {
-                ui.Message("The file " + options->def +
-                           " has an empty comment, so its strategies are not read; it was left as it was.");
-                exitCode = kRefused;
-                return;
-            }
-            head = *read;
+            fileComment = read.comment->text;
         }
 
         const DefineResult result = DefineStrategy(w, ui, *family, input);
@@ -153,7 +129,7 @@ void AddDefine(CLI::App& app, Streams io, int& exitCode) {
             exitCode = kOk;
             return;
         }
-        if (auto error = WriteDefinitionFile(options->def, head.comment, w.StrategyTable)) {
+        if (auto error = WriteDefinitionFile(options->def, fileComment, w.StrategyTable)) {
             ui.Message(*error);
             exitCode = kRefused;
             return;

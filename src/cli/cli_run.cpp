@@ -42,13 +42,22 @@ void AddRun(CLI::App& app, Streams io, int& exitCode) {
         else w.Rng.SeedFromClock();
         std::vector<std::string> searchFolders;
         if (std::string folder = ProgramFolder(); !folder.empty()) searchFolders.push_back(folder);
-        const int before = ui.messages;
-        const MeetingLoad load = LoadMeetingFile(w, ui, o->meeting, false, searchFolders);
-        if (load != MeetingLoad::kLoaded) {
-            // A meeting read in part is refused: a script gets the whole meeting or nothing.
-            if (ui.messages == before)
-                ui.Message("Nothing was loaded from " + Utf8ToCp1252(o->meeting) +
-                           (EndsWithSeparator(o->meeting) ? ": it names a folder." : ": its comment is empty."));
+        // A meeting read in part is refused: a script gets the whole meeting or nothing.
+        if (EndsWithSeparator(o->meeting)) {
+            ui.Message("Nothing was loaded from " + Utf8ToCp1252(o->meeting) + ": it names a folder.");
+            exitCode = kRefused;
+            return;
+        }
+        const OpenedMeeting meeting{ReadMeeting(o->meeting)};
+        switch (CheckMeetingHead(ui, meeting.read)) {
+            case MeetingHead::kFault: exitCode = kRefused; return;
+            case MeetingHead::kEmptyComment:
+                ui.Message("Nothing was loaded from " + Utf8ToCp1252(o->meeting) + ": its comment is empty.");
+                exitCode = kRefused;
+                return;
+            case MeetingHead::kReady: break;
+        }
+        if (ReadMeetingParticipants(w, ui, meeting, searchFolders) != MeetingRead::kComplete) {
             exitCode = kRefused;
             return;
         }

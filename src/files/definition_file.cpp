@@ -1,21 +1,29 @@
 #include "files/definition_file.h"
 
+#include <initializer_list>
+#include <istream>
+
 #include "model/strategy_table.h"
 #include "model/text_number.h"
 
 namespace duello {
 
-bool ReadCommentBlock(LineReader& in, std::string& comment, const char* separator) {
-    std::string line;
-    while (in.Next(line)) {
-        if (line == kCommentEnd) return true;
-        comment += separator;
-        comment += line;
-    }
-    return false;
+const ReadProblem* DefinitionFileRead::Find(ReadProblem::Kind kind) const {
+    for (const auto& p : problems)
+        if (p.kind == kind) return &p;
+    return nullptr;
 }
 
 namespace {
+
+using Kind = ReadProblem::Kind;
+
+DefinitionFileRead CannotRead(const std::string& name) {
+    DefinitionFileRead read;
+    read.path = name;
+    read.problems.push_back({Kind::kCannotRead, "The file " + name + " cannot be read.", 0, {}});
+    return read;
+}
 
 bool IsDuplicate(const World& w, const StrategyRecord& r) {
     for (const auto& e : w.StrategyTable)
@@ -25,51 +33,77 @@ bool IsDuplicate(const World& w, const StrategyRecord& r) {
 
 }  // namespace
 
-void ReadDefinitionFile(World& w, Ui& ui, const std::string& path, const std::string& sourceName,
-                        bool append, bool ask) {
-    if (EndsWithSeparator(path)) return;
-    auto opened = LineReader::Open(path);
-    if (!opened) {
-        ui.Message("The file " + path + " cannot be read.");
-        return;
-    }
-    LineReader& in = *opened;
-    std::string line;
-    bool failed = false;
+DefinitionFileRead ReadDefinitionsFromText(std::string content, const std::string& name) {
+    DefinitionFileRead read;
+    read.path = name;
+    read.opened = true;
+    LineReader in(std::move(content));
     if (in.Empty()) {
-        ui.Message("This file is empty !");
-        failed = true;
-    } else {
-        in.Next(line);
+        read.problems.push_back({Kind::kEmpty, "This file is empty !", 0, {}});
+        read.problems.push_back({Kind::kWrongHeader, "This isn't a definition file type", 1, {}});
+        return read;
     }
-    if (failed || line != kDefinitionHeader) {
-        ui.Message("This isn't a definition file type");
-        return;
+    std::string line;
+    in.Next(line);
+    read.header = line == kDefinitionHeader;
+    if (!read.header) read.problems.push_back({Kind::kWrongHeader, "This isn't a definition file type", 1, {}});
+    in.Next(line);  // "begining of comment:", not compared
+    read.comment = ReadCommentBlock(in);
+    if (!read.comment) {
+        read.problems.push_back({Kind::kEndsInComment,
+                                 "The file " + name + " ends inside its comment; no strategy was read.",
+                                 in.LineNumber(), {}});
+        return read;
     }
-    in.Next(line);  // "begining of comment:"
-    std::string fileComment;
-    if (!ReadCommentBlock(in, fileComment, "\r")) {
-        ui.Message("The file " + path + " ends inside its comment; no strategy was read.");
-        return;
+    while (!in.AtEnd()) {
+        if (in.OnlyBlankLinesLeft()) break;  // trailing blank lines end the file
+        const int first = in.LineNumber() + 1;
+        StrategyRecord r;
+        if (!ReadStrategyBlock(in, r)) {
+            read.problems.push_back({Kind::kEndsInStrategy,
+                                     "The file " + name + " ends inside the strategy " + r.Name +
+                                         "; the strategies before it were read.",
+                                     first, r.Name});
+            break;
+        }
+        read.strategies.push_back(std::move(r));
     }
-    if (fileComment.empty()) return;
-    if (ask && !ui.Ask(fileComment + "\r\r\rDo you want to read these strategies ?", "Error")) return;
+    return read;
+}
+
+DefinitionFileRead ReadDefinitions(std::istream& in, const std::string& name) {
+    auto content = ReadStream(in);
+    if (!content) return CannotRead(name);
+    return ReadDefinitionsFromText(std::move(*content), name);
+}
+
+DefinitionFileRead ReadDefinitions(const std::string& path) {
+    auto content = ReadRegularFile(path);
+    if (!content) return CannotRead(path);
+    return ReadDefinitionsFromText(std::move(*content), path);
+}
+
+DefinitionUse ApplyDefinitions(World& w, Ui& ui, const DefinitionFileRead& read, const std::string& sourceName,
+                               bool append, bool ask) {
+    // A fault of the file's head is shown alone: nothing after it is taken.
+    const auto refuse = [&](std::initializer_list<Kind> kinds) {
+        for (const auto& p : read.problems)
+            for (Kind k : kinds)
+                if (p.kind == k) ui.Message(p.text);
+        return DefinitionUse::kUnreadable;
+    };
+    if (!read.opened) return refuse({Kind::kCannotRead});
+    if (!read.header) return refuse({Kind::kEmpty, Kind::kWrongHeader});
+    if (!read.comment) return refuse({Kind::kEndsInComment});
+    if (!read.HasComment()) return DefinitionUse::kNothingToRead;
+    if (ask && !ui.Ask("\r" + JoinCommentLines(read.comment->text, "\r") + "\r\r\rDo you want to read these strategies ?",
+                       "Error"))
+        return DefinitionUse::kDeclined;
 
     if (!append) w.StrategyTable.clear();
     bool duplicateReported = false;
-    while (!in.AtEnd()) {
-        if (in.OnlyBlankLinesLeft()) break;  // trailing blank lines end the file
-        StrategyRecord r;
-        std::string family, marker;
-        const bool complete = in.Next(r.Name) && in.Next(family) && in.Next(r.Definition) && in.Next(marker) &&
-                              ReadCommentBlock(in, r.Comment, "");
-        if (!complete) {
-            ui.Message("The file " + path + " ends inside the strategy " + r.Name +
-                       "; the strategies before it were read.");
-            break;
-        }
-        r.Family = ToInt16Rounded(NumberOf(family));
-        r.Population = 100;
+    for (const auto& s : read.strategies) {
+        StrategyRecord r = s;
         r.SourceFile = sourceName;
         if (append && IsDuplicate(w, r)) {
             if (!duplicateReported)
@@ -80,25 +114,40 @@ void ReadDefinitionFile(World& w, Ui& ui, const std::string& path, const std::st
         if (!AppendStrategy(w, r)) {
             ui.Message("The strategy table is full (" + std::to_string(kStrategyCapacity) + " strategies): " +
                        r.Name + " and the strategies after it were not read.");
-            break;
+            return DefinitionUse::kPartial;
         }
     }
+    if (const ReadProblem* cut = read.Find(Kind::kEndsInStrategy)) {
+        ui.Message(cut->text);
+        return DefinitionUse::kPartial;
+    }
+    return DefinitionUse::kComplete;
 }
 
-std::vector<std::string> DefinitionFileLines(const std::string& comment,
-                                             const std::vector<StrategyRecord>& strategies) {
-    std::vector<std::string> lines{kDefinitionHeader, kCommentStart};
-    for (auto& l : SplitLines(comment)) lines.push_back(std::move(l));
-    lines.emplace_back(kCommentEnd);
+DefinitionUse ReadDefinitionFile(World& w, Ui& ui, const std::string& path, const std::string& sourceName,
+                                 bool append, bool ask) {
+    if (EndsWithSeparator(path)) return DefinitionUse::kNothingToRead;
+    return ApplyDefinitions(w, ui, ReadDefinitions(path), sourceName, append, ask);
+}
+
+std::string DefinitionFileText(const std::string& comment, const std::vector<StrategyRecord>& strategies) {
+    std::size_t size = comment.size() + 64;
+    for (const auto& s : strategies) size += s.Name.size() + s.Definition.size() + s.Comment.size() + 64;
+    std::string text;
+    text.reserve(size);
+    AppendLine(text, kDefinitionHeader);
+    AppendLine(text, kCommentStart);
+    AppendTextLines(text, comment);
+    AppendLine(text, kCommentEnd);
     for (const auto& s : strategies) {
-        lines.push_back(s.Name);
-        lines.push_back(FileNumberText(s.Family));
-        lines.push_back(s.Definition);
-        lines.emplace_back(kCommentStart);
-        for (auto& l : SplitLines(s.Comment)) lines.push_back(std::move(l));
-        lines.emplace_back(kCommentEnd);
+        AppendLine(text, s.Name);
+        AppendLine(text, FileNumberText(s.Family));
+        AppendLine(text, s.Definition);
+        AppendLine(text, kCommentStart);
+        AppendTextLines(text, s.Comment.str());
+        AppendLine(text, kCommentEnd);
     }
-    return lines;
+    return text;
 }
 
 bool CommentEndsBlock(const std::string& comment) {
@@ -110,7 +159,7 @@ bool CommentEndsBlock(const std::string& comment) {
 std::optional<std::string> WriteDefinitionFile(const std::string& path, const std::string& comment,
                                                const std::vector<StrategyRecord>& strategies,
                                                const SaveOptions& options) {
-    return SaveLines(path, DefinitionFileLines(comment, strategies), options);
+    return SaveText(path, DefinitionFileText(comment, strategies), options);
 }
 
 }  // namespace duello

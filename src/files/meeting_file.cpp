@@ -1,6 +1,9 @@
 #include "files/meeting_file.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <istream>
+#include <map>
 #include <system_error>
 
 #include "files/definition_file.h"
@@ -24,19 +27,6 @@ std::optional<int16_t> NumberWithin(const std::string& line, double low, double 
     const double value = RoundHalfEven(NumberOf(line));
     if (!(value >= low && value <= high)) return std::nullopt;
     return static_cast<int16_t>(value);
-}
-
-// Moves past the name line of the strategy called name: only name lines count, so a comment or a
-// definition line that happens to equal the name is not taken for it. False when there is none.
-bool FindStrategy(LineReader& in, const std::string& name) {
-    std::string line, ignored;
-    if (!in.Next(line) || !in.Next(line) || !ReadCommentBlock(in, ignored, "")) return false;  // header block
-    while (in.Next(line)) {
-        if (line == name) return true;
-        if (!in.Next(ignored) || !in.Next(ignored) || !in.Next(ignored) || !ReadCommentBlock(in, ignored, ""))
-            return false;
-    }
-    return false;
 }
 
 bool IsFile(const fs::path& p) {
@@ -101,57 +91,137 @@ bool SaveMeeting(const World& w, Ui& ui, const std::string& folder, const std::s
     return true;
 }
 
-std::optional<OpenedMeeting> OpenMeetingFile(Ui& ui, const std::string& path, bool ask) {
-    if (path.empty() || EndsWithSeparator(path)) return std::nullopt;
-    auto opened = LineReader::Open(path);
-    if (!opened) {
-        ui.Message("The file " + Shown(path) + " cannot be read.");
-        return std::nullopt;
-    }
-    OpenedMeeting m;
-    m.path = path;
-    m.rest = std::move(*opened);
-    LineReader& in = m.rest;
+const ReadProblem* MeetingFileRead::Find(ReadProblem::Kind kind) const {
+    for (const auto& p : problems)
+        if (p.kind == kind) return &p;
+    return nullptr;
+}
+
+MeetingFileRead ReadMeetingFromText(std::string content, const std::string& name) {
+    using Kind = ReadProblem::Kind;
+    MeetingFileRead read;
+    read.path = name;
+    read.opened = true;
+    LineReader in(std::move(content));
     if (in.Empty()) {
-        ui.Message("This file is empty !");
-        return std::nullopt;
+        read.problems.push_back({Kind::kEmpty, "This file is empty !", 0, {}});
+        return read;
     }
     std::string line;
     in.Next(line);
-    if (line != kMeetingHeader) {
-        ui.Message("This is'nt a meeting file type");
-        return std::nullopt;
+    read.header = line == kMeetingHeader;
+    if (!read.header) {
+        read.problems.push_back({Kind::kWrongHeader, "This is'nt a meeting file type", 1, {}});
+        return read;
     }
-    in.Next(line);  // "begining of comment:"
-    if (!ReadCommentBlock(in, m.comment, "\r")) {
-        ui.Message("The file " + Shown(path) + " ends inside its comment; nothing was loaded.");
-        return std::nullopt;
+    in.Next(line);  // "begining of comment:", not compared
+    read.comment = ReadCommentBlock(in);
+    if (!read.comment) {
+        read.problems.push_back(
+            {Kind::kEndsInComment, "The file " + Shown(name) + " ends inside its comment; nothing was loaded.",
+             in.LineNumber(), {}});
+        return read;
     }
-    if (m.comment.empty()) return std::nullopt;
 
-    // The parameters are checked before anything is replaced, so that a file the system cannot
-    // run leaves the strategies in memory as they are.
     static const char* const kNames[5] = {"meeting length", "payoff R", "payoff S", "payoff T", "payoff P"};
     int16_t values[5];
     for (int k = 0; k < 5; ++k) {
         if (!in.Next(line)) {
-            ui.Message("The file " + Shown(path) +
-                       " ends inside its five meeting parameters (meeting length, R, S, T, P); nothing was loaded.");
-            return std::nullopt;
+            read.problems.push_back({Kind::kBadParameter,
+                                     "The file " + Shown(name) +
+                                         " ends inside its five meeting parameters (meeting length, R, S, T, P); "
+                                         "nothing was loaded.",
+                                     in.LineNumber(), {}});
+            return read;
         }
         auto value = k == 0 ? NumberWithin(line, 1, kMaxMeetingLength) : NumberWithin(line, -32768, 32767);
         if (!value) {
-            ui.Message("The " + std::string(kNames[k]) + " \"" + line + "\" of the file " + Shown(path) +
-                       (k == 0 ? " must lie between 1 and 1000 moves" : " must lie between -32768 and 32767") +
-                       "; nothing was loaded.");
-            return std::nullopt;
+            read.problems.push_back({Kind::kBadParameter,
+                                     "The " + std::string(kNames[k]) + " \"" + line + "\" of the file " + Shown(name) +
+                                         (k == 0 ? " must lie between 1 and 1000 moves"
+                                                 : " must lie between -32768 and 32767") +
+                                         "; nothing was loaded.",
+                                     in.LineNumber(), {}});
+            return read;
         }
         values[k] = *value;
     }
-    m.meetingLength = values[0];
-    m.payoff = PayoffMatrix{values[1], values[2], values[3], values[4]};
+    read.parameters = true;
+    read.meetingLength = values[0];
+    read.payoff = PayoffMatrix{values[1], values[2], values[3], values[4]};
 
-    if (ask && !ui.Ask(m.comment + "\r\r\rDo you want to read this meeting ?", "Confirm")) return std::nullopt;
+    const std::string kept = "; the participants before it were loaded.";
+    while (!in.AtEnd() && !in.OnlyBlankLinesLeft()) {
+        MeetingParticipantLines p;
+        std::string population;
+        in.Next(p.name);
+        p.line = in.LineNumber();
+        if (!in.Next(p.definitionFile) || !in.Next(population)) {
+            read.problems.push_back({Kind::kEndsInParticipant,
+                                     "The file " + Shown(name) + " ends inside the lines of the participant " +
+                                         p.name + kept,
+                                     p.line, p.name});
+            break;
+        }
+        const auto value = NumberWithin(population, 0, 32767);
+        if (!value) {
+            read.problems.push_back({Kind::kBadPopulation,
+                                     "The population \"" + population + "\" of the participant " + p.name +
+                                         " must lie between 0 and 32767" + kept,
+                                     in.LineNumber(), p.name});
+            break;
+        }
+        p.population = *value;
+        read.participants.push_back(std::move(p));
+    }
+    return read;
+}
+
+namespace {
+
+MeetingFileRead CannotRead(const std::string& name) {
+    MeetingFileRead read;
+    read.path = name;
+    read.problems.push_back({ReadProblem::Kind::kCannotRead, "The file " + Shown(name) + " cannot be read.", 0, {}});
+    return read;
+}
+
+}  // namespace
+
+MeetingFileRead ReadMeeting(std::istream& in, const std::string& name) {
+    auto content = ReadStream(in);
+    if (!content) return CannotRead(name);
+    return ReadMeetingFromText(std::move(*content), name);
+}
+
+MeetingFileRead ReadMeeting(const std::string& path) {
+    auto content = ReadRegularFile(path);
+    if (!content) return CannotRead(path);
+    return ReadMeetingFromText(std::move(*content), path);
+}
+
+MeetingHead CheckMeetingHead(Ui& ui, const MeetingFileRead& read) {
+    // The head's faults come first, alone; the parameters are checked before anything is replaced,
+    // so that a file the system cannot run leaves the strategies in memory as they are.
+    if (!read.opened || !read.header || !read.comment) {
+        ui.Message(read.problems.front().text);
+        return MeetingHead::kFault;
+    }
+    if (!read.HasComment()) return MeetingHead::kEmptyComment;
+    if (!read.parameters) {
+        ui.Message(read.Find(ReadProblem::Kind::kBadParameter)->text);
+        return MeetingHead::kFault;
+    }
+    return MeetingHead::kReady;
+}
+
+std::optional<OpenedMeeting> OpenMeetingFile(Ui& ui, const std::string& path, bool ask) {
+    if (path.empty() || EndsWithSeparator(path)) return std::nullopt;
+    OpenedMeeting m{ReadMeeting(path)};
+    if (CheckMeetingHead(ui, m.read) != MeetingHead::kReady) return std::nullopt;
+    if (ask && !ui.Ask("\r" + JoinCommentLines(m.read.comment->text, "\r") + "\r\r\rDo you want to read this meeting ?",
+                       "Confirm"))
+        return std::nullopt;
     return m;
 }
 
@@ -166,7 +236,9 @@ std::string DefinitionFilePath(const std::string& written, const std::string& me
     return written;
 }
 
-MeetingRead ReadMeetingParticipants(World& w, Ui& ui, OpenedMeeting& m, const std::vector<std::string>& searchFolders) {
+MeetingRead ReadMeetingParticipants(World& w, Ui& ui, const OpenedMeeting& meeting,
+                                    const std::vector<std::string>& searchFolders) {
+    const MeetingFileRead& m = meeting.read;
     w.ResultsValid = false;
     w.StrategyTable.clear();
     w.Selection.clear();
@@ -174,48 +246,47 @@ MeetingRead ReadMeetingParticipants(World& w, Ui& ui, OpenedMeeting& m, const st
     w.Payoff = m.payoff;
 
     const std::string kept = "; the participants before it were loaded.";
-    LineReader& in = m.rest;
-    while (!in.AtEnd() && !in.OnlyBlankLinesLeft()) {
-        if (w.SelectionCount() == kSelectionCapacity) {
-            ui.Message("The meeting holds more than " + std::to_string(kSelectionCapacity) +
-                       " participants: only the first " + std::to_string(kSelectionCapacity) + " were loaded.");
+    const auto tooMany = [&ui] {
+        ui.Message("The meeting holds more than " + std::to_string(kSelectionCapacity) + " participants: only the first " +
+                   std::to_string(kSelectionCapacity) + " were loaded.");
+        return MeetingRead::kPartial;
+    };
+    // Each definition file is read once per load, whatever the number of participants naming it.
+    std::map<std::string, DefinitionFileRead> files;
+    for (const auto& p : m.participants) {
+        if (w.SelectionCount() == kSelectionCapacity) return tooMany();
+        const std::string path = DefinitionFilePath(p.definitionFile, m.path, searchFolders);
+        auto found = files.find(path);
+        if (found == files.end()) found = files.emplace(path, ReadDefinitions(path)).first;
+        const DefinitionFileRead& definitions = found->second;
+        if (!definitions.opened) {
+            ui.Message("The definition file " + Shown(p.definitionFile) + " of the participant " + p.name +
+                       " cannot be read" + kept);
             return MeetingRead::kPartial;
         }
-        StrategyRecord r;
-        std::string written, population;
-        in.Next(r.Name);
-        if (!in.Next(written) || !in.Next(population)) {
-            ui.Message("The file " + Shown(m.path) + " ends inside the lines of the participant " + r.Name + kept);
+        const auto block = std::find_if(definitions.strategies.begin(), definitions.strategies.end(),
+                                        [&p](const StrategyRecord& s) { return s.Name == p.name; });
+        if (block == definitions.strategies.end()) {
+            const ReadProblem* cut = definitions.Find(ReadProblem::Kind::kEndsInStrategy);
+            if (cut && cut->strategy == p.name)
+                ui.Message("The definition file " + Shown(p.definitionFile) + " ends inside the strategy " + p.name +
+                           kept);
+            else
+                ui.Message("Strategie " + p.name + " not found!");
             return MeetingRead::kPartial;
         }
-        const auto value = NumberWithin(population, 0, 32767);
-        if (!value) {
-            ui.Message("The population \"" + population + "\" of the participant " + r.Name +
-                       " must lie between 0 and 32767" + kept);
-            return MeetingRead::kPartial;
-        }
-        r.Population = *value;
-
-        const std::string path = DefinitionFilePath(written, m.path, searchFolders);
-        auto definitions = LineReader::Open(path);
-        if (!definitions) {
-            ui.Message("The definition file " + Shown(written) + " of the participant " + r.Name + " cannot be read" + kept);
-            return MeetingRead::kPartial;
-        }
-        if (!FindStrategy(*definitions, r.Name)) {
-            ui.Message("Strategie " + r.Name + " not found!");
-            return MeetingRead::kPartial;
-        }
-        std::string family, marker;
-        if (!definitions->Next(family) || !definitions->Next(r.Definition) || !definitions->Next(marker) ||
-            !ReadCommentBlock(*definitions, r.Comment, "\r")) {
-            ui.Message("The definition file " + Shown(written) + " ends inside the strategy " + r.Name + kept);
-            return MeetingRead::kPartial;
-        }
-        r.Family = ToInt16Rounded(NumberOf(family));
-        r.SourceFile = path == written ? written : fs::absolute(path).lexically_normal().string();
+        StrategyRecord r = *block;  // the comment stays shared with the block read
+        r.Population = p.population;
+        r.SourceFile = path == p.definitionFile ? p.definitionFile : fs::absolute(path).lexically_normal().string();
         w.Selection.push_back(r);
         AppendStrategy(w, r);  // the table holds more than a selection
+    }
+    for (const auto& problem : m.problems) {
+        if (problem.kind != ReadProblem::Kind::kEndsInParticipant && problem.kind != ReadProblem::Kind::kBadPopulation)
+            continue;
+        if (w.SelectionCount() == kSelectionCapacity) return tooMany();
+        ui.Message(problem.text);
+        return MeetingRead::kPartial;
     }
     return MeetingRead::kComplete;
 }

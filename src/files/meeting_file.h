@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "files/read_problem.h"
+#include "files/strategy_block.h"
 #include "files/text_lines.h"
 #include "model/world.h"
 #include "port/ui.h"
@@ -31,18 +34,59 @@ std::vector<std::string> MeetingFileLines(const World& w, const std::string& com
 bool SaveMeeting(const World& w, Ui& ui, const std::string& folder, const std::string& typedName,
                  const std::string& comment, const SaveOptions& options = {});
 
-/// A meeting file read up to its first participant, the user having agreed to read it.
-struct OpenedMeeting {
-    std::string path;
-    std::string comment;  ///< one CR before each line
-    int16_t meetingLength = 0;
-    PayoffMatrix payoff;
-    LineReader rest{std::string()};  ///< positioned on the first participant's name
+/// One participant's lines of a meeting file.
+struct MeetingParticipantLines {
+    std::string name;
+    std::string definitionFile;  ///< as written in the file
+    int16_t population = 0;
+    int line = 0;                ///< 1-based line of its name
 };
 
-/// Reads the header, the comment and the five parameters (refusing values the system cannot hold),
-/// then asks the question titled "Confirm" when ask is set. Nothing when the meeting is not to be
-/// read: no file chosen, an empty comment, a No, or a fault after its message. Changes no state.
+/// What a meeting file holds; nothing about the tables is decided here.
+struct MeetingFileRead {
+    std::string path;                     ///< the file read (relative definition files are looked for beside it)
+    bool opened = false;                  ///< the file could be read
+    bool header = false;                  ///< its first line is "meeting file type"
+    std::optional<CommentBlock> comment;  ///< nothing when the comment never ends
+    bool parameters = false;              ///< the five parameters were read and each lies in its range
+    int16_t meetingLength = 0;
+    PayoffMatrix payoff;
+    std::vector<MeetingParticipantLines> participants;  ///< every complete participant, in file order
+    std::vector<ReadProblem> problems;                  ///< in the order they were met
+
+    bool HasComment() const { return comment && comment->lines > 0; }
+    bool Clean() const { return problems.empty(); }
+    const ReadProblem* Find(ReadProblem::Kind kind) const;
+};
+
+/// Reads a meeting file from a stream; name is the path named in the messages and the folder
+/// beside which relative definition files are looked for.
+MeetingFileRead ReadMeeting(std::istream& in, const std::string& name);
+/// Reads a meeting file (regular files only, never blocking).
+MeetingFileRead ReadMeeting(const std::string& path);
+/// Reads a meeting file held in memory.
+MeetingFileRead ReadMeetingFromText(std::string content, const std::string& name);
+
+/// A meeting file read up to its first participant, the user having agreed to read it.
+struct OpenedMeeting {
+    MeetingFileRead read;
+};
+
+/// What the head of a read meeting allows.
+enum class MeetingHead {
+    kFault,         ///< header, comment or parameters faulty: its message was shown
+    kEmptyComment,  ///< no line in the comment: nothing is read, no message
+    kReady,         ///< the participants can be read
+};
+
+/// Shows the first fault of the head of a read meeting (header, comment, the five parameters the
+/// system must be able to hold) and says whether its participants can be read.
+MeetingHead CheckMeetingHead(Ui& ui, const MeetingFileRead& read);
+
+/// Reads the meeting file and shows the faults of its head (header, comment, the five parameters
+/// the system must be able to hold), then asks the question titled "Confirm" when ask is set.
+/// Nothing when the meeting is not to be read: no file chosen, an empty comment, a No, or a fault
+/// after its message. Changes no state.
 std::optional<OpenedMeeting> OpenMeetingFile(Ui& ui, const std::string& path, bool ask);
 
 /// Where the definition file named on a participant's line is opened: as written when absolute;
@@ -57,9 +101,11 @@ enum class MeetingRead {
 };
 
 /// Clears ResultsValid, replaces StrategyTable and Selection by the meeting's participants in file
-/// order and sets the meeting parameters. A participant's SourceFile is its definition-file line,
-/// made an absolute path when a relative name was found through the search.
-MeetingRead ReadMeetingParticipants(World& w, Ui& ui, OpenedMeeting& meeting,
+/// order and sets the meeting parameters. Each definition file is read once, however many
+/// participants name it, and the participants taken from one strategy block share its comment. A
+/// participant's SourceFile is its definition-file line, made an absolute path when a relative name
+/// was found through the search.
+MeetingRead ReadMeetingParticipants(World& w, Ui& ui, const OpenedMeeting& meeting,
                                     const std::vector<std::string>& searchFolders = {});
 
 enum class MeetingLoad { kNotLoaded, kLoaded, kPartlyLoaded };

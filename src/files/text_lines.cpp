@@ -1,33 +1,85 @@
 #include "files/text_lines.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <iterator>
 #include <system_error>
 
 namespace duello {
 
-std::optional<LineReader> LineReader::Open(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::optional<std::string> ReadRegularFile(const std::string& path) {
+    // Checked before opening, so that a folder, a device or a FIFO is never opened for reading.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return std::nullopt;
+    // O_NONBLOCK: should the path have become a FIFO meanwhile, open() returns instead of waiting.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string content;
+    content.reserve(static_cast<std::size_t>(opened.st_size));
+    char buffer[65536];
+    bool failed = false;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            content.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            failed = true;
+            break;
+        }
+    }
+    ::close(fd);
+    if (failed) return std::nullopt;
+    return content;
+}
+
+std::optional<std::string> ReadStream(std::istream& in) {
+    std::string content;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        content.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return std::nullopt;
-    return LineReader(std::move(content));
+    return content;
+}
+
+std::optional<LineReader> LineReader::Open(const std::string& path) {
+    auto content = ReadRegularFile(path);
+    if (!content) return std::nullopt;
+    return LineReader(std::move(*content));
 }
 
 bool LineReader::Next(std::string& line) {
-    line.clear();
+    std::string_view view;
+    const bool read = Next(view);
+    line.assign(view);
+    return read;
+}
+
+bool LineReader::Next(std::string_view& line) {
+    line = {};
     if (AtEnd()) return false;
-    std::size_t end = content_.find_first_of("\r\n", pos_);
+    ++line_;
+    const std::string_view all(content_);
+    std::size_t end = all.find_first_of("\r\n", pos_);
     if (end == std::string::npos) {
-        line.assign(content_, pos_, std::string::npos);
+        line = all.substr(pos_);
         pos_ = content_.size();
         return true;
     }
-    line.assign(content_, pos_, end - pos_);
+    line = all.substr(pos_, end - pos_);
     pos_ = end + 1;
     if (content_[end] == '\r' && pos_ < content_.size() && content_[pos_] == '\n') ++pos_;
     return true;
@@ -52,14 +104,33 @@ bool EndsWithSeparator(std::string_view path) {
     return !path.empty() && (path.back() == '/' || path.back() == '\\');
 }
 
+void AppendLine(std::string& content, std::string_view line) {
+    content += line;
+    content += "\r\n";
+}
+
+void AppendTextLines(std::string& content, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            content += "\r\n";
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            content += c;
+        }
+    }
+    content += "\r\n";
+}
+
 std::optional<std::string> SaveLines(const std::string& path, const std::vector<std::string>& lines,
                                      const SaveOptions& options) {
-    namespace fs = std::filesystem;
     std::string content;
-    for (const auto& line : lines) {
-        content += line;
-        content += "\r\n";
-    }
+    for (const auto& line : lines) AppendLine(content, line);
+    return SaveText(path, content, options);
+}
+
+std::optional<std::string> SaveText(const std::string& path, const std::string& content, const SaveOptions& options) {
+    namespace fs = std::filesystem;
     const fs::path target(path);
     const std::string failure = "The file " + path + " could not be written; nothing was changed.";
     std::error_code ec;

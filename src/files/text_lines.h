@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,25 +11,49 @@
 
 namespace duello {
 
+/// The whole content of a regular file, or nothing when the path names anything else (a folder, a
+/// FIFO, a device) or the file cannot be opened or read. It never blocks: the path is checked before
+/// opening, opened without waiting, and checked again once open.
+std::optional<std::string> ReadRegularFile(const std::string& path);
+
+/// The rest of a stream; nothing when reading it failed.
+std::optional<std::string> ReadStream(std::istream& in);
+
 /// Reads a text file line by line, as the file's bytes (Windows-1252), without the line ends.
 class LineReader {
 public:
     /// Takes the whole content of a file.
     explicit LineReader(std::string content) : content_(std::move(content)) {}
 
-    /// The file's content, or nothing when it cannot be opened or read.
+    /// The file's content, or nothing when it is not a regular file or cannot be read.
     static std::optional<LineReader> Open(const std::string& path);
 
     bool AtEnd() const { return pos_ >= content_.size(); }
     bool Empty() const { return content_.empty(); }
     /// The next line; false (line empty) at the end of the file.
     bool Next(std::string& line);
+    /// The next line as a view into the content; false at the end of the file.
+    bool Next(std::string_view& line);
     /// True when only blank lines (or nothing) are left.
     bool OnlyBlankLinesLeft() const;
+    /// Number of lines read so far: the 1-based number of the line read last.
+    int LineNumber() const { return line_; }
+
+    /// Where the reader stands, to come back to it with Restore.
+    struct Mark {
+        std::size_t pos;
+        int line;
+    };
+    Mark Position() const { return {pos_, line_}; }
+    void Restore(Mark m) {
+        pos_ = m.pos;
+        line_ = m.line;
+    }
 
 private:
     std::string content_;
     std::size_t pos_ = 0;
+    int line_ = 0;
 };
 
 /// Joins a folder and a file name with one separator, none added when the folder already ends with one.
@@ -46,6 +71,18 @@ struct SaveOptions {
 /// path. Returns an error text naming the file when the save failed; the old file is then intact.
 std::optional<std::string> SaveLines(const std::string& path, const std::vector<std::string>& lines,
                                      const SaveOptions& options = {});
+
+/// Writes the content as it is, into a temporary file beside path renamed over path. Returns an
+/// error text naming the file when the save failed; the old file is then intact.
+std::optional<std::string> SaveText(const std::string& path, const std::string& content,
+                                    const SaveOptions& options = {});
+
+/// Appends a line and its CR LF.
+void AppendLine(std::string& content, std::string_view line);
+
+/// Appends a multi-line text (CR LF, CR or LF breaks) as its lines, each followed by CR LF; an
+/// empty text is one empty line.
+void AppendTextLines(std::string& content, std::string_view text);
 
 /// Splits a multi-line text (CR LF, CR or LF breaks) into its lines; an empty text is one empty line.
 std::vector<std::string> SplitLines(std::string_view text);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/shared_text.h"
+
 namespace duello {
 
 /// Capacities of the system's tables.
@@ -35,7 +37,7 @@ struct StrategyRecord {
     int16_t Family = 0;      ///< family code 1..10; 0 for an empty work record
     std::string Definition;  ///< layout depends on the family
     int16_t Population = 100;
-    std::string Comment;
+    SharedText Comment;      ///< CR LF between lines; shared, never changed in place
     std::string SourceFile;  ///< where the strategy was last read or written; empty = never saved
 
     bool operator==(const StrategyRecord&) const = default;

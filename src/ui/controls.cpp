@@ -55,7 +55,8 @@ void WidenToText(QWidget* control) {
 void SetUpDialog(QDialog* dialog, const QString& name, const QString& caption, int left, int top, int width,
                  int height) {
     dialog->setObjectName(name);
-    dialog->setWindowTitle(caption);
+    // A blank caption: given no text at all, the window system would show the program's name.
+    dialog->setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
     dialog->setFixedSize(Px(width), Px(height));
     dialog->move(Px(left), Px(top));
 }

@@ -1,12 +1,42 @@
 #include "ui/grid.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyleOptionHeader>
 
 #include "ui/twips.h"
 
 namespace duello::ui {
 
+namespace {
+
+// Headings too wide for their column end in "…", as the cells do.
+class ElidingHeader : public QHeaderView {
+public:
+    ElidingHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {
+        setSectionsClickable(true);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid()) return;
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logicalIndex);
+        option.rect = rect;
+        const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
+        option.text = option.fontMetrics.elidedText(option.text, Qt::ElideRight, label.width());
+        painter->save();
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
 Grid::Grid(QWidget* parent) : QTableWidget(parent) {
+    setHorizontalHeader(new ElidingHeader(Qt::Horizontal, this));
+    setVerticalHeader(new ElidingHeader(Qt::Vertical, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Tab leaves the grid for the window's next control; the arrow keys move between cells.

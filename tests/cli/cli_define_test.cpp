@@ -61,6 +61,15 @@ TEST_F(CliDefine, AppendsKeepingTheFileCommentAndItsStrategies) {
     EXPECT_EQ(Read(), std::string(kHead) + Strategy("tft", 2, "CCDCD", "copies") + Strategy("grad", 5, "C1_2_1", "two\r\nlines"));
 }
 
+TEST_F(CliDefine, MultiLineCommentsOfTheFileStayByteForByte) {
+    const std::string before = "definition file type\r\nbegining of comment:\r\nmy file\r\n\r\nthird line\r\nend of comment\r\n" +
+                               Strategy("tft", 2, "CCDCD", "copies\r\nthe other\r\n") + Strategy("all d", 1, "D", "\r\n");
+    Write(before);
+    auto r = Define({"--family", "1", "--box", "CD", "--name", "alt", "--comment", "a\nb"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(Read(), before + Strategy("alt", 1, "CD", "a\r\nb"));
+}
+
 TEST_F(CliDefine, MutantBoxesAndAccentedNames) {
     auto r = Define({"--family", "10", "--box", "gentille", "--box", "3", "--box", "", "--box", "0", "--box", "",
                      "--box", "0", "--box", "méchant"});

@@ -47,7 +47,7 @@ TEST_F(DefinitionFile, ReadsEveryFieldOfEveryStrategy) {
     ReadDefinitionFile(w, ui, Write("two.def", kTwoStrategies), "two.def", false, false);
     ASSERT_EQ(w.StrategyCount(), 2);
     EXPECT_EQ(w.StrategyTable[0], (StrategyRecord{"tit for tat", 2, "CCDCD", 100, "copies", "two.def"}));
-    EXPECT_EQ(w.StrategyTable[1], (StrategyRecord{"always defect", 1, "D", 100, "abcd", "two.def"}));
+    EXPECT_EQ(w.StrategyTable[1], (StrategyRecord{"always defect", 1, "D", 100, "ab\r\ncd", "two.def"}));
     EXPECT_TRUE(ui.log.empty());
 }
 
@@ -208,7 +208,7 @@ TEST_F(DefinitionFile, WriteAndReadBack) {
         EXPECT_EQ(w.StrategyTable[i].Population, 100);
         EXPECT_EQ(w.StrategyTable[i].SourceFile, "THREE.DEF");
     }
-    EXPECT_EQ(w.StrategyTable[1].Comment, "abcd");
+    EXPECT_EQ(w.StrategyTable[1].Comment, "ab\r\ncd");
 }
 
 TEST_F(DefinitionFile, EmptyTableWritesTheFourHeaderLines) {

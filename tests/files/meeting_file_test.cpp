@@ -80,8 +80,8 @@ TEST_F(MeetingFile, AMeetingOfThreeComesBackTheSame) {
         EXPECT_EQ(w.Selection[i].Population, saved.Selection[i].Population);
         EXPECT_EQ(w.Selection[i].SourceFile, def);
     }
-    EXPECT_EQ(w.Selection[0].Comment, "\rcopies");  // a carriage return before each comment line
-    EXPECT_EQ(w.Selection[2].Comment, "\r");
+    EXPECT_EQ(w.Selection[0].Comment, "copies");  // as the definition file holds it, no line added
+    EXPECT_EQ(w.Selection[2].Comment, "");
     EXPECT_EQ(w.StrategyTable, w.Selection);
     EXPECT_EQ(w.MeetingLength, 250);
     EXPECT_EQ(w.Payoff.R, 4);
@@ -98,14 +98,14 @@ TEST_F(MeetingFile, TheSecondParticipantMissingLoadsTheFirstOnly) {
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Strategie nobody not found!"});
     EXPECT_EQ(Names(), std::vector<std::string>{"tit for tat"});
     EXPECT_EQ(w.StrategyCount(), 1);
-    EXPECT_EQ(w.Selection[0].Comment, "\rcopies\rthe other");
+    EXPECT_EQ(w.Selection[0].Comment, "copies\r\nthe other");
 }
 
 TEST_F(MeetingFile, ANameAlsoWrittenInACommentOrADefinitionIsReadFromItsOwnBlock) {
     const std::string met = dir.Write("m.met", std::string(kMeetingHead) + Participant("grudger", defs, " 30 "));
     EXPECT_EQ(LoadMeetingFile(w, ui, met, false), MeetingLoad::kLoaded);
     ASSERT_EQ(w.SelectionCount(), 1);
-    EXPECT_EQ(w.Selection[0], (StrategyRecord{"grudger", 4, "CCDDD0111", 30, "\rnever forgives", defs}));
+    EXPECT_EQ(w.Selection[0], (StrategyRecord{"grudger", 4, "CCDDD0111", 30, "never forgives", defs}));
 }
 
 TEST_F(MeetingFile, ARelativeDefinitionFileIsFoundBesideTheMeetingThenInTheSearchFolders) {

@@ -63,11 +63,11 @@ TEST_F(StrategyFiles, WritesTheFormatByteForByte) {
               "definition file type\r\nbegining of comment:\r\nfirst\r\nsecond\r\nend of comment\r\n"
               "tit for tat\r\n 2 \r\nCCDCD\r\nbegining of comment:\r\nab\r\ncd\r\nend of comment\r\n");
 
-    // The two comment lines read back as one.
+    // The two comment lines read back as two.
     World back;
     ReplaceStrategies(back, ui, dir.Path(), "one.def");
     ASSERT_EQ(back.StrategyCount(), 1);
-    EXPECT_EQ(back.StrategyTable[0].Comment, "abcd");
+    EXPECT_EQ(back.StrategyTable[0].Comment, "ab\r\ncd");
 }
 
 TEST_F(StrategyFiles, AnEmptyTableWritesTheFourHeaderLines) {

@@ -377,7 +377,7 @@ private slots:
         QVERIFY(ui.Questions().empty());
     }
 
-    void replaceEmptiesTheMeetingGridAndResetsTheParameters() {
+    void replaceResetsTheParametersAndShowsTheKeptSelection() {
         ScriptedUi ui;
         MainWindow window(Options(ui));
         window.show();
@@ -397,9 +397,10 @@ private slots:
         QCOMPARE(ui.Questions().size(), std::size_t{1});
         QCOMPARE(w.StrategyTable.front().SourceFile, std::string("default.def"));
         QCOMPARE(w.MeetingLength, int16_t{1000});
-        QCOMPARE(window.grid1()->Rows(), 2);
-        QVERIFY(window.grid1()->Cell(1, 0).isEmpty());
-        QCOMPARE(w.SelectionCount(), 2);  // the selection itself is kept
+        QCOMPARE(w.SelectionCount(), 2);  // the selection itself is kept, and shown with its names
+        QCOMPARE(window.grid1()->Rows(), 3);
+        QCOMPARE(window.grid1()->Cell(1, 0), QString::fromStdString(w.Selection[0].Name));
+        QCOMPARE(window.grid1()->Cell(2, 0), QString::fromStdString(w.Selection[1].Name));
     }
 
     void saveMeetingChecksBeforeItsDialogOpens() {

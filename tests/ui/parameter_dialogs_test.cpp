@@ -184,7 +184,7 @@ void ParameterDialogsTest::meetingLength() {
     w.ResultsValid = true;
     ScriptedUi ui;
     LengthDialog dialog(w.MeetingLength, LengthStore(w, ui));
-    QCOMPARE(dialog.windowTitle(), QString());
+    QCOMPARE(dialog.windowTitle().trimmed(), QString());  // no caption text
     dialog.show();
     QCOMPARE(Box(&dialog, "Text1")->text(), QStringLiteral("77"));
     Type(Box(&dialog, "Text1"), typed);

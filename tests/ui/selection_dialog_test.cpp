@@ -65,6 +65,7 @@ private slots:
     void doubleClickWithoutALineRefusesOk();
     void okShowsTheSelectionAndComputes();
     void closeBoxKeepsTheSelectionOnly();
+    void closeBoxWithoutChangesKeepsTheResults();
 };
 
 void SelectionDialogTest::opensWithTableAndParticipants() {
@@ -259,9 +260,27 @@ void SelectionDialogTest::closeBoxKeepsTheSelectionOnly() {
     });
     window.action(QStringLiteral("select"))->trigger();
     QCOMPARE(window.world().SelectionCount(), window.world().StrategyCount());
-    QVERIFY(window.world().ResultsValid);
-    QCOMPARE(window.grid1()->Rows(), 2);
-    QCOMPARE(window.grid1()->Cell(1, 0), QString());
+    // Nothing is computed; the results were those of other participants, the grid shows the new ones.
+    QVERIFY(!window.timer2()->isActive());
+    QVERIFY(!window.world().ResultsValid);
+    QCOMPARE(window.grid1()->Rows(), window.world().StrategyCount() + 1);
+    QCOMPARE(window.grid1()->Cell(1, 0), QString::fromStdString(window.world().StrategyTable[0].Name));
+}
+
+void SelectionDialogTest::closeBoxWithoutChangesKeepsTheResults() {
+    ScriptedUi ui;
+    MainWindowOptions options;
+    options.definitionFile = DUELLO_DATA_DIR "/default.def";
+    options.ui = &ui;
+    MainWindow window(options);
+    World& w = window.world();
+    w.Selection = {w.StrategyTable[0], w.StrategyTable[1]};
+    w.ResultsValid = true;
+    OnModal(QStringLiteral("Selection_strat"), [&](QDialog* d) { d->close(); });
+    window.action(QStringLiteral("select"))->trigger();
+    QVERIFY(w.ResultsValid);
+    QVERIFY(!window.timer2()->isActive());
+    QCOMPARE(window.grid1()->Rows(), 3);
 }
 
 QTEST_MAIN(SelectionDialogTest)

@@ -48,10 +48,14 @@ QString FocusName() {
 QStringList TabWalk(QWidget* window, const QString& first) {
     auto* start = window->objectName() == first ? window : window->findChild<QWidget*>(first);
     if (!start) return {QStringLiteral("no control ") + first};
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) return {QStringLiteral("window not active")};
     start->setFocus(Qt::OtherFocusReason);
     QStringList walk{FocusName()};
     for (int i = 0; i < 40; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus) return walk;
+        QTest::keyClick(focus, Qt::Key_Tab);
         if (FocusName() == first) return walk;
         walk << FocusName();
     }

@@ -1,6 +1,9 @@
 #include "ui/main/main_dialogs.h"
 
 #include <QAction>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
 
 #include "sim/parameters.h"
 #include "ui/main/length_dialog.h"
@@ -12,6 +15,17 @@
 #include "ui/views/confrontation_window.h"
 
 namespace duello::ui {
+
+namespace {
+
+/// The same strategies in the same places, whatever their populations.
+bool SameParticipants(const std::vector<StrategyRecord>& a, const std::vector<StrategyRecord>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const StrategyRecord& x, const StrategyRecord& y) {
+        return x.Name == y.Name && SameStrategy(x, y);
+    });
+}
+
+}  // namespace
 
 void MainWindow::ConnectDialogs() { dialogs_ = new Dialogs(this); }
 
@@ -69,9 +83,21 @@ void Dialogs::RandomMeetingParameters() {
 }
 
 void Dialogs::Select() {
-    SelectionDialog dialog(window_->world(), window_->ui(), window_);
-    // Closed with its close box, the changes stay but nothing is shown or computed.
-    if (dialog.exec() != QDialog::Accepted) return;
+    World& w = window_->world();
+    const std::vector<StrategyRecord> before = w.Selection;
+    SelectionDialog dialog(w, window_->ui(), window_);
+    if (dialog.exec() != QDialog::Accepted) {
+        // Closed with its close box, the changes stay and nothing is computed; the grid shows the
+        // participants as they now are. Results of other participants are no longer the selection's:
+        // the replay stops and the next Run computes.
+        if (!SameParticipants(before, w.Selection)) {
+            w.ResultsValid = false;
+            window_->timer1()->stop();
+        }
+        window_->ClearMeetingGrid();
+        window_->FillMeetingGrid();
+        return;
+    }
     window_->ClearMeetingGrid();
     window_->world().ResultsValid = false;
     window_->FillMeetingGrid();

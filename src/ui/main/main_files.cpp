@@ -50,7 +50,10 @@ void Files::LoadStrategies() {
     LoadStrategiesDialog dialog(
         [this, &w, &ui](const std::string& folder, const std::string& file) {
             ReplaceStrategies(w, ui, folder, file);
+            // The selection is kept: the grid shows it again, every participant with its name, so that
+            // the next run fills the rows it computes.
             window_->ClearMeetingGrid();
+            window_->FillMeetingGrid();
         },
         [&w, &ui](const std::string& folder, const std::string& file) { AddStrategies(w, ui, folder, file); }, window_);
     Show(dialog);

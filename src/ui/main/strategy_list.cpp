@@ -67,6 +67,8 @@ void StrategyList::Delete() {
     if (!item || !item->isSelected()) return;
     const int v = list_->row(item);
     delete list_->takeItem(v);
+    // The next line is not chosen in its place: a second Delete needs a new choice.
+    list_->clearSelection();
     // The list shows the table in order: line v is entry v; its participants go with it.
     DeleteStrategy(window_.world(), v);
     window_.FillMeetingGrid();

@@ -1,0 +1,206 @@
+// Small faults of the windows, each shown by a small fixture: a Delete that leaves a line chosen,
+// meeting-grid rows without their names, headings cut without a mark, a caption where none belongs.
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QHeaderView>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleOptionHeader>
+#include <QtTest>
+
+#include "list_clicks.h"
+#include "modal_driver.h"
+#include "test_window.h"
+#include "ui/files/load_strategies_dialog.h"
+#include "ui/grid.h"
+#include "ui/main/length_dialog.h"
+#include "ui/main/selection_dialog.h"
+#include "ui/main/strategy_list.h"
+#include "ui/views/generations_window.h"
+
+using duello::test::ClickLine;
+using duello::test::OnModal;
+using duello::test::TestWindow;
+namespace ui = duello::ui;
+
+namespace {
+
+void Click(QWidget* dialog, const char* button) {
+    auto* b = dialog->findChild<QPushButton*>(QLatin1String(button));
+    QVERIFY2(b, button);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+/// Every participant has its row in the meeting grid, with its name and a population.
+void CheckGridShowsSelection(TestWindow& t) {
+    const duello::World& w = t.world();
+    ui::Grid* grid = t.window->grid1();
+    QCOMPARE(grid->Rows(), w.SelectionCount() + 1);
+    for (int i = 0; i < w.SelectionCount(); ++i) {
+        QCOMPARE(grid->Cell(i + 1, 0), QString::fromStdString(w.Selection[static_cast<std::size_t>(i)].Name));
+        QVERIFY2(!grid->Cell(i + 1, 1).isEmpty(), qPrintable(QStringLiteral("row %1").arg(i + 1)));
+    }
+}
+
+/// Notes the text of every heading it draws.
+class HeadingRecorder : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_HeaderLabel)
+            if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option)) drawn << header->text;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable QStringList drawn;
+};
+
+}  // namespace
+
+class WindowFaultsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void deleteLeavesNoLineChosen_data();
+    void deleteLeavesNoLineChosen();
+    void meetingGridKeepsEveryParticipantsName_data();
+    void meetingGridKeepsEveryParticipantsName();
+    void gridHeadingsTooWideEndInAnEllipsis_data();
+    void gridHeadingsTooWideEndInAnEllipsis();
+    void meetingLengthDialogHasNoCaptionText();
+};
+
+void WindowFaultsTest::deleteLeavesNoLineChosen_data() {
+    QTest::addColumn<int>("line");
+    QTest::newRow("first line") << 0;
+    QTest::newRow("a middle line") << 4;
+    QTest::newRow("the last line") << 11;
+}
+
+void WindowFaultsTest::deleteLeavesNoLineChosen() {
+    QFETCH(int, line);
+    TestWindow t;
+    duello::World& w = t.world();
+    QCOMPARE(w.StrategyCount(), 12);
+    const std::string chosen = w.StrategyTable[static_cast<std::size_t>(line)].Name;
+    ui::StrategyList list(*t.window);
+    list.show();
+    auto* lines = list.findChild<QListWidget*>(QStringLiteral("Liste_des_strategies"));
+    ClickLine(lines, line);
+    Click(&list, "Command4");
+    QCOMPARE(w.StrategyCount(), 11);
+    QCOMPARE(lines->count(), 11);
+    QVERIFY(lines->selectedItems().isEmpty());
+    // A second press deletes nothing the user did not choose.
+    Click(&list, "Command4");
+    QCOMPARE(w.StrategyCount(), 11);
+    for (const duello::StrategyRecord& s : w.StrategyTable) QVERIFY(s.Name != chosen);
+}
+
+void WindowFaultsTest::meetingGridKeepsEveryParticipantsName_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("strategies replaced") << QStringLiteral("replace");
+    QTest::newRow("selection closed with its close box") << QStringLiteral("close box");
+}
+
+void WindowFaultsTest::meetingGridKeepsEveryParticipantsName() {
+    QFETCH(QString, action);
+    TestWindow t;
+    duello::World& w = t.world();
+    t.window->show();
+    w.Selection = {w.StrategyTable[0], w.StrategyTable[1], w.StrategyTable[2]};
+    w.Selection[1].Population = 150;
+    t.window->FillMeetingGrid();
+    t.window->RunAndAnimate();
+    QTRY_VERIFY(!t.window->timer1()->isActive());
+
+    bool found = false;
+    if (action == QLatin1String("replace")) {
+        OnModal(
+            QStringLiteral("Saisie_load_strat"),
+            [](QDialog* d) {
+                auto* dialog = static_cast<ui::LoadStrategiesDialog*>(d);
+                dialog->SetFolder(QStringLiteral(DUELLO_DATA_DIR));
+                const auto files = dialog->file1()->findItems(QStringLiteral("default.def"), Qt::MatchExactly);
+                QVERIFY(!files.isEmpty());
+                dialog->file1()->setCurrentItem(files.first());
+                Click(dialog, "OK");
+            },
+            &found);
+        t.window->action(QStringLiteral("load_strats"))->trigger();
+    } else {
+        OnModal(
+            QStringLiteral("Selection_strat"),
+            [](QDialog* dialog) {
+                ClickLine(dialog->findChild<QListWidget*>(QStringLiteral("Liste_des_strategies")), 4);
+                Click(dialog, "Ajouter");
+                dialog->close();
+            },
+            &found);
+        t.window->action(QStringLiteral("select"))->trigger();
+    }
+    QVERIFY(found);
+    QCOMPARE(w.SelectionCount(), action == QLatin1String("replace") ? 3 : 4);
+    CheckGridShowsSelection(t);
+
+    // Run then computes what the grid shows.
+    Click(t.window.get(), "Low_run");
+    QTRY_VERIFY(w.ResultsValid && !t.window->timer2()->isActive());
+    QCOMPARE(w.Run.participantCount, w.SelectionCount());
+    CheckGridShowsSelection(t);
+}
+
+void WindowFaultsTest::gridHeadingsTooWideEndInAnEllipsis_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("generations window") << QStringLiteral("gener");
+    QTest::newRow("main window") << QStringLiteral("Form1");
+}
+
+void WindowFaultsTest::gridHeadingsTooWideEndInAnEllipsis() {
+    QFETCH(QString, window);
+    TestWindow t;
+    duello::World& w = t.world();
+    // "always cooperate" is wider than a 1200-twip column.
+    w.Selection = {w.StrategyTable[0], w.StrategyTable[1], w.StrategyTable[2]};
+    QCOMPARE(w.Selection[1].Name, std::string("always cooperate"));
+    t.window->FillMeetingGrid();
+    t.window->show();
+    t.window->RunAndAnimate();
+    ui::Grid* grid = t.window->grid1();
+    if (window == QLatin1String("gener")) {
+        auto* gener = t.window->findChild<ui::GenerationsWindow*>();
+        QVERIFY(gener);
+        gener->show();
+        grid = gener->grid();
+    }
+    HeadingRecorder recorder;
+    grid->horizontalHeader()->setStyle(&recorder);
+    grid->horizontalHeader()->grab();
+    grid->horizontalHeader()->setStyle(nullptr);
+    QVERIFY(!recorder.drawn.isEmpty());
+    const QFontMetrics metrics(grid->horizontalHeader()->font());
+    for (int col = 0; col < grid->columnCount(); ++col) {
+        // Each heading is drawn whole or cut with an ellipsis, and within its column.
+        const QString heading = grid->horizontalHeaderItem(col)->text();
+        const int room = grid->horizontalHeader()->sectionSize(col);
+        QString shown;
+        for (const QString& drawn : recorder.drawn) {
+            if (drawn == heading || (drawn.endsWith(QChar(0x2026)) && heading.startsWith(drawn.chopped(1))))
+                shown = drawn;
+        }
+        QVERIFY2(!shown.isEmpty(), qPrintable(heading + QStringLiteral(" drawn as ") + recorder.drawn.join(QLatin1Char('|'))));
+        QVERIFY2(metrics.horizontalAdvance(shown) <= room, qPrintable(shown));
+        if (metrics.horizontalAdvance(heading) > room) QVERIFY2(shown != heading, qPrintable(heading));
+    }
+}
+
+void WindowFaultsTest::meetingLengthDialogHasNoCaptionText() {
+    duello::World w;
+    duello::ScriptedUi ui;
+    ui::LengthDialog dialog(w.MeetingLength, [](const std::string&) { return false; });
+    // Given an empty title, Qt hands the window system the program's name instead.
+    QVERIFY(!dialog.windowTitle().isEmpty());
+    QCOMPARE(dialog.windowTitle().trimmed(), QString());
+}
+
+QTEST_MAIN(WindowFaultsTest)
+#include "window_faults_test.moc"
