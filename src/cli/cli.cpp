@@ -82,6 +82,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     AddRandomMeeting(app, io, exitCode);
     AddRun(app, io, exitCode);
     AddDefine(app, io, exitCode);
+    AddSweep(app, io, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

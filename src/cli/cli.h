@@ -20,6 +20,8 @@ namespace duello::cli {
 inline constexpr int kOk = 0;
 inline constexpr int kRefused = 1;
 inline constexpr int kUsage = 2;
+/// A sweep stopped by Ctrl+C (128 + SIGINT); the finished runs were written.
+inline constexpr int kCancelled = 130;
 
 /// Runs duello-cli with its arguments (argv[0] is the program name).
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
@@ -63,5 +65,6 @@ void AddTournament(CLI::App& app, Streams io, int& exitCode);
 void AddRandomMeeting(CLI::App& app, Streams io, int& exitCode);
 void AddRun(CLI::App& app, Streams io, int& exitCode);
 void AddDefine(CLI::App& app, Streams io, int& exitCode);
+void AddSweep(CLI::App& app, Streams io, int& exitCode);
 
 }  // namespace duello::cli

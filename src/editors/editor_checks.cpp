@@ -97,6 +97,13 @@ void CheckPunisher(const EditorFamily& family, const std::vector<std::string>& b
     NameOrDefault(r, family, name);
     if (!name.empty() && r.record.Definition.size() < 3) checks.Fail(kNotCorrectlyDefined);
     if (checks.NoError() && !AllOf(r.record.Definition.substr(0, 1), "CDR_")) checks.Fail(kOnlyCdrFirstChoice);
+    // The numbers are read between the first "_" after the first two characters and the next one: a
+    // "_" in the first two numbers, or an empty first number followed by others, would give the
+    // strategy other numbers than typed. The last number takes the rest, whatever it holds.
+    if (boxes[1].find('_') != std::string::npos || boxes[2].find('_') != std::string::npos)
+        checks.Fail(kUnderscoreInNumber);
+    else if (boxes[1].empty() && !(boxes[2].empty() && boxes[3].empty()))
+        checks.Fail(kEmptyFirstNumber);
 }
 
 void CheckMutant(const EditorFamily& family, const std::vector<std::string>& boxes, const std::string& name,
@@ -107,9 +114,21 @@ void CheckMutant(const EditorFamily& family, const std::vector<std::string>& box
     r.record.Definition = definition + "#";
     NameOrDefault(r, family, name);
     if (boxes[0].empty() || boxes[6].empty()) checks.Fail(kFirstAndLastStrategies);
+    // Each field ends with "#": one inside a box would shift every field after it.
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (boxes[i].find('#') != std::string::npos) {
+            checks.Fail(HashInMutantBox(i).c_str());
+            break;
+        }
+    }
 }
 
 }  // namespace
+
+std::string HashInMutantBox(std::size_t index) {
+    const std::string box = (index % 2 == 0 ? "Strategy " : "Duration ") + std::to_string(index / 2 + 1);
+    return box + " can't hold \"#\": it separates the strategies and durations of the definition.";
+}
 
 EditorCheck CheckEditor(const EditorFamily& family, const EditorInput& input) {
     EditorCheck r;

@@ -23,6 +23,14 @@ inline constexpr const char* kFirstChoiceOneCharacter = "The first choice have t
 inline constexpr const char* kAtMostTenCharacters = "A strategie can't contain more than ten caracters";
 inline constexpr const char* kFirstAndLastStrategies =
     "You have to determine the first and the last strategies at least!";
+// Box texts that would move a definition's fields: its separators typed into a box, or an empty
+// first number that lets the numbers after it take its place.
+inline constexpr const char* kUnderscoreInNumber =
+    "The first two number boxes can't hold \"_\": it separates the numbers of the definition.";
+inline constexpr const char* kEmptyFirstNumber =
+    "The first number box is empty: the numbers after it would be read in its place. Type 0 there.";
+/// The mutant's message for the box at index (0-based, in definition order) holding "#".
+std::string HashInMutantBox(std::size_t index);
 // Typing checks of the reactive and 0 1 E editors: they inform only.
 inline constexpr const char* kOneCharacterPerMove = "Un caract\xE8re par coup";
 inline constexpr const char* kOneCharacterPerState = "Un caract\xE8re pour d\xE9" "finir un \xE9tat: 0 ou 1";

@@ -196,6 +196,21 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
+    BoxTextsThatShiftFields, CliInputs,
+    ::testing::Values(
+        InputCase{"MutantStrategyWithHash",
+                  Define({"--family", "10", "--box", "méchant#x", "--box", "0", "--box", "", "--box", "0", "--box", "",
+                          "--box", "0", "--box", "gentille"}),
+                  1, "", "Strategy 1 can't hold \"#\": it separates the strategies and durations of the definition."},
+        InputCase{"GradualMultiplierWithUnderscore", Define({"--family", "5", "--box", "C", "--box", "1_2"}), 1, "",
+                  "The first two number boxes can't hold \"_\""},
+        InputCase{"GradualEmptyMultiplier", Define({"--family", "5", "--box", "C", "--box", "", "--box", "2"}), 1, "",
+                  "The first number box is empty: the numbers after it would be read in its place. Type 0 there."},
+        InputCase{"GradualZeroMultiplier", Define({"--family", "5", "--box", "C", "--box", "0", "--box", "2"}), 0,
+                  "grad_C0_2_1\t5\tC0_2_1\n", ""}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
     DefinitionFileReadInPart, CliInputs,
     ::testing::Values(
         InputCase{"EndsInsideAStrategyRefused", Tournament("{dir}/partial.def", {}), 1, "",

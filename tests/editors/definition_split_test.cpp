@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"TwoMoves02", kTwoMoves02, "CDCDDC", {"CD", "C", "D", "D", "C"}},
         SplitCase{"State01E", kState01E, "CDCDC0110", {"C", "D", "C", "D", "C", "0", "1", "1", "0"}},
         SplitCase{"Gradual", kGradual, "C12_3_1", {"C", "12", "3", "1"}},
-        SplitCase{"GradualEmptyMultiplier", kGradual, "C_2_1", {"C", "", "2", "1"}},
+        // Plays as C0_1_0 (the first "_" is looked for from position 3): the editor refuses it on OK.
+        SplitCase{"GradualEmptyMultiplier", kGradual, "C_2_1", {"C", "", "2", "1"}, kMalformed},
         SplitCase{"GradualEmptyNumbers", kGradual, "D__", {"D", "", "", ""}},
         SplitCase{"GradualUnderscoreInExponent", kGradual, "C1_2_1_5", {"C", "1", "2", "1_5"}},
         SplitCase{"Balance11B", kBalance11B, "CDDDDCDCD", {"C", "D", "D", "D", "D", "C", "D", "C", "D"}},

@@ -2,8 +2,14 @@
 // and the OK protocol that stores the record only when no check failed.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "editors/define_strategy.h"
 #include "editors/editor_checks.h"
+#include "model/move_helpers.h"
+#include "model/next_move.h"
+#include "model/text_number.h"
 #include "support/fixtures.h"
 
 namespace duello {
@@ -131,6 +137,73 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"MutantNoFirstStrategy", kMutant, {"", "0", "gentille", "0", "", "0", "lunatique"}, "m",
                   {"You have to determine the first and the last strategies at least!"}}),
     [](const auto& info) { return std::string(info.param.label); });
+
+const std::string kUnderscore = kUnderscoreInNumber;
+const std::string kEmptyFirst = kEmptyFirstNumber;
+
+// Box texts holding a definition's separator, or an empty first number before others: each would
+// give the strategy other fields than the boxes show (méchant#x stopped every meeting at move 12).
+INSTANTIATE_TEST_SUITE_P(
+    ShiftedFields, EditorChecks,
+    ::testing::Values(
+        CheckCase{"GradualUnderscoreInMultiplier", kGradual, {"C", "1_5", "2", "1"}, "g", {kUnderscore}},
+        CheckCase{"GradualUnderscoreInCalmLength", kGradual, {"C", "1", "_2", "1"}, "", {kUnderscore}},
+        CheckCase{"GradualUnderscoreInMultipliersFirstPlace", kGradual, {"C", "_1", "2", "1"}, "g", {kUnderscore}},
+        CheckCase{"GradualUnderscoreInExponentStored", kGradual, {"C", "1", "2", "1_5"}, "g", {}, "C1_2_1_5", "g"},
+        CheckCase{"GradualUnderscoreAfterABadFirstMove", kGradual, {"CD", "1", "_", "1"}, "g",
+                  {"The first choice have to be define by one caracter", kUnderscore}},
+        CheckCase{"GradualEmptyMultiplierBeforeOthers", kGradual, {"C", "", "2", "1"}, "g", {kEmptyFirst}},
+        CheckCase{"GradualOnlyTheExponentsStartValue", kGradual, {"C", "", "", "1"}, "", {kEmptyFirst}},
+        CheckCase{"GradualZeroMultiplierStored", kGradual, {"C", "0", "2", "1"}, "g", {}, "C0_2_1", "g"},
+        CheckCase{"GradualBlankMultiplierStored", kGradual, {"C", " ", "2", "1"}, "g", {}, "C _2_1", "g"},
+        CheckCase{"TitForTatUnderscoreInThreshold", kTitForTat, {"D", "3_", "2", "1"}, "t", {kUnderscore}},
+        CheckCase{"TitForTatUnderscoreInPunishment", kTitForTat, {"D", "3", "2_0", ""}, "t", {kUnderscore}},
+        CheckCase{"TitForTatEmptyThresholdBeforeOthers", kTitForTat, {"D", "", "2", "1"}, "t", {kEmptyFirst}},
+        CheckCase{"MutantHashInAStrategy", kMutant, {"m\xE9" "chant#x", "0", "", "0", "", "0", "gentille"}, "m",
+                  {HashInMutantBox(0)}},
+        CheckCase{"MutantHashInADuration", kMutant, {"gentille", "5", "lunatique", "1#2", "", "0", "gentille"}, "m",
+                  {"Duration 2 can't hold \"#\": it separates the strategies and durations of the definition."}},
+        CheckCase{"MutantHashInTheLastStrategy", kMutant, {"gentille", "5", "", "0", "", "0", "#"}, "m",
+                  {"Strategy 4 can't hold \"#\": it separates the strategies and durations of the definition."}},
+        CheckCase{"MutantHashAndNoLastStrategy", kMutant, {"gen#tille", "5", "", "0", "", "0", ""}, "",
+                  {"You have to determine the first and the last strategies at least!",
+                   "Strategy 1 can't hold \"#\": it separates the strategies and durations of the definition."}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Whatever the boxes hold, a definition the checks accept reads back, field by field, as what the
+// boxes held: the engine's split of the numbers and of the mutant's fields meets the typed texts.
+TEST(EditorChecks, AcceptedBoxesAreTheDefinitionsFields) {
+    const std::string pieces[] = {"", "", "0", "1", "12", "_", "#", "C", "d", "x", " ", "1.5", "_3", "4#", "-2"};
+    std::mt19937 draw(7);
+    auto piece = [&] {
+        std::string s = pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(draw)];
+        if (draw() % 3 == 0) s += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(draw)];
+        return s;
+    };
+    int accepted[11] = {};
+    for (int round = 0; round < 3000; ++round) {
+        for (int16_t code : {kGradual, kTitForTat, kMutant}) {
+            const EditorFamily& family = *FindEditorFamily(code);
+            EditorInput input;
+            for (std::size_t i = 0; i < family.boxes.size(); ++i) input.boxes.push_back(piece());
+            if (code != kMutant) input.boxes[0] = std::string(1, "CDR_"[draw() % 4]);
+            input.name = "n";
+            const EditorCheck r = CheckEditor(family, input);
+            if (r.error) continue;
+            ++accepted[code];
+            if (code == kMutant) {
+                const auto fields = SplitMutantFields(r.record.Definition);
+                for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(fields[i], input.boxes[i]) << r.record.Definition;
+                EXPECT_EQ(fields[7], "") << r.record.Definition;
+            } else {
+                const auto fields = SplitNumberFields(r.record.Definition);
+                for (std::size_t i = 0; i < 3; ++i)
+                    EXPECT_EQ(NumberOf(fields[i]), NumberOf(UpperMoves(input.boxes[i + 1]))) << r.record.Definition;
+            }
+        }
+    }
+    for (int16_t code : {kGradual, kTitForTat, kMutant}) EXPECT_GT(accepted[code], 100) << code;
+}
 
 TEST(EditorChecks, MissingBoxesCountAsEmpty) {
     EditorCheck r = CheckEditor(*FindEditorFamily(kReactive11), {{"C"}, "n", ""});

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
 
@@ -100,6 +101,7 @@ void Files::LoadMeeting() {
 }
 
 void Files::ReadMeeting(OpenedMeeting& meeting) {
+    window_->SetMeetingName(QFileInfo(QFile::decodeName(meeting.read.path.c_str())).completeBaseName());
     ReadMeetingParticipants(window_->world(), window_->ui(), meeting, SearchFolders());
     window_->FillMeetingGrid();
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -54,6 +54,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
     ConnectEditors();
     ConnectDialogs();
     ConnectFiles();
+    ConnectExports();
     // "Load meeting" does what the menu item "load meeting" does, and is there when it is.
     command4_->setEnabled(action(QStringLiteral("load_meeting"))->isEnabled());
     // The window's design size; the resize rule lays the bottom row out when it is first shown.

@@ -68,6 +68,10 @@ public:
     /// Loads a meeting file as "load meeting" does; ask = false skips its question (main_files.cpp).
     /// False when nothing was read (the file refused, or the question answered No).
     bool LoadMeeting(const std::string& path, bool ask);
+    /// Base name of the meeting file loaded last ("classics" for classics.met); "duello" before any.
+    /// The export dialogs name their files after it.
+    QString MeetingName() const { return meetingName_; }
+    void SetMeetingName(const QString& name) { meetingName_ = name; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -89,6 +93,7 @@ private:
     void ConnectEditors();
     void ConnectDialogs();
     void ConnectFiles();
+    void ConnectExports();
     /// After the resize rule has moved the controls.
     void AfterResize();
     /// After start-up, with the options given on the command line.
@@ -98,6 +103,8 @@ private:
     class Editors* editors_ = nullptr;
     class Dialogs* dialogs_ = nullptr;
     class Files* files_ = nullptr;
+    class Exports* exports_ = nullptr;
+    QString meetingName_ = QStringLiteral("duello");
 
     World world_;
     std::unique_ptr<QtUi> ownUi_;

@@ -1,0 +1,460 @@
+// duello-cli sweep: one meeting run over a range of seeds and a list of noise levels on every core
+// (and over the ranks of an MPI job), the summary on stdout and the per-run records to a file.
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+#include <system_error>
+#include <thread>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "cli/cli.h"
+#include "cli/numbers.h"
+#include "cli/sweep_run.h"
+#include "files/meeting_file.h"
+#include "files/text_lines.h"
+#include "model/encoding.h"
+#include "model/strategy_table.h"
+#include "model/text_number.h"
+#include "sim/parameters.h"
+#include "sim/run_simulation.h"
+#include "sim/sweep_output.h"
+
+namespace duello::cli {
+
+using json = nlohmann::ordered_json;
+
+json RecordJson(const SweepRecord& r) {
+    json j;
+    j["noise"] = r.noise;
+    j["seed"] = r.seed;
+    j["names"] = json::array();
+    for (const auto& name : r.names) j["names"].push_back(Cp1252ToUtf8(name));
+    j["initialPopulations"] = r.initialPopulations;
+    j["finalPopulations"] = r.finalPopulations;
+    j["generationCount"] = r.generationCount;
+    j["finalCooperationRate"] = ShortestDouble(r.finalCooperationRate);
+    j["totals"] = r.totals;
+    j["winner"] = r.hasWinner ? json(Cp1252ToUtf8(r.winner)) : json(nullptr);
+    j["tied"] = json::array();
+    for (const auto& name : r.tied) j["tied"].push_back(Cp1252ToUtf8(name));
+    return j;
+}
+
+json SummaryJson(const SweepSummary& summary) {
+    json j;
+    j["runs"] = summary.runs;
+    j["levels"] = json::array();
+    for (const auto& level : summary.levels) {
+        json l;
+        l["noise"] = level.noise;
+        l["meanFinalCooperationRate"] = level.MeanFinalCooperationRate();
+        l["strategies"] = json::array();
+        for (const auto& s : level.strategies) {
+            const Interval wilson = s.Wilson();
+            l["strategies"].push_back({{"name", Cp1252ToUtf8(s.name)},
+                                       {"runs", s.runs},
+                                       {"wins", s.wins},
+                                       {"ties", s.ties},
+                                       {"winFrequency", s.WinFrequency()},
+                                       {"wilsonLow", wilson.low},
+                                       {"wilsonHigh", wilson.high},
+                                       {"meanFinalShare", s.MeanFinalShare()},
+                                       {"sdFinalShare", s.SdFinalShare()}});
+        }
+        j["levels"].push_back(l);
+    }
+    return j;
+}
+
+namespace {
+
+// Ctrl+C asks the running sweep to stop; a second Ctrl+C ends the program at once.
+std::atomic<SweepControl*> activeSweep{nullptr};
+
+extern "C" void OnInterrupt(int) {
+    SweepControl* control = activeSweep.load();
+    if (control && !control->cancel.load()) control->cancel.store(true);
+    else std::_Exit(130);
+}
+
+// The folder of the running program, where default.def lies beside it; empty when unknown.
+std::string ProgramFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+// "A..B" (or a single seed A) as decimal whole numbers.
+bool ParseSeeds(const std::string& text, int64_t& first, int64_t& last) {
+    const auto dots = text.find("..");
+    const auto a = DecimalNumber(text.substr(0, dots), kLowestSeed, kHighestSeed);
+    const auto b = dots == std::string::npos ? a : DecimalNumber(text.substr(dots + 2), kLowestSeed, kHighestSeed);
+    if (!a || !b) return false;
+    first = *a;
+    last = *b;
+    return true;
+}
+
+// "P1,P2,..." as decimal numbers (digits with an optional decimal part, no sign, no exponent).
+bool ParseNoiseLevels(const std::string& text, std::vector<double>& levels) {
+    levels.clear();
+    std::string item;
+    std::istringstream list(text);
+    while (std::getline(list, item, ',')) {
+        bool digits = false, point = false;
+        for (char c : item) {
+            if (c >= '0' && c <= '9') digits = true;
+            else if (c == '.' && !point) point = true;
+            else return false;
+        }
+        if (!digits) return false;
+        levels.push_back(std::strtod(item.c_str(), nullptr));
+    }
+    return !levels.empty() && (text.empty() || text.back() != ',');
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    if (text.size() < end.size()) return false;
+    for (std::size_t i = 0; i < end.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i]) return false;
+    return true;
+}
+
+// A records file written beside its target under a temporary name and renamed over it once complete,
+// so that an interrupted or failed sweep leaves an earlier file as it was.
+class RecordsFile {
+public:
+    bool Open(const std::string& path) {
+        path_ = path;
+        std::string pattern = path + ".XXXXXX";
+        const int fd = mkstemp(pattern.data());
+        if (fd < 0) return false;
+        temp_ = pattern;
+        // mkstemp makes the file private; a records file gets the permissions of a new file.
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+        file_ = fdopen(fd, "wb");
+        if (!file_) {
+            close(fd);
+            Discard();
+            return false;
+        }
+        return true;
+    }
+    void Write(const std::string& text) {
+        if (file_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+    }
+    bool Commit() {
+        if (!file_) return false;
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        std::error_code ec;
+        if (!closed || failed_) {
+            Discard();
+            return false;
+        }
+        std::filesystem::rename(temp_, path_, ec);
+        if (ec) Discard();
+        return !ec;
+    }
+    ~RecordsFile() {
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+        if (!temp_.empty() && std::filesystem::exists(temp_)) Discard();
+    }
+
+private:
+    void Discard() {
+        std::error_code ec;
+        std::filesystem::remove(temp_, ec);
+    }
+    std::string path_, temp_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+};
+
+// The bar on a terminal: runs done / total, runs per second, time left.
+class ProgressBar {
+public:
+    explicit ProgressBar(std::ostream& err) : err_(err), start_(std::chrono::steady_clock::now()) {}
+    void Show(int64_t done, int64_t total) {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
+        constexpr int width = 30;
+        const int filled = total > 0 ? static_cast<int>(width * done / total) : width;
+        char line[160];
+        const double left = rate > 0 ? static_cast<double>(total - done) / rate : 0;
+        const long leftSeconds = static_cast<long>(left + 0.5);
+        std::snprintf(line, sizeof line, "\r[%s%s] %lld/%lld runs  %.1f runs/s  %ld:%02ld left ",
+                      std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                      std::string(static_cast<std::size_t>(width - filled), '-').c_str(), static_cast<long long>(done),
+                      static_cast<long long>(total), rate, leftSeconds / 60, leftSeconds % 60);
+        err_ << line << std::flush;
+        shown_ = true;
+    }
+    void Finish() {
+        if (shown_) err_ << '\n' << std::flush;
+    }
+
+private:
+    std::ostream& err_;
+    std::chrono::steady_clock::time_point start_;
+    bool shown_ = false;
+};
+
+// Selects NAME[:POP],... from the table, population 100 unless given; without a list the whole
+// file, which must then have been read completely. An exit code, or -1 to go on.
+int SelectList(World& w, StreamUi& ui, const std::string& select, bool complete) {
+    if (select.empty()) {
+        if (!complete) return kRefused;
+        for (int i = 0; i < w.StrategyCount(); ++i) {
+            if (!CopyToSelection(w, i)) {
+                ui.Message("There are to many selected strategies");
+                return kRefused;
+            }
+        }
+        return -1;
+    }
+    const std::optional<std::string> list = FromArgument(ui, select, "--select");
+    if (!list) return kRefused;
+    std::string item;
+    std::istringstream items(*list);
+    while (std::getline(items, item, ',')) {
+        std::string name = item;
+        int population = 100;
+        const auto colon = item.rfind(':');
+        if (colon != std::string::npos && StartsWithNumber(item.substr(colon + 1))) {
+            name = item.substr(0, colon);
+            const auto value = DecimalNumber(item.substr(colon + 1), 0, 32767);
+            if (!value) {
+                ui.Message("The population of " + name + " must be a whole number from 0 to 32767.");
+                return kRefused;
+            }
+            population = static_cast<int>(*value);
+        }
+        const int i = FindByName(w.StrategyTable, name);
+        if (i < 0) {
+            ui.Message("Strategie " + name + " not found!");
+            return kRefused;
+        }
+        if (!CopyToSelection(w, i)) {
+            ui.Message("There are to many selected strategies");
+            return kRefused;
+        }
+        w.Selection.back().Population = static_cast<int16_t>(population);
+    }
+    return -1;
+}
+
+// Splits "MIN,MAX" into its two texts.
+bool SplitPair(const std::string& text, std::string& min, std::string& max) {
+    const auto comma = text.find(',');
+    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) return false;
+    min = text.substr(0, comma);
+    max = text.substr(comma + 1);
+    return true;
+}
+
+struct SweepOptions {
+    std::string meeting, def, select, matrix, seeds, noise, records, format = "text";
+    bool randomMeeting = false, randomStrategies = false, randomPopulations = false, includeRandom = false;
+    std::string strategies, populations;
+    std::string length = "100";
+    int jobs = 0;
+    bool quiet = false;
+    CLI::Option* lengthOption = nullptr;
+};
+
+// The base world and the source of the plan from the options. An exit code, or -1 to go on.
+int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
+    World& w = plan.base;
+    const int sources = (!o.meeting.empty()) + (o.randomMeeting) + (o.def.empty() || o.randomMeeting ? 0 : 1);
+    if (sources != 1) {
+        ui.Message("Give one of --meeting FILE, --def FILE (with --select) or --random-meeting (with --def FILE)");
+        return kUsage;
+    }
+    if (o.randomMeeting && o.def.empty()) {
+        ui.Message("--random-meeting needs --def FILE");
+        return kUsage;
+    }
+    if (!ParseSeeds(o.seeds, plan.firstSeed, plan.lastSeed)) {
+        ui.Message("--seeds needs A..B, two whole numbers from -32768 to 4294967295");
+        return kUsage;
+    }
+    if (!ParseNoiseLevels(o.noise, plan.noiseLevels)) {
+        ui.Message("--noise needs numbers from 0 to 1 separated by commas, for example 0,0.01,0.05");
+        return kUsage;
+    }
+    if (std::string refusal = SweepPlanRefusal(plan); !refusal.empty()) {
+        ui.Message(refusal);
+        return kUsage;
+    }
+    if (!o.records.empty() && !EndsWith(o.records, ".csv") && !EndsWith(o.records, ".jsonl")) {
+        ui.Message("--records needs a file name ending with .csv or .jsonl");
+        return kUsage;
+    }
+    PayoffMatrix matrix;
+    if (!o.matrix.empty() && !ParseMatrix(o.matrix, matrix)) {
+        ui.Message("--matrix needs four whole numbers R,S,T,P, for example 3,0,5,1");
+        return kUsage;
+    }
+
+    bool complete = true;
+    if (!o.meeting.empty()) {
+        std::vector<std::string> searchFolders;
+        if (std::string folder = ProgramFolder(); !folder.empty()) searchFolders.push_back(folder);
+        // A meeting read in part is refused: a sweep gets the whole meeting or nothing.
+        if (EndsWithSeparator(o.meeting)) {
+            ui.Message("Nothing was loaded from " + Utf8ToCp1252(o.meeting) + ": it names a folder.");
+            return kRefused;
+        }
+        const OpenedMeeting meeting{ReadMeeting(o.meeting)};
+        switch (CheckMeetingHead(ui, meeting.read)) {
+            case MeetingHead::kFault: return kRefused;
+            case MeetingHead::kEmptyComment:
+                ui.Message("Nothing was loaded from " + Utf8ToCp1252(o.meeting) + ": its comment is empty.");
+                return kRefused;
+            case MeetingHead::kReady: break;
+        }
+        if (ReadMeetingParticipants(w, ui, meeting, searchFolders) != MeetingRead::kComplete) return kRefused;
+    } else if (!LoadDefinitions(w, ui, o.def, &complete)) {
+        return kRefused;
+    }
+    if (!o.matrix.empty()) w.Payoff = matrix;
+    // The length goes through the checks of the meeting-length dialog.
+    if ((o.meeting.empty() || *o.lengthOption) && !StoreMeetingLength(w, ui, o.length))
+        return kRefused;
+
+    if (o.randomMeeting) {
+        plan.source = SweepSource::kRandomMeeting;
+        RandomMeetingSettings& s = w.RandomMeeting;
+        s.RandomStrategies = o.randomStrategies;
+        s.RandomPopulations = o.randomPopulations;
+        RandomMeetingTexts texts{std::to_string(s.MaxStrategies), std::to_string(s.MinStrategies),
+                                 std::to_string(s.MaxPopulation), std::to_string(s.MinPopulation), o.includeRandom};
+        if ((!o.strategies.empty() && !SplitPair(o.strategies, texts.minStrategies, texts.maxStrategies)) ||
+            (!o.populations.empty() && !SplitPair(o.populations, texts.minPopulation, texts.maxPopulation))) {
+            ui.Message("--strategies and --populations take two numbers MIN,MAX");
+            return kUsage;
+        }
+        if (!StoreRandomMeetingSettings(w, ui, texts)) return kRefused;
+        return -1;
+    }
+    if (o.meeting.empty())
+        if (int code = SelectList(w, ui, o.select, complete); code >= 0) return code;
+    // A selection that no run can take is refused as a single run refuses it.
+    if (w.SelectionCount() < 2) {
+        ui.Message("Please select more than two strategies");
+        return kRefused;
+    }
+    if (std::string refusal = RunRefusal(w); !refusal.empty()) {
+        ui.Message(refusal);
+        return kRefused;
+    }
+    return -1;
+}
+
+int SweepCommand(const SweepOptions& o, Streams io) {
+    StreamUi ui(io.err);
+    auto plan = std::make_unique<SweepPlan>();
+    if (int code = PreparePlan(*plan, ui, o); code >= 0) return code;
+    const SweepProcess process = CurrentProcess();
+
+    const bool writer = process.rank == 0;
+    RecordsFile records;
+    const bool jsonl = EndsWith(o.records, ".jsonl");
+    if (writer && !o.records.empty()) {
+        if (!records.Open(o.records)) {
+            ui.Message("The file " + Utf8ToCp1252(o.records) + " could not be written.");
+            return AbortProcesses(process, kRefused);
+        }
+        if (!jsonl) records.Write(RecordCsvHeader());
+    }
+
+    SweepSummary summary(plan->noiseLevels);
+    auto sink = [&](const SweepRecord& r) {
+        summary.Add(r);
+        if (o.records.empty()) return;
+        if (jsonl) records.Write(RecordJson(r).dump() + '\n');
+        else records.Write(RecordCsvRow(r));
+    };
+
+    // The bar only on a terminal, never in a pipe or a log.
+    const bool bar = writer && !o.quiet && &io.err == &std::cerr && isatty(STDERR_FILENO);
+    ProgressBar progressBar(io.err);
+    std::function<void(int64_t, int64_t)> progress;
+    if (bar) progress = [&](int64_t done, int64_t total) { progressBar.Show(done, total); };
+
+    SweepControl control;
+    activeSweep.store(&control);
+    auto previous = std::signal(SIGINT, OnInterrupt);
+    const int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const SweepOutcome outcome = RunSweepProcesses(*plan, jobs, control, sink, progress, process);
+    std::signal(SIGINT, previous);
+    activeSweep.store(nullptr);
+    progressBar.Finish();
+    if (!writer) return outcome.end == SweepEnd::kFailed ? kRefused : kOk;
+
+    if (!o.records.empty() && !records.Commit()) {
+        ui.Message("The file " + Utf8ToCp1252(o.records) + " could not be written; nothing was changed.");
+        return kRefused;
+    }
+    if (o.format == "json") io.out << SummaryJson(summary).dump(2) << '\n';
+    else if (o.format == "csv") io.out << Cp1252ToUtf8(SummaryCsv(summary));
+    else io.out << Cp1252ToUtf8(SummaryText(summary));
+
+    if (outcome.end == SweepEnd::kFailed) {
+        ui.Message(outcome.message);
+        return kRefused;
+    }
+    if (outcome.end == SweepEnd::kCancelled) {
+        ui.Message("Cancelled after " + std::to_string(outcome.runs) + " of " + std::to_string(plan->RunCount()) +
+                   " runs; the finished runs are kept.");
+        return kCancelled;
+    }
+    return kOk;
+}
+
+}  // namespace
+
+void AddSweep(CLI::App& app, Streams io, int& exitCode) {
+    auto o = std::make_shared<SweepOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "sweep", "Run one meeting over a range of seeds and noise levels and summarise who wins how often");
+    cmd->add_option("--meeting", o->meeting, "Meeting file (.met) to sweep");
+    cmd->add_option("--def", o->def, "Definition file holding the strategies (with --select, or --random-meeting)");
+    cmd->add_option("--select", o->select, "NAME[:POP],... (default: every strategy of the file, population 100)");
+    cmd->add_flag("--random-meeting", o->randomMeeting, "Compose a random meeting from --def for each seed");
+    cmd->add_flag("--random-strategies", o->randomStrategies, "Random meeting: invent new random strategies");
+    cmd->add_flag("--random-populations", o->randomPopulations, "Random meeting: draw the populations");
+    cmd->add_flag("--include-random", o->includeRandom, "Random meeting: random letters may be R in invented definitions");
+    cmd->add_option("--strategies", o->strategies, "Random meeting: MIN,MAX number of strategies (default 3,5)");
+    cmd->add_option("--populations", o->populations, "Random meeting: MIN,MAX population (default 50,200)");
+    o->lengthOption = cmd->add_option("--length", o->length, "Moves per meeting (1 to 1000; default 100, or the meeting file's)")
+                          ->transform(DecimalText())
+                          ->type_name("INT");
+    cmd->add_option("--matrix", o->matrix, "Payoffs R,S,T,P");
+    cmd->add_option("--seeds", o->seeds, "Seeds A..B, both included (-32768 to 4294967295)")->required();
+    cmd->add_option("--noise", o->noise, "Noise levels P1,P2,... (probabilities from 0 to 1)")->required();
+    cmd->add_option("--jobs", o->jobs, "Threads (default: every core)")->transform(Decimal(1, 4096));
+    cmd->add_option("--records", o->records, "Write one record per run to FILE.csv or FILE.jsonl");
+    cmd->add_option("--format", o->format, "Summary: text, json or csv")
+        ->check(CLI::IsMember({"text", "json", "csv"}))
+        ->capture_default_str();
+    cmd->add_flag("--quiet", o->quiet, "No progress bar");
+    cmd->callback([o, io, &exitCode] { exitCode = SweepCommand(*o, io); });
+}
+
+}  // namespace duello::cli

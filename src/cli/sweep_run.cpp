@@ -1,0 +1,18 @@
+// A sweep in one process: duello-cli built without MPI.
+#include "cli/sweep_run.h"
+
+namespace duello::cli {
+
+bool BuiltWithMpi() { return false; }
+
+SweepProcess CurrentProcess() { return {}; }
+
+int AbortProcesses(const SweepProcess&, int code) { return code; }
+
+SweepOutcome RunSweepProcesses(const SweepPlan& plan, int jobs, SweepControl& control,
+                               const std::function<void(const SweepRecord&)>& sink,
+                               const std::function<void(int64_t, int64_t)>& progress, const SweepProcess&) {
+    return RunSweep(plan, jobs, control, sink, progress);
+}
+
+}  // namespace duello::cli

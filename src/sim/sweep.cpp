@@ -1,0 +1,239 @@
+#include "sim/sweep.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "port/ui.h"
+#include "sim/seeded_run.h"
+#include "sim/sweep_output.h"
+
+namespace duello {
+
+std::string SweepPlanRefusal(const SweepPlan& plan) {
+    if (plan.firstSeed < kLowestSeed || plan.lastSeed > kHighestSeed)
+        return "Seeds must lie between " + std::to_string(kLowestSeed) + " and " + std::to_string(kHighestSeed) + ".";
+    if (plan.lastSeed < plan.firstSeed) return "The last seed must not be below the first.";
+    if (plan.noiseLevels.empty()) return "A sweep needs at least one noise level.";
+    for (double p : plan.noiseLevels)
+        if (!(p >= 0 && p <= 1)) return "Noise levels must lie between 0 and 1.";
+    return {};
+}
+
+std::vector<std::pair<std::string, long long>> FinalPopulationsByName(const SweepRecord& record) {
+    std::vector<std::pair<std::string, long long>> byName;
+    for (std::size_t i = 0; i < record.names.size(); ++i) {
+        const long long population = i < record.finalPopulations.size() ? record.finalPopulations[i] : 0;
+        auto it = std::find_if(byName.begin(), byName.end(), [&](const auto& e) { return e.first == record.names[i]; });
+        if (it == byName.end()) byName.emplace_back(record.names[i], population);
+        else it->second += population;
+    }
+    return byName;
+}
+
+void DecideWinner(SweepRecord& record) {
+    const auto byName = FinalPopulationsByName(record);
+    record.hasWinner = false;
+    record.winner.clear();
+    record.tied.clear();
+    if (byName.empty()) return;
+    long long best = byName.front().second;
+    for (const auto& e : byName) best = std::max(best, e.second);
+    for (const auto& e : byName)
+        if (e.second == best) record.tied.push_back(e.first);
+    if (record.tied.size() == 1) {
+        record.hasWinner = true;
+        record.winner = record.tied.front();
+        record.tied.clear();
+    }
+}
+
+bool RunSweepRun(const SweepPlan& plan, int64_t index, World& w, SweepRecord& record, std::string& message) {
+    const int64_t seeds = plan.SeedCount();
+    const int level = static_cast<int>(index / seeds);
+    const int64_t seed = plan.firstSeed + index % seeds;
+    const double noise = plan.noiseLevels[static_cast<std::size_t>(level)];
+    w = plan.base;
+    ScriptedUi ui;
+    auto refused = [&] {
+        message = "Noise " + ShortestText(noise) + ", seed " + std::to_string(seed) + ":";
+        for (const auto& m : ui.Messages()) message += " " + m;
+        return false;
+    };
+    const RunStart start{GeneratorSeed(seed), 0, noise};
+    const bool ran = plan.source == SweepSource::kRandomMeeting ? static_cast<bool>(RandomMeetingFromStart(w, ui, start))
+                                                                 : static_cast<bool>(RunFromStart(w, ui, start));
+    if (!ran) return refused();
+
+    const RunResults& r = w.Run;
+    const int n = r.participantCount;
+    const int last = r.GenerationCount - 1;
+    record.index = index;
+    record.level = level;
+    record.noise = noise;
+    record.seed = GeneratorSeed(seed);
+    record.names.assign(r.names.begin(), r.names.begin() + n);
+    record.initialPopulations.resize(static_cast<std::size_t>(n));
+    record.finalPopulations.resize(static_cast<std::size_t>(n));
+    record.totals.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        record.initialPopulations[static_cast<std::size_t>(i)] = r.PopulationHistory[i][0];
+        record.finalPopulations[static_cast<std::size_t>(i)] = r.PopulationHistory[i][last];
+        record.totals[static_cast<std::size_t>(i)] = static_cast<long long>(r.RunStats.TournamentTotal[i]);
+    }
+    record.generationCount = r.GenerationCount;
+    record.finalCooperationRate = last >= 1 ? r.CooperationRate[last] : 0.0f;
+    DecideWinner(record);
+    return true;
+}
+
+int64_t SweepShare::First() const {
+    const int64_t start = std::max<int64_t>(begin, 0);
+    return start + ((part - start % parts) % parts + parts) % parts;
+}
+
+int64_t SweepShare::RunCount(int64_t total) const {
+    const int64_t stop = end < 0 ? total : std::min(end, total);
+    const int64_t first = First();
+    if (parts < 1 || part < 0 || part >= parts || first >= stop) return 0;
+    return (stop - first + parts - 1) / parts;
+}
+
+SweepOutcome RunSweep(const SweepPlan& plan, int jobs, SweepControl& control,
+                      const std::function<void(const SweepRecord&)>& sink,
+                      const std::function<void(int64_t, int64_t)>& progress, SweepShare share) {
+    const int64_t mine = share.RunCount(plan.RunCount());
+    jobs = std::max(1, jobs);
+    if (mine < jobs) jobs = static_cast<int>(std::max<int64_t>(mine, 1));
+
+    // Runs are numbered j = 0 .. mine-1 within the share (plan index part + j * parts); each thread
+    // takes the next free j. Finished records wait in `waiting` until every record before them is out.
+    std::atomic<int64_t> next{0};
+    std::atomic<int64_t> stopAt{mine};
+    std::mutex lock;
+    std::condition_variable finished;
+    std::map<int64_t, SweepRecord> waiting;
+    int64_t nextOut = 0;
+    int64_t failedAt = std::numeric_limits<int64_t>::max();
+    std::string failure;
+    int active = jobs;
+    SweepOutcome outcome;
+
+    auto handOn = [&] {
+        while (!waiting.empty() && waiting.begin()->first == nextOut) {
+            sink(waiting.begin()->second);
+            waiting.erase(waiting.begin());
+            ++nextOut;
+            ++outcome.runs;
+        }
+    };
+    auto work = [&] {
+        auto scratch = std::make_unique<World>();
+        SweepRecord record;
+        std::string message;
+        while (!control.cancel.load(std::memory_order_relaxed)) {
+            const int64_t j = next.fetch_add(1);
+            if (j >= stopAt.load()) break;
+            const bool ok = RunSweepRun(plan, share.First() + j * share.parts, *scratch, record, message);
+            std::lock_guard<std::mutex> hold(lock);
+            if (ok) {
+                waiting.emplace(j, std::move(record));
+                handOn();
+            } else if (j < failedAt) {
+                failedAt = j;
+                failure = message;
+                int64_t bound = stopAt.load();
+                while (j < bound && !stopAt.compare_exchange_weak(bound, j)) {
+                }
+            }
+            control.done.fetch_add(1);
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        --active;
+        finished.notify_all();
+    };
+
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(jobs));
+    for (int t = 0; t < jobs; ++t) threads.emplace_back(work);
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        while (active > 0) {
+            finished.wait_for(hold, std::chrono::milliseconds(100));
+            if (progress && active > 0) {
+                hold.unlock();
+                progress(control.done.load(), mine);
+                hold.lock();
+            }
+        }
+    }
+    for (auto& t : threads) t.join();
+
+    // After a cancel the finished records behind a gap are handed on too; after a failure only
+    // those before the failing run, so that the outcome does not depend on timing.
+    for (auto& [j, record] : waiting) {
+        if (j >= failedAt) break;
+        sink(record);
+        ++outcome.runs;
+    }
+    if (failedAt != std::numeric_limits<int64_t>::max()) {
+        outcome.end = SweepEnd::kFailed;
+        outcome.message = failure;
+    } else if (outcome.runs < mine) {
+        outcome.end = SweepEnd::kCancelled;
+    }
+    if (progress) progress(control.done.load(), mine);
+    return outcome;
+}
+
+Interval WilsonInterval(long long wins, long long runs) {
+    if (runs <= 0) return {};
+    constexpr double z = 1.959964;
+    const double n = static_cast<double>(runs);
+    const double p = static_cast<double>(wins) / n;
+    const double z2 = z * z;
+    const double denominator = 1 + z2 / n;
+    const double centre = (p + z2 / (2 * n)) / denominator;
+    const double half = z / denominator * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n));
+    // No win and every win have the exact ends 0 and 1; rounding would leave them a hair off.
+    return {wins == 0 ? 0.0 : std::max(0.0, centre - half), wins == runs ? 1.0 : std::min(1.0, centre + half)};
+}
+
+double SweepSummary::Strategy::SdFinalShare() const {
+    return runs ? std::sqrt(shareM2 / static_cast<double>(runs)) : 0;
+}
+
+SweepSummary::SweepSummary(const std::vector<double>& noiseLevels) {
+    for (double p : noiseLevels) levels.push_back(Level{p, 0, 0, {}, {}});
+}
+
+void SweepSummary::Add(const SweepRecord& record) {
+    Level& level = levels.at(static_cast<std::size_t>(record.level));
+    ++runs;
+    ++level.runs;
+    level.cooperationSum += static_cast<double>(record.finalCooperationRate);
+    const auto byName = FinalPopulationsByName(record);
+    long long total = 0;
+    for (const auto& e : byName) total += e.second;
+    for (const auto& [name, population] : byName) {
+        auto [it, added] = level.byName.try_emplace(name, level.strategies.size());
+        if (added) level.strategies.push_back(Strategy{name});
+        Strategy& s = level.strategies[it->second];
+        ++s.runs;
+        if (record.hasWinner && record.winner == name) ++s.wins;
+        if (std::find(record.tied.begin(), record.tied.end(), name) != record.tied.end()) ++s.ties;
+        const double share = total > 0 ? static_cast<double>(population) / static_cast<double>(total) : 0.0;
+        s.shareSum += share;
+        const double delta = share - s.shareMean;
+        s.shareMean += delta / static_cast<double>(s.runs);
+        s.shareM2 += delta * (share - s.shareMean);
+    }
+}
+
+}  // namespace duello

@@ -1,0 +1,150 @@
+// Sweeps: one meeting run over many seeds and noise levels, each run in its own World, on several
+// threads, its records handed on in a fixed order and summarised per noise level and strategy.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/world.h"
+
+namespace duello {
+
+/// Where the participants of each run come from.
+enum class SweepSource {
+    kSelection,      ///< the base world's selection, the same in every run
+    kRandomMeeting,  ///< a random meeting composed for each seed from the base world's table
+};
+
+/// Smallest and largest seed a sweep accepts: 16-bit seeds are sign-extended, 0..2^32-1 are used as they are.
+inline constexpr int64_t kLowestSeed = -32768;
+inline constexpr int64_t kHighestSeed = 4294967295;
+
+/// The generator's 32-bit seed for a seed of the range kLowestSeed..kHighestSeed.
+inline uint32_t GeneratorSeed(int64_t seed) {
+    return seed < 0 ? static_cast<uint32_t>(static_cast<int32_t>(seed)) : static_cast<uint32_t>(seed);
+}
+
+/// What a sweep runs. Run k (0-based) is noise level k / SeedCount() with seed firstSeed + k % SeedCount().
+struct SweepPlan {
+    /// Strategy table, selection (kSelection), payoffs, length, random-meeting settings. Its results are not used.
+    World base;
+    SweepSource source = SweepSource::kSelection;
+    /// Noise probabilities 0..1, in the order they are swept.
+    std::vector<double> noiseLevels{0.0};
+    /// Seeds firstSeed..lastSeed, both included, within kLowestSeed..kHighestSeed.
+    int64_t firstSeed = 1;
+    int64_t lastSeed = 1;
+
+    int64_t SeedCount() const { return lastSeed < firstSeed ? 0 : lastSeed - firstSeed + 1; }
+    int64_t RunCount() const { return SeedCount() * static_cast<int64_t>(noiseLevels.size()); }
+};
+
+/// Why a plan cannot be swept (seeds or noise levels out of range, no run); empty when it can.
+std::string SweepPlanRefusal(const SweepPlan& plan);
+
+/// What one run gives. Participants in selection order.
+struct SweepRecord {
+    int64_t index = 0;   ///< position in record order
+    int level = 0;       ///< 0-based index into the plan's noise levels
+    double noise = 0;    ///< that noise level
+    uint32_t seed = 0;   ///< the generator's 32-bit seed
+    std::vector<std::string> names;
+    std::vector<int> initialPopulations;
+    std::vector<int> finalPopulations;  ///< populations of the last computed generation
+    int generationCount = 0;
+    float finalCooperationRate = 0;     ///< percent: the cooperation rate of the last generation
+    std::vector<long long> totals;      ///< tournament totals
+    bool hasWinner = false;
+    std::string winner;                 ///< the name with the strictly largest final population
+    std::vector<std::string> tied;      ///< names sharing the largest final population when there is no winner
+};
+
+/// Final population per distinct name (participants of the same name added), in order of first
+/// appearance; winner and tied are decided on these.
+std::vector<std::pair<std::string, long long>> FinalPopulationsByName(const SweepRecord& record);
+
+/// Sets hasWinner, winner and tied from the record's names and final populations.
+void DecideWinner(SweepRecord& record);
+
+/// Plays run `index` of the plan in scratch (overwritten with the plan's base world), as a single run
+/// with that seed and noise would. True with record filled; false with message holding why the run was refused.
+bool RunSweepRun(const SweepPlan& plan, int64_t index, World& scratch, SweepRecord& record, std::string& message);
+
+/// Shared with a running sweep: cancel is read between runs, done counts the runs finished.
+struct SweepControl {
+    std::atomic<bool> cancel{false};
+    std::atomic<int64_t> done{0};
+};
+
+/// The runs of the plan one process takes: indexes k in begin..end-1 (end -1: to the last run) with
+/// k % parts == part, so that parts processes can share a sweep, block by block.
+struct SweepShare {
+    int part = 0;
+    int parts = 1;
+    int64_t begin = 0;
+    int64_t end = -1;
+    /// The first index taken and the number of indexes taken from a sweep of total runs.
+    int64_t First() const;
+    int64_t RunCount(int64_t total) const;
+};
+
+enum class SweepEnd { kComplete, kCancelled, kFailed };
+
+struct SweepOutcome {
+    SweepEnd end = SweepEnd::kComplete;
+    int64_t runs = 0;     ///< records handed to the sink
+    std::string message;  ///< kFailed: the refusal of the first failing run, naming its noise and seed
+};
+
+/// Runs the share of the plan on `jobs` threads (at least 1), each taking the next run when it is free.
+/// sink receives every finished record in index order, one call at a time. progress, when given, is
+/// called on the calling thread about ten times a second and once at the end with the runs finished.
+/// After a cancel no new run starts and the finished records are still handed on, in order. A refused
+/// run stops the sweep after every run before it has finished.
+SweepOutcome RunSweep(const SweepPlan& plan, int jobs, SweepControl& control,
+                      const std::function<void(const SweepRecord&)>& sink,
+                      const std::function<void(int64_t done, int64_t total)>& progress = {}, SweepShare share = {});
+
+/// The 95 % Wilson score interval of wins successes in runs trials (z = 1.959964); {0, 0} when runs is 0.
+struct Interval {
+    double low = 0, high = 0;
+};
+Interval WilsonInterval(long long wins, long long runs);
+
+/// The summary of a sweep per noise level and strategy, built from records added in record order.
+class SweepSummary {
+public:
+    struct Strategy {
+        std::string name;
+        long long runs = 0, wins = 0, ties = 0;
+        double shareSum = 0;   ///< sum of final shares, for the mean
+        double shareMean = 0;  ///< running mean and sum of squared deviations (Welford), for the deviation
+        double shareM2 = 0;
+
+        double WinFrequency() const { return runs ? static_cast<double>(wins) / static_cast<double>(runs) : 0; }
+        Interval Wilson() const { return WilsonInterval(wins, runs); }
+        double MeanFinalShare() const { return runs ? shareSum / static_cast<double>(runs) : 0; }
+        /// Standard deviation with divisor n.
+        double SdFinalShare() const;
+    };
+    struct Level {
+        double noise = 0;
+        long long runs = 0;
+        double cooperationSum = 0;
+        double MeanFinalCooperationRate() const { return runs ? cooperationSum / static_cast<double>(runs) : 0; }
+        std::vector<Strategy> strategies;  ///< in order of first appearance
+        std::unordered_map<std::string, std::size_t> byName;
+    };
+
+    explicit SweepSummary(const std::vector<double>& noiseLevels);
+    void Add(const SweepRecord& record);
+
+    long long runs = 0;
+    std::vector<Level> levels;
+};
+
+}  // namespace duello

@@ -1,0 +1,232 @@
+#include "ui/views/chart_export.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <algorithm>
+
+#include "model/text_number.h"
+#include "sim/charts.h"
+#include "ui/picture_box.h"
+#include "ui/qt_text.h"
+
+namespace duello::ui {
+
+namespace {
+
+constexpr int kCurves = 10;  // the ten curve colours: only the first ten participants get a curve
+constexpr double kMargin = 10;
+
+QFont ChartFont(double pixels, bool bold = false) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(static_cast<int>(pixels));
+    font.setBold(bold);
+    return font;
+}
+
+int CurveCount(const World& w) {
+    return std::min({w.Run.participantCount, static_cast<int>(w.Run.names.size()), kCurves});
+}
+
+struct LegendItem {
+    QString name;
+    QColor colour;
+    QRectF box;  // swatch and name
+};
+
+// The legend laid out in rows of whole names within `width`, from (left, top); returns its height.
+double LayOutLegend(std::vector<LegendItem>& items, const QFontMetricsF& fm, double left, double top, double width) {
+    const double swatch = 18, gap = 14, line = fm.height() + 4;
+    double x = left, y = top;
+    for (LegendItem& item : items) {
+        const double w = swatch + 4 + fm.horizontalAdvance(item.name);
+        if (x > left && x + w > left + width) {
+            x = left;
+            y += line;
+        }
+        item.box = QRectF(x, y, w, line);
+        x += w + gap;
+    }
+    return items.empty() ? 0 : y + line - top;
+}
+
+}  // namespace
+
+QString ChartCaption(const World& w) {
+    const PayoffMatrix& m = w.Payoff;
+    return QStringLiteral("Payoffs R = %1, S = %2, T = %3, P = %4; meetings of %5 moves")
+        .arg(m.R)
+        .arg(m.S)
+        .arg(m.T)
+        .arg(m.P)
+        .arg(w.MeetingLength);
+}
+
+void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
+    const RunResults& r = w.Run;
+    const bool populations = kind == ChartKind::kPopulations;
+    const double W = size.width(), H = size.height();
+    const double labelPx = std::clamp(H / 28, 10.0, 14.0);
+    const QFont label = ChartFont(labelPx), title = ChartFont(labelPx + 1, true);
+    const QFontMetricsF fm(label), fmTitle(title);
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.fillRect(QRectF(0, 0, W, H), Qt::white);
+
+    // Bottom up: caption, legend, axis title, tick labels; left: axis title, tick labels.
+    const QString caption = ChartCaption(w);
+    double bottom = H - kMargin - fm.height();
+    std::vector<LegendItem> legend;
+    if (populations)
+        for (int i = 0; i < CurveCount(w); ++i)
+            legend.push_back({ToQt(r.names[static_cast<std::size_t>(i)]), PictureBox::ToQColor(w.CurveColours[static_cast<std::size_t>(i)]), {}});
+    const double legendHeight = LayOutLegend(legend, fm, 0, 0, W - 2 * kMargin);
+    bottom -= legendHeight + (legend.empty() ? 0 : 6);
+    const double legendTop = bottom + 6;
+    bottom -= fmTitle.height() + 4;
+    const double xTitleTop = bottom;
+    bottom -= fm.height() + 8;
+
+    const int G = std::max(1, r.GenerationCount - 1);
+    const int peak = r.PeakPopulation > 0 ? r.PeakPopulation : 1;
+    const double top = kMargin + fm.height() / 2;
+    auto yLabel = [&](int i) {
+        return populations ? ToQt(PrintedNumber((10 - i) * (peak / 10.0))).trimmed() : QString::number((10 - i) * 10) + "%";
+    };
+    double labelWidth = 0;
+    for (int i = 0; i <= 10; ++i) labelWidth = std::max(labelWidth, fm.horizontalAdvance(yLabel(i)));
+    const double left = kMargin + fmTitle.height() + 6 + labelWidth + 8;
+    const QRectF plot(left, top, std::max(10.0, W - left - kMargin - fm.horizontalAdvance(QStringLiteral("0000")) / 2),
+                      std::max(10.0, bottom - top));
+    auto X = [&](int g) { return plot.left() + plot.width() * g / G; };
+    auto Y = [&](double fraction) { return plot.bottom() - plot.height() * fraction; };
+
+    // Grid, axes and ticks.
+    p.setFont(label);
+    const QPen axis(Qt::black, 1), grid(QColor(225, 225, 225), 1);
+    for (int i = 0; i <= 10; ++i) {
+        const double y = Y((10 - i) / 10.0);
+        p.setPen(grid);
+        if (i < 10) p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        p.setPen(axis);
+        p.drawLine(QPointF(plot.left() - 4, y), QPointF(plot.left(), y));
+        p.drawText(QRectF(plot.left() - 8 - labelWidth, y - fm.height() / 2, labelWidth, fm.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, yLabel(i));
+    }
+    const int step = GenerationTickStep(G);
+    for (int g = 0; g <= G; g += step) {
+        p.setPen(axis);
+        p.drawLine(QPointF(X(g), plot.bottom()), QPointF(X(g), plot.bottom() + 4));
+        const QString text = QString::number(g);
+        const double tw = fm.horizontalAdvance(text);
+        p.drawText(QRectF(X(g) - tw / 2 - 2, plot.bottom() + 6, tw + 4, fm.height()), Qt::AlignCenter, text);
+    }
+    p.setPen(axis);
+    p.drawLine(plot.bottomLeft(), plot.bottomRight());
+    p.drawLine(plot.bottomLeft(), plot.topLeft());
+
+    // Axis titles.
+    p.setFont(title);
+    p.drawText(QRectF(plot.left(), xTitleTop, plot.width(), fmTitle.height()), Qt::AlignHCenter, QStringLiteral("Generation"));
+    p.save();
+    p.translate(kMargin, plot.center().y());
+    p.rotate(-90);
+    p.drawText(QRectF(-plot.height() / 2, 0, plot.height(), fmTitle.height()), Qt::AlignHCenter,
+               populations ? QStringLiteral("Population") : QStringLiteral("Cooperations (%)"));
+    p.restore();
+
+    // The curves of every computed generation.
+    p.setClipRect(plot.adjusted(-2, -2, 2, 2));
+    if (populations) {
+        for (int i = 0; i < CurveCount(w); ++i) {
+            p.setPen(QPen(legend[static_cast<std::size_t>(i)].colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            QPainterPath path;
+            bool open = false;
+            for (int g = 1; g < r.GenerationCount; ++g) {
+                const int before = r.PopulationHistory[i][g - 1];
+                if (before == 0) {  // a population that died out draws nothing further, as on screen
+                    open = false;
+                    continue;
+                }
+                if (!open) path.moveTo(X(g - 1), Y(double(before) / peak));
+                path.lineTo(X(g), Y(double(r.PopulationHistory[i][g]) / peak));
+                open = true;
+            }
+            p.drawPath(path);
+        }
+    } else {
+        p.setPen(QPen(PictureBox::ToQColor(w.CurveColours[3]), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPainterPath path;
+        for (int g = 1; g < r.GenerationCount; ++g) {
+            const QPointF point(X(g), Y(r.CooperationRate[g] / 100.0));
+            if (g == 1) path.moveTo(point);
+            else path.lineTo(point);
+        }
+        p.drawPath(path);
+    }
+    p.setClipping(false);
+
+    // Legend with the whole names, and the caption.
+    p.setFont(label);
+    for (const LegendItem& item : legend) {
+        const QRectF box = item.box.translated(kMargin, legendTop);
+        p.setPen(QPen(item.colour, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(box.left() + 2, box.center().y()), QPointF(box.left() + 16, box.center().y()));
+        p.setPen(Qt::black);
+        p.drawText(box.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, item.name);
+    }
+    p.setPen(QColor(60, 60, 60));
+    p.drawText(QRectF(kMargin, H - kMargin - fm.height(), W - 2 * kMargin, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               caption);
+    p.restore();
+}
+
+QImage ChartImage(const World& w, ChartKind kind, QSize size, int scale) {
+    QImage image(size * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    QPainter painter(&image);
+    PaintChart(painter, w, kind, size);
+    painter.end();
+    return image;
+}
+
+QByteArray ChartSvg(const World& w, ChartKind kind, QSize size) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(kind == ChartKind::kPopulations ? QStringLiteral("DUELLO: populations") : QStringLiteral("DUELLO: cooperations"));
+    svg.setDescription(ChartCaption(w));
+    QPainter painter(&svg);
+    PaintChart(painter, w, kind, size);
+    painter.end();
+    return buffer.data();
+}
+
+bool SaveChart(const World& w, ChartKind kind, QSize size, int scale, const QString& path, Ui& ui) {
+    QSaveFile file(path);
+    bool done = file.open(QIODevice::WriteOnly);
+    if (done) {
+        if (scale == 0) {
+            const QByteArray svg = ChartSvg(w, kind, size);
+            done = file.write(svg) == svg.size();
+        } else {
+            done = ChartImage(w, kind, size, scale).save(&file, "PNG");
+        }
+        done = done && file.commit();
+    }
+    if (!done)
+        ui.Message(FromQt(QStringLiteral("The chart could not be saved in %1: %2").arg(QDir::toNativeSeparators(path), file.errorString())));
+    return done;
+}
+
+}  // namespace duello::ui

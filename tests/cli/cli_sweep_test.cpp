@@ -1,0 +1,233 @@
+// duello-cli sweep in-process: the runs against `tournament` run one seed at a time, thread counts,
+// the output formats, the records file and the refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "support/cli_runner.h"
+#include "support/temp_folder.h"
+
+namespace duello {
+namespace {
+
+using json = nlohmann::json;
+using test::RunCli;
+using test::TempFolder;
+
+const std::string kDefault = std::string(DUELLO_DATA_DIR) + "/default.def";
+const std::string kSelect = "tit for tat,random:50,always defect,grudger:150,soft majority";
+
+std::vector<json> JsonLines(const std::string& text) {
+    std::vector<json> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(json::parse(line));
+    return lines;
+}
+
+TEST(CliSweep, EqualsTournamentsRunOneSeedAtATime) {
+    TempFolder folder;
+    const std::string records = folder.File("runs.jsonl");
+    auto sweep = RunCli({"sweep", "--def", kDefault, "--select", kSelect, "--length", "60", "--seeds", "-1..3",
+                         "--noise", "0", "--records", records, "--format", "json", "--jobs", "3"});
+    ASSERT_EQ(sweep.code, 0) << sweep.err;
+    const auto lines = JsonLines(TempFolder::Read(records));
+    ASSERT_EQ(lines.size(), 5u);
+
+    // The plain reading of the summary, from the tournaments' own outputs.
+    std::map<std::string, std::vector<double>> shares;
+    std::map<std::string, int> wins, ties;
+    std::vector<std::string> order;
+    double cooperation = 0;
+    for (int seed = -1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        auto single = RunCli({"tournament", "--def", kDefault, "--select", kSelect, "--length", "60", "--seed",
+                              std::to_string(seed), "--format", "json"});
+        ASSERT_EQ(single.code, 0) << single.err;
+        const json t = json::parse(single.out);
+        const json& r = lines[static_cast<std::size_t>(seed + 1)];
+        const json& last = t["populations"].back();
+        EXPECT_EQ(r["seed"], static_cast<uint32_t>(seed));
+        EXPECT_EQ(r["noise"], 0.0);
+        EXPECT_EQ(r["names"], t["names"]);
+        EXPECT_EQ(r["initialPopulations"], t["populations"].front());
+        EXPECT_EQ(r["finalPopulations"], last);
+        EXPECT_EQ(r["generationCount"], t["generationCount"]);
+        EXPECT_EQ(r["totals"], t["totals"]);
+        EXPECT_FLOAT_EQ(r["finalCooperationRate"].get<float>(), t["cooperationRate"].back().get<float>());
+        cooperation += t["cooperationRate"].back().get<float>();
+
+        int best = -1, total = 0;
+        for (const auto& p : last) best = std::max(best, p.get<int>()), total += p.get<int>();
+        std::vector<std::string> top;
+        for (std::size_t i = 0; i < last.size(); ++i) {
+            const std::string name = t["names"][i];
+            if (seed == -1) order.push_back(name);
+            shares[name].push_back(static_cast<double>(last[i].get<int>()) / total);
+            if (last[i] == best) top.push_back(name);
+        }
+        if (top.size() == 1) {
+            EXPECT_EQ(r["winner"], top[0]);
+            EXPECT_TRUE(r["tied"].empty());
+            ++wins[top[0]];
+        } else {
+            EXPECT_TRUE(r["winner"].is_null());
+            EXPECT_EQ(r["tied"], json(top));
+            for (const auto& name : top) ++ties[name];
+        }
+    }
+
+    const json summary = json::parse(sweep.out);
+    EXPECT_EQ(summary["runs"], 5);
+    ASSERT_EQ(summary["levels"].size(), 1u);
+    const json& level = summary["levels"][0];
+    EXPECT_NEAR(level["meanFinalCooperationRate"].get<double>(), cooperation / 5, 1e-9);
+    ASSERT_EQ(level["strategies"].size(), order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const json& s = level["strategies"][i];
+        const std::string name = order[i];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(s["name"], name);
+        EXPECT_EQ(s["runs"], 5);
+        EXPECT_EQ(s["wins"], wins[name]);
+        EXPECT_EQ(s["ties"], ties[name]);
+        EXPECT_DOUBLE_EQ(s["winFrequency"].get<double>(), wins[name] / 5.0);
+        double mean = 0, squares = 0;
+        for (double x : shares[name]) mean += x / 5;
+        for (double x : shares[name]) squares += (x - mean) * (x - mean);
+        EXPECT_NEAR(s["meanFinalShare"].get<double>(), mean, 1e-12);
+        EXPECT_NEAR(s["sdFinalShare"].get<double>(), std::sqrt(squares / 5), 1e-12);
+        EXPECT_LE(s["wilsonLow"].get<double>(), s["winFrequency"].get<double>());
+        EXPECT_GE(s["wilsonHigh"].get<double>(), s["winFrequency"].get<double>());
+    }
+}
+
+TEST(CliSweep, SameBytesWhateverTheThreads) {
+    TempFolder folder;
+    for (const char* format : {"text", "json", "csv"}) {
+        for (const char* extension : {".csv", ".jsonl"}) {
+            SCOPED_TRACE(std::string(format) + extension);
+            std::string first, firstRecords;
+            for (const char* jobs : {"1", "2", "7"}) {
+                const std::string records = folder.File(std::string("runs") + jobs + extension);
+                auto r = RunCli({"sweep", "--def", kDefault, "--select", kSelect, "--length", "40", "--seeds",
+                                 "1..30", "--noise", "0,0", "--jobs", jobs, "--records", records, "--format", format});
+                ASSERT_EQ(r.code, 0) << r.err;
+                EXPECT_EQ(r.err, "");
+                if (first.empty()) {
+                    first = r.out;
+                    firstRecords = TempFolder::Read(records);
+                    EXPECT_FALSE(first.empty());
+                } else {
+                    EXPECT_EQ(r.out, first);
+                    EXPECT_EQ(TempFolder::Read(records), firstRecords);
+                }
+            }
+        }
+    }
+}
+
+TEST(CliSweep, FormatsOfSummaryAndRecords) {
+    TempFolder folder;
+    const std::string records = folder.File("runs.CSV");
+    auto csv = RunCli({"sweep", "--def", kDefault, "--select", "always cooperate,always defect", "--seeds", "1..2",
+                       "--noise", "0", "--format", "csv", "--records", records});
+    ASSERT_EQ(csv.code, 0) << csv.err;
+    EXPECT_EQ(csv.out,
+              "noise,name,runs,wins,ties,winFrequency,wilsonLow,wilsonHigh,meanFinalShare,sdFinalShare,"
+              "meanFinalCooperationRate\r\n"
+              "0,always cooperate,2,0,0,0,0,0.6576197760453506,0,0,0\r\n"
+              "0,always defect,2,2,0,1,0.34238022395464934,1,1,0,0\r\n");
+    EXPECT_EQ(TempFolder::Read(records),
+              "noise,seed,names,initialPopulations,finalPopulations,generationCount,finalCooperationRate,totals,"
+              "winner,tied\r\n"
+              "0,1,always cooperate;always defect,100;100,0;200,7,0,300;600,always defect,\r\n"
+              "0,2,always cooperate;always defect,100;100,0;200,7,0,300;600,always defect,\r\n");
+    auto text = RunCli({"sweep", "--def", kDefault, "--select", "always cooperate,always defect", "--seeds", "1..2",
+                        "--noise", "0"});
+    EXPECT_EQ(text.out,
+              "Noise 0: 2 runs, mean final cooperation rate 0.00 %\n"
+              "Strategy            Runs    Wins    Ties  Win freq.  Wilson 95 %      Mean share  SD share\n"
+              "always cooperate       2       0       0     0.0000  0.0000 - 0.6576      0.0000    0.0000\n"
+              "always defect          2       2       0     1.0000  0.3424 - 1.0000      1.0000    0.0000\n");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"runs.CSV"});
+}
+
+TEST(CliSweep, MeetingFileAndRandomMeetings) {
+    auto meeting = RunCli({"sweep", "--meeting", std::string(DUELLO_DATA_DIR) + "/classics.met", "--seeds", "1..3",
+                           "--noise", "0", "--format", "json"});
+    ASSERT_EQ(meeting.code, 0) << meeting.err;
+    EXPECT_EQ(json::parse(meeting.out)["runs"], 3);
+
+    TempFolder folder;
+    const std::string records = folder.File("random.jsonl");
+    auto random = RunCli({"sweep", "--random-meeting", "--def", kDefault, "--random-populations", "--seeds", "5..8",
+                          "--noise", "0", "--records", records, "--quiet"});
+    ASSERT_EQ(random.code, 0) << random.err;
+    const auto lines = JsonLines(TempFolder::Read(records));
+    ASSERT_EQ(lines.size(), 4u);
+    for (int seed = 5; seed <= 8; ++seed) {
+        auto single = RunCli({"random-meeting", "--def", kDefault, "--random-populations", "--seed",
+                              std::to_string(seed), "--format", "json"});
+        ASSERT_EQ(single.code, 0) << single.err;
+        const json t = json::parse(single.out);
+        EXPECT_EQ(lines[static_cast<std::size_t>(seed - 5)]["names"], t["names"]);
+        EXPECT_EQ(lines[static_cast<std::size_t>(seed - 5)]["finalPopulations"], t["populations"].back());
+    }
+}
+
+TEST(CliSweep, RefusalsAndUsage) {
+    TempFolder folder;
+    const std::string two = "always cooperate,always defect";
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        int code;
+        const char* message;  // first line on stderr, when checked
+    };
+    const Case cases[] = {
+        {"no seeds", {"--def", kDefault, "--noise", "0"}, 2, nullptr},
+        {"no noise", {"--def", kDefault, "--seeds", "1..2"}, 2, nullptr},
+        {"seeds not numbers", {"--def", kDefault, "--seeds", "1..x", "--noise", "0"}, 2, nullptr},
+        {"seeds in hex", {"--def", kDefault, "--seeds", "0x1..3", "--noise", "0"}, 2, nullptr},
+        {"seeds reversed", {"--def", kDefault, "--seeds", "5..4", "--noise", "0"}, 2, nullptr},
+        {"seed too large", {"--def", kDefault, "--seeds", "1..4294967296", "--noise", "0"}, 2, nullptr},
+        {"noise above one", {"--def", kDefault, "--seeds", "1..2", "--noise", "0,1.5"}, 2, nullptr},
+        {"negative noise", {"--def", kDefault, "--seeds", "1..2", "--noise", "-0.1"}, 2, nullptr},
+        {"noise with exponent", {"--def", kDefault, "--seeds", "1..2", "--noise", "1e-2"}, 2, nullptr},
+        {"empty noise level", {"--def", kDefault, "--seeds", "1..2", "--noise", "0,,0.1"}, 2, nullptr},
+        {"records extension", {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--records", folder.File("r.txt")}, 2, nullptr},
+        {"no source", {"--seeds", "1..2", "--noise", "0"}, 2, nullptr},
+        {"two sources", {"--def", kDefault, "--meeting", "x.met", "--seeds", "1..2", "--noise", "0"}, 2, nullptr},
+        {"random meeting without table", {"--random-meeting", "--seeds", "1..2", "--noise", "0"}, 2, nullptr},
+        {"bad matrix", {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--matrix", "1,2"}, 2, nullptr},
+        {"jobs zero", {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--jobs", "0"}, 2, nullptr},
+        {"bad format", {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--format", "xml"}, 2, nullptr},
+        {"unknown strategy", {"--def", kDefault, "--select", "nobody", "--seeds", "1..2", "--noise", "0"}, 1, "Strategie nobody not found!"},
+        {"one strategy", {"--def", kDefault, "--select", "tit for tat", "--seeds", "1..2", "--noise", "0"}, 1, "Please select more than two strategies"},
+        {"length", {"--def", kDefault, "--select", two, "--length", "2000", "--seeds", "1..2", "--noise", "0"}, 1, nullptr},
+        {"missing table", {"--def", "/no/such/file.def", "--seeds", "1..2", "--noise", "0"}, 1, nullptr},
+        {"missing meeting", {"--meeting", "/no/such/file.met", "--seeds", "1..2", "--noise", "0"}, 1, nullptr},
+        {"populations too large", {"--def", kDefault, "--select", "always cooperate:30000,always defect:3000", "--seeds", "1..2", "--noise", "0"}, 1, nullptr},
+        {"records folder missing", {"--def", kDefault, "--select", two, "--seeds", "1..2", "--noise", "0", "--records", folder.File("no/such/r.csv")}, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> args = {"sweep"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = RunCli(args);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(r.err.empty());
+        if (c.message) {
+            EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message);
+        }
+    }
+    EXPECT_TRUE(folder.Entries().empty());
+}
+
+}  // namespace
+}  // namespace duello

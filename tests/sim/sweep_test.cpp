@@ -1,0 +1,364 @@
+// Sweeps: the runs against single runs, the order of the records, the winner and tie rule, the
+// Wilson interval and the summary on hand-worked tables, thread counts, shares, cancel and refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "files/definition_file.h"
+#include "model/strategy_table.h"
+#include "sim/random_meeting.h"
+#include "sim/run_simulation.h"
+#include "sim/sweep.h"
+#include "sim/sweep_output.h"
+#include "support/fixtures.h"
+
+namespace duello {
+namespace {
+
+using test::Strategy;
+
+// tit for tat, random, always defect and grudger at their default populations, 50 moves.
+SweepPlan SmallPlan(int64_t first, int64_t last) {
+    SweepPlan plan;
+    plan.base.MeetingLength = 50;
+    for (auto s : {Strategy("tit for tat", kReactive11, "CCDCD"), Strategy("random", kPeriodic, "R"),
+                   Strategy("always defect", kPeriodic, "D"), Strategy("grudger", kState01E, "CCDDD0111")})
+        plan.base.Selection.push_back(s);
+    plan.firstSeed = first;
+    plan.lastSeed = last;
+    return plan;
+}
+
+std::vector<SweepRecord> Collect(const SweepPlan& plan, int jobs, SweepOutcome* outcome = nullptr,
+                                 SweepShare share = {}) {
+    SweepControl control;
+    std::vector<SweepRecord> records;
+    SweepOutcome o = RunSweep(plan, jobs, control, [&](const SweepRecord& r) { records.push_back(r); }, {}, share);
+    if (outcome) *outcome = o;
+    return records;
+}
+
+std::string Bytes(const std::vector<SweepRecord>& records, const std::vector<double>& levels) {
+    SweepSummary summary(levels);
+    std::string out = RecordCsvHeader();
+    for (const auto& r : records) {
+        out += RecordCsvRow(r);
+        summary.Add(r);
+    }
+    return out + SummaryCsv(summary) + SummaryText(summary);
+}
+
+TEST(Sweep, EachRunIsTheSingleRunWithItsSeedAndNoise) {
+    SweepPlan plan = SmallPlan(-2, 3);
+    plan.noiseLevels = {0, 0.05};
+    const auto records = Collect(plan, 3);
+    ASSERT_EQ(records.size(), 12u);
+    for (int64_t k = 0; k < 12; ++k) {
+        SCOPED_TRACE(k);
+        const SweepRecord& r = records[static_cast<std::size_t>(k)];
+        World w = plan.base;
+        ScriptedUi ui;
+        w.Rng.Seed(static_cast<int16_t>(-2 + k % 6));
+        w.Noise = k < 6 ? 0 : 0.05;
+        ASSERT_TRUE(RunSimulation(w, ui));
+        const int last = w.Run.GenerationCount - 1;
+        EXPECT_EQ(r.index, k);
+        EXPECT_EQ(r.noise, w.Noise);
+        EXPECT_EQ(r.seed, static_cast<uint32_t>(static_cast<int32_t>(-2 + k % 6)));
+        EXPECT_EQ(r.names, (std::vector<std::string>{"tit for tat", "random", "always defect", "grudger"}));
+        EXPECT_EQ(r.generationCount, w.Run.GenerationCount);
+        EXPECT_EQ(r.finalCooperationRate, w.Run.CooperationRate[last]);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(r.initialPopulations[static_cast<std::size_t>(i)], 100);
+            EXPECT_EQ(r.finalPopulations[static_cast<std::size_t>(i)], w.Run.PopulationHistory[i][last]);
+            EXPECT_EQ(r.totals[static_cast<std::size_t>(i)], static_cast<long long>(w.Run.RunStats.TournamentTotal[i]));
+        }
+    }
+    // The random strategy plays differently from seed to seed, and noise changes the run.
+    EXPECT_NE(records[0].totals, records[1].totals);
+    EXPECT_NE(records[0].totals, records[6].totals);
+}
+
+TEST(Sweep, RecordsOrderedByNoiseLevelThenSeed) {
+    SweepPlan plan = SmallPlan(7, 9);
+    plan.noiseLevels = {0, 0};
+    const auto records = Collect(plan, 4);
+    ASSERT_EQ(records.size(), 6u);
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_EQ(records[k].index, static_cast<int64_t>(k));
+        EXPECT_EQ(records[k].level, static_cast<int>(k / 3));
+        EXPECT_EQ(records[k].seed, 7 + k % 3);
+    }
+    // The same seed at a second level of the same noise repeats the run.
+    EXPECT_EQ(records[0].totals, records[3].totals);
+}
+
+TEST(Sweep, SameBytesWhateverTheThreads) {
+    const SweepPlan plan = SmallPlan(1, 40);
+    const std::string one = Bytes(Collect(plan, 1), plan.noiseLevels);
+    EXPECT_EQ(Bytes(Collect(plan, 2), plan.noiseLevels), one);
+    EXPECT_EQ(Bytes(Collect(plan, 7), plan.noiseLevels), one);
+}
+
+TEST(Sweep, SharesTogetherAreTheWholeSweep) {
+    const SweepPlan plan = SmallPlan(1, 10);
+    const auto whole = Collect(plan, 2);
+    std::vector<SweepRecord> merged(whole.size());
+    for (int part = 0; part < 3; ++part) {
+        SweepShare share{part, 3};
+        const auto records = Collect(plan, 2, nullptr, share);
+        EXPECT_EQ(static_cast<int64_t>(records.size()), share.RunCount(plan.RunCount()));
+        for (const auto& r : records) {
+            EXPECT_EQ(r.index % 3, part);
+            merged[static_cast<std::size_t>(r.index)] = r;
+        }
+    }
+    EXPECT_EQ(Bytes(merged, plan.noiseLevels), Bytes(whole, plan.noiseLevels));
+
+    // Blocks of the sweep, each shared out over the parts, give the same runs again.
+    std::vector<SweepRecord> blocks;
+    for (int64_t begin = 0; begin < 10; begin += 4) {
+        std::vector<SweepRecord> block;
+        for (int part = 0; part < 3; ++part) {
+            for (const auto& r : Collect(plan, 1, nullptr, SweepShare{part, 3, begin, begin + 4})) {
+                EXPECT_GE(r.index, begin);
+                EXPECT_LT(r.index, begin + 4);
+                block.push_back(r);
+            }
+        }
+        std::sort(block.begin(), block.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+        blocks.insert(blocks.end(), block.begin(), block.end());
+    }
+    EXPECT_EQ(Bytes(blocks, plan.noiseLevels), Bytes(whole, plan.noiseLevels));
+}
+
+TEST(Sweep, RandomMeetingComposedForEachSeed) {
+    SweepPlan plan;
+    plan.source = SweepSource::kRandomMeeting;
+    ScriptedUi ui;
+    ReadDefinitionFile(plan.base, ui, std::string(DUELLO_DATA_DIR) + "/default.def", "default.def", false, false);
+    ASSERT_GT(plan.base.StrategyCount(), 5);
+    plan.base.RandomMeeting.RandomPopulations = true;
+    plan.firstSeed = 11;
+    plan.lastSeed = 14;
+    const auto records = Collect(plan, 3);
+    ASSERT_EQ(records.size(), 4u);
+    bool differ = false;
+    for (const auto& r : records) {
+        World w = plan.base;
+        w.Rng.Seed(static_cast<int16_t>(r.seed));
+        ASSERT_TRUE(ComposeRandomMeeting(w, ui));
+        ASSERT_TRUE(RunSimulation(w, ui));
+        std::vector<std::string> names;
+        for (const auto& p : w.Selection) names.push_back(p.Name);
+        EXPECT_EQ(r.names, names);
+        EXPECT_EQ(r.finalPopulations.back(), w.Run.PopulationHistory[w.SelectionCount() - 1][w.Run.GenerationCount - 1]);
+        differ = differ || r.names != records[0].names || r.initialPopulations != records[0].initialPopulations;
+    }
+    EXPECT_TRUE(differ);
+}
+
+SweepRecord Hand(int level, std::vector<std::string> names, std::vector<int> finals, float rate = 0) {
+    SweepRecord r;
+    r.level = level;
+    r.names = std::move(names);
+    r.finalPopulations = std::move(finals);
+    r.finalCooperationRate = rate;
+    DecideWinner(r);
+    return r;
+}
+
+TEST(SweepWinner, StrictlyLargestPopulationWinsOtherwiseTied) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> names;
+        std::vector<int> finals;
+        const char* winner;  // nullptr: no winner
+        std::vector<std::string> tied;
+    };
+    const Case cases[] = {
+        {"one largest", {"a", "b", "c"}, {30, 20, 10}, "a", {}},
+        {"two share the largest", {"a", "b", "c"}, {10, 20, 20}, nullptr, {"b", "c"}},
+        {"all equal", {"a", "b"}, {7, 7}, nullptr, {"a", "b"}},
+        {"all extinct", {"a", "b"}, {0, 0}, nullptr, {"a", "b"}},
+        {"same name added", {"a", "b", "a"}, {10, 15, 10}, "a", {}},
+        {"last is largest", {"a", "b", "c"}, {1, 2, 3}, "c", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const SweepRecord r = Hand(0, c.names, c.finals);
+        EXPECT_EQ(r.hasWinner, c.winner != nullptr);
+        EXPECT_EQ(r.winner, c.winner ? c.winner : "");
+        EXPECT_EQ(r.tied, c.tied);
+    }
+}
+
+TEST(SweepSummaryTest, WilsonIntervalOfWorkedCases) {
+    // Worked by hand from (p + z²/2n ± z √(p(1-p)/n + z²/4n²)) / (1 + z²/n), z = 1.959964.
+    struct Case {
+        long long wins, runs;
+        double low, high;
+    };
+    const Case cases[] = {
+        {3, 10, 0.107791, 0.603222},
+        {0, 5, 0.0, 0.434482},
+        {5, 5, 0.565518, 1.0},
+        {50, 100, 0.403832, 0.596168},
+        {1, 1, 0.206549, 1.0},
+        {0, 1, 0.0, 0.793451},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wins) + " of " + std::to_string(c.runs));
+        const Interval i = WilsonInterval(c.wins, c.runs);
+        EXPECT_NEAR(i.low, c.low, 1e-6);
+        EXPECT_NEAR(i.high, c.high, 1e-6);
+    }
+    // No win and all wins give the exact ends.
+    EXPECT_EQ(WilsonInterval(0, 5).low, 0.0);
+    EXPECT_EQ(WilsonInterval(5, 5).high, 1.0);
+    EXPECT_EQ(WilsonInterval(0, 0).high, 0.0);
+}
+
+TEST(SweepSummaryTest, HandWorkedTable) {
+    // Level 0 (noise 0): four runs of a and b; level 1 (noise 0.1): c appears in the second run only.
+    SweepSummary summary({0.0, 0.1});
+    summary.Add(Hand(0, {"a", "b"}, {30, 10}, 40.0f));  // a wins, shares .75 .25
+    summary.Add(Hand(0, {"a", "b"}, {20, 20}, 50.0f));  // tie,    shares .5  .5
+    summary.Add(Hand(0, {"a", "b"}, {0, 40}, 10.0f));   // b wins, shares 0   1
+    summary.Add(Hand(0, {"a", "b"}, {40, 0}, 60.0f));   // a wins, shares 1   0
+    summary.Add(Hand(1, {"b", "a"}, {10, 30}, 25.0f));
+    summary.Add(Hand(1, {"b", "c", "a"}, {5, 5, 0}, 35.0f));
+    EXPECT_EQ(summary.runs, 6);
+    ASSERT_EQ(summary.levels.size(), 2u);
+
+    const auto& l0 = summary.levels[0];
+    EXPECT_EQ(l0.runs, 4);
+    EXPECT_DOUBLE_EQ(l0.MeanFinalCooperationRate(), 40.0);
+    ASSERT_EQ(l0.strategies.size(), 2u);
+    const auto& a = l0.strategies[0];
+    EXPECT_EQ(a.name, "a");
+    EXPECT_EQ(a.runs, 4);
+    EXPECT_EQ(a.wins, 2);
+    EXPECT_EQ(a.ties, 1);
+    EXPECT_DOUBLE_EQ(a.WinFrequency(), 0.5);
+    EXPECT_DOUBLE_EQ(a.MeanFinalShare(), 0.5625);  // (.75 + .5 + 0 + 1) / 4
+    // Deviations .1875 -.0625 -.5625 .4375: squares add up to .546875; divisor 4.
+    EXPECT_DOUBLE_EQ(a.SdFinalShare(), std::sqrt(0.546875 / 4));
+    const auto& b = l0.strategies[1];
+    EXPECT_EQ(b.wins, 1);
+    EXPECT_EQ(b.ties, 1);
+    EXPECT_DOUBLE_EQ(b.MeanFinalShare(), 0.4375);
+
+    const auto& l1 = summary.levels[1];
+    EXPECT_DOUBLE_EQ(l1.noise, 0.1);
+    EXPECT_DOUBLE_EQ(l1.MeanFinalCooperationRate(), 30.0);
+    ASSERT_EQ(l1.strategies.size(), 3u);
+    EXPECT_EQ(l1.strategies[0].name, "b");  // order of first appearance
+    EXPECT_EQ(l1.strategies[1].name, "a");
+    EXPECT_EQ(l1.strategies[2].name, "c");
+    EXPECT_EQ(l1.strategies[2].runs, 1);
+    EXPECT_EQ(l1.strategies[2].ties, 1);
+    EXPECT_EQ(l1.strategies[1].wins, 1);
+    EXPECT_EQ(l1.strategies[1].runs, 2);
+    EXPECT_DOUBLE_EQ(l1.strategies[0].MeanFinalShare(), 0.375);  // (.25 + .5) / 2
+    EXPECT_DOUBLE_EQ(l1.strategies[0].SdFinalShare(), 0.125);
+}
+
+TEST(SweepOutput, CsvAndTextOfOneRecord) {
+    SweepRecord r = Hand(0, {"tit for tat", "a,b"}, {120, 80}, 53.157391f);
+    r.noise = 0.05;
+    r.seed = 4294967291u;
+    r.initialPopulations = {100, 100};
+    r.generationCount = 12;
+    r.totals = {600, -3};
+    EXPECT_EQ(RecordCsvRow(r), "0.05,4294967291,\"tit for tat;a,b\",100;100,120;80,12,53.15739,600;-3,tit for tat,\r\n");
+    SweepSummary summary({0.05});
+    summary.Add(r);
+    EXPECT_EQ(SummaryCsv(summary),
+              "noise,name,runs,wins,ties,winFrequency,wilsonLow,wilsonHigh,meanFinalShare,sdFinalShare,"
+              "meanFinalCooperationRate\r\n"
+              "0.05,tit for tat,1,1,0,1,0.2065493117918027,1,0.6,0,53.15739059448242\r\n"
+              "0.05,\"a,b\",1,0,0,0,0,0.7934506882081973,0.4,0,53.15739059448242\r\n");
+    EXPECT_EQ(SummaryText(summary),
+              "Noise 0.05: 1 run, mean final cooperation rate 53.16 %\n"
+              "Strategy       Runs    Wins    Ties  Win freq.  Wilson 95 %      Mean share  SD share\n"
+              "tit for tat       1       1       0     1.0000  0.2065 - 1.0000      0.6000    0.0000\n"
+              "a,b               1       0       0     0.0000  0.0000 - 0.7935      0.4000    0.0000\n");
+    EXPECT_EQ(ShortestDouble(53.157391f), 53.15739);
+}
+
+TEST(Sweep, CancelKeepsTheFinishedRecordsInOrder) {
+    const SweepPlan plan = SmallPlan(1, 200);
+    SweepControl control;
+    std::vector<int64_t> indexes;
+    const SweepOutcome o = RunSweep(plan, 4, control, [&](const SweepRecord& r) {
+        indexes.push_back(r.index);
+        if (indexes.size() == 5) control.cancel = true;
+    });
+    EXPECT_EQ(o.end, SweepEnd::kCancelled);
+    EXPECT_EQ(o.runs, static_cast<int64_t>(indexes.size()));
+    EXPECT_GE(indexes.size(), 5u);
+    EXPECT_LT(indexes.size(), 200u);
+    EXPECT_TRUE(std::is_sorted(indexes.begin(), indexes.end()));
+    EXPECT_EQ(std::adjacent_find(indexes.begin(), indexes.end()), indexes.end());
+
+    SweepControl before;
+    before.cancel = true;
+    int handed = 0;
+    EXPECT_EQ(RunSweep(plan, 3, before, [&](const SweepRecord&) { ++handed; }).end, SweepEnd::kCancelled);
+    EXPECT_EQ(handed, 0);
+}
+
+TEST(Sweep, ProgressReachesTheTotal) {
+    const SweepPlan plan = SmallPlan(1, 12);
+    SweepControl control;
+    int64_t lastDone = -1, lastTotal = -1;
+    RunSweep(plan, 2, control, [](const SweepRecord&) {}, [&](int64_t done, int64_t total) {
+        EXPECT_GE(done, lastDone);
+        lastDone = done;
+        lastTotal = total;
+    });
+    EXPECT_EQ(lastDone, 12);
+    EXPECT_EQ(lastTotal, 12);
+}
+
+TEST(Sweep, RefusedRunStopsWithItsMessage) {
+    SweepPlan plan = SmallPlan(5, 30);
+    plan.base.Selection[0].Population = 32767;
+    SweepOutcome o;
+    const auto records = Collect(plan, 4, &o);
+    EXPECT_EQ(o.end, SweepEnd::kFailed);
+    EXPECT_TRUE(records.empty());
+    EXPECT_EQ(o.message.rfind("Noise 0, seed 5: The populations of the selection add up to", 0), 0u) << o.message;
+}
+
+TEST(Sweep, PlanRefusals) {
+    struct Case {
+        const char* label;
+        int64_t first, last;
+        std::vector<double> levels;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"ordinary", 1, 100, {0, 0.05}, false},
+        {"widest seeds", kLowestSeed, kHighestSeed, {1}, false},
+        {"seed below", kLowestSeed - 1, 3, {0}, true},
+        {"seed above", 0, kHighestSeed + 1, {0}, true},
+        {"reversed", 5, 4, {0}, true},
+        {"no level", 1, 2, {}, true},
+        {"negative noise", 1, 2, {-0.01}, true},
+        {"noise above one", 1, 2, {1.5}, true},
+        {"not a number", 1, 2, {std::nan("")}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SweepPlan plan;
+        plan.firstSeed = c.first;
+        plan.lastSeed = c.last;
+        plan.noiseLevels = c.levels;
+        EXPECT_EQ(!SweepPlanRefusal(plan).empty(), c.refused);
+    }
+}
+
+}  // namespace
+}  // namespace duello
