@@ -4,7 +4,7 @@ SANITIZE_BUILD ?= build-sanitize
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test sanitize bench golden package clean
+.PHONY: all deps configure build run test sanitize bench golden tidy package clean
 
 all: build
 
@@ -25,11 +25,14 @@ run: build
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The core tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test once more (the core's, the CLI's, the golden files and the GUI's, offscreen), built with
+# AddressSanitizer and UndefinedBehaviorSanitizer; tests/ui/lsan.supp holds the toolkit's own leaks.
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/ui/lsan.supp QT_QPA_PLATFORM=offscreen
 sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUELLO_SANITIZE=ON -DDUELLO_GUI=OFF -DDUELLO_BENCH=OFF
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUELLO_SANITIZE=ON -DDUELLO_GUI=ON -DDUELLO_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 # Accepts duello-cli's current outputs as the golden files (tests/data/expected); review the diff.
 golden: configure
@@ -38,6 +41,11 @@ golden: configure
 # The Debian package, build/duello_VERSION_ARCH.deb (dependencies computed from the binaries).
 package: build
 	cmake --build $(BUILD) --target package
+
+# clang-tidy (checks in .clang-tidy) on the core: everything under src/ but the windows and the GUI's entry point.
+TIDY_FILES = 'src/(model|sim|files|editors|port|cli)/.*\.cpp$$'
+tidy: configure
+	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) $(TIDY_FILES)
 
 bench: build
 	$(BUILD)/bin/duello_bench

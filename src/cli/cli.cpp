@@ -75,6 +75,12 @@ bool ParseMatrix(const std::string& text, PayoffMatrix& matrix) {
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"DUELLO: the Iterated Prisoner's Dilemma simulator, headless", "duello-cli"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("duello-cli ") + DUELLO_VERSION, "Print the version and exit");
+    app.footer(
+        "Every command that plays takes --seed N (-32768..32767 as a 16-bit seed, or 0..4294967295 as the "
+        "generator's 32-bit seed; without it a seed from the clock, reported on the error stream when it was "
+        "used), --skip N (draws discarded after seeding) and --noise P (0..1: the probability that a player's "
+        "move is changed by mistake). --def defaults to the default.def beside the program.");
     int exitCode = kOk;
     Streams io{out, err};
     AddConfront(app, io, exitCode);
@@ -87,6 +93,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         out << app.help();
+        return kOk;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << '\n';
         return kOk;
     } catch (const CLI::ParseError& e) {
         err << e.what() << '\n';

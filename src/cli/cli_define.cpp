@@ -5,7 +5,7 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/cli.h"
+#include "cli/commands.h"
 #include "cli/numbers.h"
 #include "editors/define_strategy.h"
 #include "files/definition_file.h"
@@ -33,13 +33,86 @@ std::string CommentOf(const std::string& argument) {
 
 }  // namespace
 
+int RunDefine(const DefineOptions& o, Streams io) {
+    StreamUi ui(io.err);
+    const auto code = DecimalNumber(o.family, 1, 10);
+    const EditorFamily* family = code ? FindEditorFamily(static_cast<int>(*code)) : nullptr;
+    if (!family) {
+        ui.Message("--family needs a family code from 1 to 10");
+        return kUsage;
+    }
+    if (o.boxes.size() > family->boxes.size()) {
+        ui.Message("The editor of family " + std::to_string(family->code) + " has " +
+                   std::to_string(family->boxes.size()) + " boxes, not " + std::to_string(o.boxes.size()));
+        return kUsage;
+    }
+    EditorInput input;
+    input.boxes = StartValues(*family);
+    auto name = FromArgument(ui, o.name, "--name");
+    auto comment = name ? FromArgument(ui, o.comment, "--comment") : std::nullopt;
+    bool converted = name && comment;
+    for (std::size_t i = 0; converted && i < o.boxes.size(); ++i) {
+        auto box = FromArgument(ui, o.boxes[i], "--box " + std::to_string(i + 1));
+        converted = box.has_value();
+        if (box) input.boxes[i] = *box;
+    }
+    if (!converted) {
+        return kRefused;
+    }
+    input.name = *name;
+    input.comment = CommentOf(*comment);
+    bool lineBreak = HoldsLineBreak(input.name);
+    for (const auto& b : input.boxes) lineBreak = lineBreak || HoldsLineBreak(b);
+    if (lineBreak) {
+        ui.Message("--name and --box texts can't hold a line break");
+        return kUsage;
+    }
+    if (CommentEndsBlock(input.comment)) {
+        ui.Message(std::string("A comment line can't be exactly \"") + kCommentEnd +
+                   "\": the file would not read back.");
+        return kRefused;
+    }
+    for (const auto& a : o.answers) ui.answers.push_back(a == "yes");
+
+    // The file's strategies become the table; a file that does not read cleanly is never written over.
+    World w;
+    std::string fileComment;
+    std::error_code ec;
+    if (std::filesystem::exists(o.def, ec)) {
+        const DefinitionFileRead read = ReadDefinitions(o.def);
+        switch (ApplyDefinitions(w, ui, read, std::filesystem::path(o.def).filename().string(), false, false)) {
+            case DefinitionUse::kUnreadable:
+            case DefinitionUse::kPartial: return kRefused;
+            case DefinitionUse::kNothingToRead:
+                if (!read.strategies.empty() || !read.Clean()) {
+                    ui.Message("The file " + o.def +
+                               " has an empty comment, so its strategies are not read; it was left as it was.");
+                    return kRefused;
+                }
+                break;
+            default: break;
+        }
+        fileComment = read.comment->text;
+    }
+
+    const DefineResult result = DefineStrategy(w, ui, *family, input);
+    if (result.outcome == DefineOutcome::Refused) {
+        return kRefused;
+    }
+    if (result.outcome == DefineOutcome::Declined) {
+        return kOk;
+    }
+    if (auto error = WriteDefinitionFile(o.def, fileComment, w.StrategyTable)) {
+        ui.Message(*error);
+        return kRefused;
+    }
+    io.out << ToOutput(result.record.Name) << '\t' << result.record.Family << '\t'
+           << ToOutput(result.record.Definition) << '\n';
+    return kOk;
+}
+
 void AddDefine(CLI::App& app, Streams io, int& exitCode) {
-    struct Options {
-        std::string def, name, comment;
-        std::string family;
-        std::vector<std::string> boxes, answers;
-    };
-    auto options = std::make_shared<Options>();
+    auto options = std::make_shared<DefineOptions>();
     CLI::App* cmd = app.add_subcommand("define", "Define a strategy in a definition file as its family's editor does");
     cmd->add_option("--def", options->def, "Definition file read as the strategy table and written back")->required();
     cmd->add_option("--family", options->family, "Family code, 1 (periodic) to 10 (mutant)")
@@ -52,92 +125,7 @@ void AddDefine(CLI::App& app, Streams io, int& exitCode) {
     cmd->add_option("--answer", options->answers, "Answer to the next overwrite question")
         ->check(CLI::IsMember({"yes", "no"}))
         ->take_all();
-    cmd->callback([options, io, &exitCode] {
-        StreamUi ui(io.err);
-        const auto code = DecimalNumber(options->family, 1, 10);
-        const EditorFamily* family = code ? FindEditorFamily(static_cast<int>(*code)) : nullptr;
-        if (!family) {
-            ui.Message("--family needs a family code from 1 to 10");
-            exitCode = kUsage;
-            return;
-        }
-        if (options->boxes.size() > family->boxes.size()) {
-            ui.Message("The editor of family " + std::to_string(family->code) + " has " +
-                       std::to_string(family->boxes.size()) + " boxes, not " + std::to_string(options->boxes.size()));
-            exitCode = kUsage;
-            return;
-        }
-        EditorInput input;
-        input.boxes = StartValues(*family);
-        auto name = FromArgument(ui, options->name, "--name");
-        auto comment = name ? FromArgument(ui, options->comment, "--comment") : std::nullopt;
-        bool converted = name && comment;
-        for (std::size_t i = 0; converted && i < options->boxes.size(); ++i) {
-            auto box = FromArgument(ui, options->boxes[i], "--box " + std::to_string(i + 1));
-            converted = box.has_value();
-            if (box) input.boxes[i] = *box;
-        }
-        if (!converted) {
-            exitCode = kRefused;
-            return;
-        }
-        input.name = *name;
-        input.comment = CommentOf(*comment);
-        bool lineBreak = HoldsLineBreak(input.name);
-        for (const auto& b : input.boxes) lineBreak = lineBreak || HoldsLineBreak(b);
-        if (lineBreak) {
-            ui.Message("--name and --box texts can't hold a line break");
-            exitCode = kUsage;
-            return;
-        }
-        if (CommentEndsBlock(input.comment)) {
-            ui.Message(std::string("A comment line can't be exactly \"") + kCommentEnd +
-                       "\": the file would not read back.");
-            exitCode = kRefused;
-            return;
-        }
-        for (const auto& a : options->answers) ui.answers.push_back(a == "yes");
-
-        // The file's strategies become the table; a file that does not read cleanly is never written over.
-        World w;
-        std::string fileComment;
-        std::error_code ec;
-        if (std::filesystem::exists(options->def, ec)) {
-            const DefinitionFileRead read = ReadDefinitions(options->def);
-            switch (ApplyDefinitions(w, ui, read, std::filesystem::path(options->def).filename().string(), false, false)) {
-                case DefinitionUse::kUnreadable:
-                case DefinitionUse::kPartial: exitCode = kRefused; return;
-                case DefinitionUse::kNothingToRead:
-                    if (!read.strategies.empty() || !read.Clean()) {
-                        ui.Message("The file " + options->def +
-                                   " has an empty comment, so its strategies are not read; it was left as it was.");
-                        exitCode = kRefused;
-                        return;
-                    }
-                    break;
-                default: break;
-            }
-            fileComment = read.comment->text;
-        }
-
-        const DefineResult result = DefineStrategy(w, ui, *family, input);
-        if (result.outcome == DefineOutcome::Refused) {
-            exitCode = kRefused;
-            return;
-        }
-        if (result.outcome == DefineOutcome::Declined) {
-            exitCode = kOk;
-            return;
-        }
-        if (auto error = WriteDefinitionFile(options->def, fileComment, w.StrategyTable)) {
-            ui.Message(*error);
-            exitCode = kRefused;
-            return;
-        }
-        io.out << ToOutput(result.record.Name) << '\t' << result.record.Family << '\t'
-               << ToOutput(result.record.Definition) << '\n';
-        exitCode = kOk;
-    });
+    cmd->callback([options, io, &exitCode] { exitCode = RunDefine(*options, io); });
 }
 
 }  // namespace duello::cli

@@ -19,6 +19,7 @@
 
 #include "cli/cli.h"
 #include "cli/numbers.h"
+#include "cli/start_up.h"
 #include "cli/sweep_run.h"
 #include "files/meeting_file.h"
 #include "files/text_lines.h"
@@ -85,13 +86,6 @@ extern "C" void OnInterrupt(int) {
     SweepControl* control = activeSweep.load();
     if (control && !control->cancel.load()) control->cancel.store(true);
     else std::_Exit(130);
-}
-
-// The folder of the running program, where default.def lies beside it; empty when unknown.
-std::string ProgramFolder() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
 }
 
 // "A..B" (or a single seed A) as decimal whole numbers.
@@ -313,22 +307,7 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
 
     bool complete = true;
     if (!o.meeting.empty()) {
-        std::vector<std::string> searchFolders;
-        if (std::string folder = ProgramFolder(); !folder.empty()) searchFolders.push_back(folder);
-        // A meeting read in part is refused: a sweep gets the whole meeting or nothing.
-        if (EndsWithSeparator(o.meeting)) {
-            ui.Message("Nothing was loaded from " + Utf8ToCp1252(o.meeting) + ": it names a folder.");
-            return kRefused;
-        }
-        const OpenedMeeting meeting{ReadMeeting(o.meeting)};
-        switch (CheckMeetingHead(ui, meeting.read)) {
-            case MeetingHead::kFault: return kRefused;
-            case MeetingHead::kEmptyComment:
-                ui.Message("Nothing was loaded from " + Utf8ToCp1252(o.meeting) + ": its comment is empty.");
-                return kRefused;
-            case MeetingHead::kReady: break;
-        }
-        if (ReadMeetingParticipants(w, ui, meeting, searchFolders) != MeetingRead::kComplete) return kRefused;
+        if (auto code = ReadMeetingForRun(w, ui, o.meeting)) return *code;
     } else if (!LoadDefinitions(w, ui, o.def, &complete)) {
         return kRefused;
     }

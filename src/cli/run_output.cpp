@@ -1,5 +1,8 @@
 #include "cli/run_output.h"
 
+#include <charconv>
+#include <cmath>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -16,7 +19,36 @@ bool ParseFormat(const std::string& text, Format& format) {
     return true;
 }
 
-void PrintRun(World& w, std::ostream& out, Format format) {
+std::string ShortestFloatText(float value) {
+    char buffer[32];
+    std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    if (text.find_first_of(".e") == std::string::npos && std::isfinite(value)) text += ".0";
+    return text;
+}
+
+namespace {
+
+// The JSON writer prints a double in a form that reads back to the same double, not always the
+// shortest one, and a float widened to a double in all its digits. The rates are therefore written
+// as placeholders 0 and each placeholder is then replaced by the float's own shortest text. The key
+// line cannot occur inside a string: the writer escapes every line break there.
+void WriteRates(std::string& text, const std::vector<float>& rates) {
+    const std::string key = "\n  \"cooperationRate\": [";
+    const std::string placeholder = "\n    0";
+    std::size_t at = text.find(key);
+    if (at == std::string::npos) return;
+    at += key.size();
+    for (float rate : rates) {
+        at = text.find(placeholder, at) + placeholder.size() - 1;
+        const std::string value = ShortestFloatText(rate);
+        text.replace(at, 1, value);
+        at += value.size();
+    }
+}
+
+}  // namespace
+
+void PrintRun(World& w, std::ostream& out, Format format, const RunStart& start) {
     const RunResults& r = w.Run;
     const int n = r.participantCount;
     const std::string ranking = RankingText(w);
@@ -52,17 +84,26 @@ void PrintRun(World& w, std::ostream& out, Format format) {
     j["ranking"] = MarkRankingOrder(w);
     j["generationCount"] = r.GenerationCount;
     json populations = json::array(), rates = json::array();
+    std::vector<float> rateValues;
     for (int g = 0; g < r.GenerationCount; ++g) {
         json row = json::array();
         for (int i = 0; i < n; ++i) row.push_back(r.PopulationHistory[i][g]);
         populations.push_back(row);
-        if (g >= 1) rates.push_back(static_cast<double>(r.CooperationRate[g]));
+        if (g >= 1) {
+            rates.push_back(0);
+            rateValues.push_back(r.CooperationRate[g]);
+        }
     }
     j["populations"] = populations;
     j["cooperationRate"] = rates;
     j["scoreMatrixText"] = Cp1252ToUtf8(r.ScoreMatrixText);
     j["rankingText"] = Cp1252ToUtf8(ranking);
-    out << j.dump(2) << '\n';
+    j["seed"] = start.seed;
+    j["skip"] = start.skip;
+    j["noise"] = start.noise;
+    std::string text = j.dump(2);
+    WriteRates(text, rateValues);
+    out << text << '\n';
 }
 
 }  // namespace duello::cli

@@ -88,7 +88,8 @@ TEST(CliRun, RefusesWhatItCannotLoadWhole) {
 TEST(CliRun, Usage) {
     EXPECT_EQ(RunCli({"run"}).code, 2);
     EXPECT_EQ(RunCli({"run", kData + "/classics.met", "--format", "xml"}).code, 2);
-    EXPECT_EQ(RunCli({"run", kData + "/classics.met", "--seed", "40000"}).code, 2);
+    EXPECT_EQ(RunCli({"run", kData + "/classics.met", "--seed", "4294967296"}).code, 2);
+    EXPECT_EQ(RunCli({"run", kData + "/classics.met", "--noise", "1.01"}).code, 2);
 }
 
 }  // namespace

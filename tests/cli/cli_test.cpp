@@ -97,7 +97,7 @@ TEST(CliRandomMeeting, SeededRunsAreRepeatableToTheByte) {
     EXPECT_EQ(a.out, b.out);
     EXPECT_NE(a.out.find("AL_"), std::string::npos);
     // The same seed gives the same run on every machine: the generator and every draw are ours.
-    EXPECT_EQ(Hash(a.out), 8114186243735587070ull) << "recorded hash of this run";
+    EXPECT_EQ(Hash(a.out), 14551431870028967401ull) << "recorded hash of this run";
 }
 
 TEST(CliRandomMeeting, FromTheTableAndRefused) {

@@ -87,7 +87,8 @@ void MainWindow::BuildControls() {
     formCourbes_->setObjectName(QStringLiteral("FormCourbes"));
     formCourbes_->setFrameShape(QFrame::Box);
     formCourbes_->setStyleSheet(QStringLiteral("QFrame#FormCourbes { border: 1px solid white; border-radius: 3px; }"));
-    Place(formCourbes_, 120, 5160, 1815, 975);
+    // 15 twips wider than the design, so that "Cooperations" keeps clear of the frame.
+    Place(formCourbes_, 120, 5160, 1830, 975);
     const char* captions[2] = {"Populations", "Cooperations"};
     const int tops[2] = {240, 600};
     const int heights[2] = {285, 300};
@@ -116,7 +117,8 @@ void MainWindow::BuildControls() {
     label1_ = new QLabel(QStringLiteral("Speed:"), client);
     label1_->setObjectName(QStringLiteral("Label1"));
     label1_->setFont(TimesBold(12));
-    Place(label1_, 6240, 5400, 1935, 255);
+    // 15 twips taller than the design: at 12 pt the descender of "p" would be cut.
+    Place(label1_, 6240, 5400, 1935, 270);
 
     // Reached with Tab like the buttons; the arrow keys then change the speed.
     hScroll1_ = new FocusScrollBar(Qt::Horizontal, client);

@@ -1,0 +1,64 @@
+// The commands of duello-cli as functions: each takes its parsed options and the two streams and
+// returns the exit code. The CLI11 front (cli.cpp) only parses into these options.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "cli/run_output.h"
+#include "cli/start_up.h"
+
+namespace duello::cli {
+
+struct ConfrontOptions {
+    StartOptions start;
+    std::string first, second;
+    std::string length = "30";
+};
+
+struct TournamentOptions {
+    StartOptions start;
+    std::string select;  ///< NAME[:POP],...; empty: every strategy of the file
+    std::string length = "100";
+    std::string format = "text";
+};
+
+struct RandomMeetingOptions {
+    StartOptions start;
+    bool randomStrategies = false, randomPopulations = false, includeRandom = false;
+    std::string strategies, populations;  ///< "MIN,MAX"; empty: the start-up limits
+    std::string format = "text";
+};
+
+struct MeetingOptions {
+    StartOptions start;  ///< its definition file and matrix are not used: the meeting file names them
+    std::string meeting;
+    std::string format = "text";
+};
+
+struct DefineOptions {
+    std::string def, name, comment;
+    std::string family;
+    std::vector<std::string> boxes, answers;
+};
+
+/// confront: one meeting, every move printed (a move changed by noise in lower case) and both totals.
+int RunConfront(const ConfrontOptions& o, Streams io);
+
+/// tournament: the tournament and evolution of a selection taken from a definition file.
+int RunTournament(const TournamentOptions& o, Streams io);
+
+/// random-meeting: a meeting composed as the "Random meeting" button does, then run.
+int RunRandomMeeting(const RandomMeetingOptions& o, Streams io);
+
+/// run: a meeting file loaded as "load meeting" does (without its question), then run.
+int RunMeetingFile(const MeetingOptions& o, Streams io);
+
+/// define: a strategy defined as its family's editor does when OK is pressed, and the file written.
+int RunDefine(const DefineOptions& o, Streams io);
+
+/// The end shared by the commands that run: run, print the results, report a clock seed.
+int RunAndPrint(World& w, StreamUi& ui, const StartOptions& start, const std::string& format, Streams io);
+
+}  // namespace duello::cli

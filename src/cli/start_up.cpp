@@ -1,0 +1,119 @@
+#include "cli/start_up.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "cli/messages.h"
+#include "cli/numbers.h"
+#include "files/meeting_file.h"
+#include "model/encoding.h"
+
+namespace duello::cli {
+
+std::optional<uint32_t> SeedOfText(const std::string& text) {
+    const auto value = DecimalNumber(text, -32768, 4294967295LL);
+    if (!value) return std::nullopt;
+    if (*value < 0) return SeedOf16(static_cast<int16_t>(*value));
+    return static_cast<uint32_t>(*value);
+}
+
+std::optional<double> NoiseOfText(const std::string& text) {
+    // Digits, then an optional point and digits; at least one digit. No sign, exponent or "inf".
+    const auto point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+    const auto digitsOnly = [](const std::string& s) { return s.find_first_not_of("0123456789") == std::string::npos; };
+    if ((whole.empty() && fraction.empty()) || !digitsOnly(whole) || !digitsOnly(fraction)) return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value >= 0 && value <= 1)) return std::nullopt;
+    return value;
+}
+
+void AddStartOptions(CLI::App* cmd, StartOptions& o, StartParts parts) {
+    if (parts.definitions)
+        cmd->add_option("--def", o.def, "Definition file holding the strategies (default: default.def beside the program)");
+    if (parts.matrix) cmd->add_option("--matrix", o.matrix, "Payoffs R,S,T,P (default 3,0,5,1)");
+    cmd->add_option_function<std::string>(
+           "--seed", [&o](const std::string& text) { o.seed = SeedOfText(text); },
+           "Seed of the random generator: -32768..32767 (a 16-bit seed, sign-extended) or 0..4294967295 (the "
+           "generator's 32-bit seed); without it a seed from the clock, reported on the error stream")
+        ->transform(Decimal(-32768, 4294967295LL))
+        ->type_name("SEED");
+    cmd->add_option_function<std::string>(
+           "--skip", [&o](const std::string& text) { o.skip = static_cast<uint64_t>(*DecimalNumber(text)); },
+           "Draws of the generator discarded after seeding (default 0), to repeat a run begun mid-sequence")
+        ->transform(Decimal(0, std::numeric_limits<long long>::max()))
+        ->type_name("N");
+    cmd->add_option_function<std::string>(
+           "--noise", [&o](const std::string& text) { o.noise = *NoiseOfText(text); },
+           "Probability from 0 to 1 that a player's move is changed by mistake, C into D or D into C (default 0)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return NoiseOfText(text) ? std::string() : text + " is not a probability from 0 to 1";
+            },
+            "P", "noise"))
+        ->type_name("P");
+}
+
+std::string ProgramFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+std::string DefaultDefinitionFile() {
+    namespace fs = std::filesystem;
+    const fs::path folder = ProgramFolder();
+    const fs::path beside = folder / "default.def";
+    std::error_code ec;
+    if (fs::exists(beside, ec)) return beside.string();
+#ifdef DUELLO_RELATIVE_DATADIR
+    const fs::path installed = (folder / DUELLO_RELATIVE_DATADIR / "default.def").lexically_normal();
+    if (fs::exists(installed, ec)) return installed.string();
+#endif
+    return beside.string();
+}
+
+std::optional<int> StartUp(World& w, StreamUi& ui, const StartOptions& o, bool definitions, bool* complete) {
+    if (o.seed) w.Rng.Seed32(*o.seed);
+    else w.Rng.SeedFromClock();
+    w.Rng.Skip(o.skip);
+    w.Noise = o.noise;
+    if (!o.matrix.empty() && !ParseMatrix(o.matrix, w.Payoff)) {
+        ui.Message(kMatrixUsage);
+        return kUsage;
+    }
+    if (definitions && !LoadDefinitions(w, ui, o.def.empty() ? DefaultDefinitionFile() : o.def, complete))
+        return kRefused;
+    return std::nullopt;
+}
+
+std::optional<int> ReadMeetingForRun(World& w, StreamUi& ui, const std::string& path) {
+    std::vector<std::string> searchFolders;
+    if (std::string folder = ProgramFolder(); !folder.empty()) searchFolders.push_back(folder);
+    if (EndsWithSeparator(path)) {
+        ui.Message("Nothing was loaded from " + Utf8ToCp1252(path) + ": it names a folder.");
+        return kRefused;
+    }
+    const OpenedMeeting meeting{ReadMeeting(path)};
+    switch (CheckMeetingHead(ui, meeting.read)) {
+        case MeetingHead::kFault: return kRefused;
+        case MeetingHead::kEmptyComment:
+            ui.Message("Nothing was loaded from " + Utf8ToCp1252(path) + ": its comment is empty.");
+            return kRefused;
+        case MeetingHead::kReady: break;
+    }
+    if (ReadMeetingParticipants(w, ui, meeting, searchFolders) != MeetingRead::kComplete) return kRefused;
+    return std::nullopt;
+}
+
+RunStart StartOf(const World& w, const StartOptions& o) { return {w.Rng.SeedValue(), o.skip, w.Noise}; }
+
+void ReportClockSeed(const World& w, StreamUi& ui, const StartOptions& o) {
+    if (!o.seed && w.Rng.Draws() > o.skip) ui.Message(ClockSeedReport(w.Rng.SeedValue()));
+}
+
+}  // namespace duello::cli

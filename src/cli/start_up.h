@@ -1,0 +1,66 @@
+// The start shared by duello-cli's commands: the seed (given, or from the clock), the draws to skip,
+// the noise, the payoff matrix and the definition file, in this order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cli/cli.h"
+#include "model/run_start.h"
+#include "model/world.h"
+
+namespace duello::cli {
+
+/// What the start of a command is given on its command line.
+struct StartOptions {
+    std::string def;                ///< definition file; empty: the default.def of the program
+    std::string matrix;             ///< "R,S,T,P"; empty: the start-up payoffs
+    std::optional<uint32_t> seed;   ///< the 32-bit seed; none: a seed from the clock
+    uint64_t skip = 0;              ///< draws discarded after seeding
+    double noise = 0;               ///< World::Noise
+};
+
+/// Which of the shared options a command takes (all take --seed, --skip and --noise).
+struct StartParts {
+    bool definitions = true;  ///< --def
+    bool matrix = true;       ///< --matrix
+};
+
+/// Adds --def, --matrix (as parts says), --seed, --skip and --noise to a command. A seed is
+/// -32768..32767 (a 16-bit seed, sign-extended) or 0..4294967295 (the 32-bit seed itself); a noise
+/// is a decimal number from 0 to 1. Anything else is a usage error.
+void AddStartOptions(CLI::App* cmd, StartOptions& o, StartParts parts = {});
+
+/// The 32-bit seed of a --seed text, none when it is not a decimal whole number in either range.
+std::optional<uint32_t> SeedOfText(const std::string& text);
+
+/// The probability of a --noise text: decimal digits with an optional decimal part, 0 to 1.
+std::optional<double> NoiseOfText(const std::string& text);
+
+/// The folder of the running program; empty when unknown.
+std::string ProgramFolder();
+
+/// default.def beside the program, or in the installed data folder when it is not there (as the
+/// GUI's start-up looks for it).
+std::string DefaultDefinitionFile();
+
+/// Starts a command: seeds w.Rng (the given seed, else the clock), skips, sets Noise, checks the
+/// matrix and, when definitions, reads the definition file into the table. Returns an exit code when
+/// the command must end, nothing to go on; complete tells whether the file read without a message.
+std::optional<int> StartUp(World& w, StreamUi& ui, const StartOptions& o, bool definitions = true,
+                           bool* complete = nullptr);
+
+/// Reads a meeting file into w as "load meeting" does, without its question: the whole meeting or,
+/// after a message, an exit code (a meeting read in part is refused: a script gets all or nothing).
+/// Definition files it names are also looked for beside the program.
+std::optional<int> ReadMeetingForRun(World& w, StreamUi& ui, const std::string& meeting);
+
+/// What repeats the command: the seed used, the skip given, the noise.
+RunStart StartOf(const World& w, const StartOptions& o);
+
+/// Ends a command that drew random numbers from a clock seed by reporting that seed on the error
+/// stream, so that the command can be repeated.
+void ReportClockSeed(const World& w, StreamUi& ui, const StartOptions& o);
+
+}  // namespace duello::cli

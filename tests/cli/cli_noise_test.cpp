@@ -1,0 +1,223 @@
+// duello-cli: --noise, --seed as a 32-bit seed, --skip, the clock seed reported, --version, the
+// default definition file and the keys that repeat a run in JSON.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <regex>
+
+#include "cli/run_output.h"
+#include "sim/run_simulation.h"
+#include "support/fixtures.h"
+#include "support/cli_runner.h"
+
+namespace duello {
+namespace {
+
+using test::RunCli;
+
+const std::string kDefault = std::string(DUELLO_DATA_DIR) + "/default.def";
+
+test::CliResult Confront(std::vector<std::string> more) {
+    std::vector<std::string> args = {"confront", "--def", kDefault};
+    args.insert(args.end(), more.begin(), more.end());
+    return RunCli(args);
+}
+
+TEST(CliNoise, AMoveChangedByNoiseIsPrintedInLowerCase) {
+    // At noise 1 every move is changed: tit for tat copies the executed d of the other.
+    auto r = Confront({"--first", "tit for tat", "--second", "always cooperate", "--length", "6", "--noise", "1",
+                       "--seed", "1"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "dccccc\ndddddd\nTOTAL 1 26\n");
+}
+
+TEST(CliNoise, NoiseZeroChangesNothing) {
+    const std::vector<std::string> args = {"--first", "random", "--second", "tit for tat", "--length", "300",
+                                           "--seed", "9"};
+    auto plain = Confront(args);
+    auto args0 = args;
+    args0.insert(args0.end(), {"--noise", "0"});
+    auto zero = Confront(args0);
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    EXPECT_EQ(zero.out, plain.out);
+    EXPECT_EQ(zero.err, plain.err);
+}
+
+TEST(CliNoise, SomeMovesChangeAtFivePercent) {
+    auto r = Confront({"--first", "tit for tat", "--second", "tit for tat", "--length", "1000", "--noise", "0.05",
+                       "--seed", "3"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string first = r.out.substr(0, 1000);
+    const auto changed = std::count_if(first.begin(), first.end(), [](char c) { return c == 'c' || c == 'd'; });
+    EXPECT_GT(changed, 20);
+    EXPECT_LT(changed, 100);
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class CliStartUsage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliStartUsage, IsAUsageError) {
+    auto r = RunCli(GetParam().args);
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CliStartUsage,
+    testing::Values(
+        UsageCase{"NoiseAboveOne", {"confront", "--def", kDefault, "--first", "random", "--second", "random", "--noise", "1.5"}},
+        UsageCase{"NoiseNegative", {"tournament", "--def", kDefault, "--noise", "-0.1"}},
+        UsageCase{"NoiseWithExponent", {"random-meeting", "--def", kDefault, "--noise", "5e-2"}},
+        UsageCase{"NoiseNotANumber", {"run", "x.met", "--noise", "nan"}},
+        UsageCase{"NoiseInfinite", {"run", "x.met", "--noise", "inf"}},
+        UsageCase{"NoiseJustAPoint", {"run", "x.met", "--noise", "."}},
+        UsageCase{"SkipNegative", {"confront", "--def", kDefault, "--first", "random", "--second", "random", "--skip", "-1"}},
+        UsageCase{"SkipInHex", {"tournament", "--def", kDefault, "--skip", "0x10"}},
+        UsageCase{"SeedAbove32Bits", {"random-meeting", "--def", kDefault, "--seed", "4294967296"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliSeed, ANegativeSeedIsSignExtendedToThe32BitSeed) {
+    const std::vector<std::string> base = {"--first", "random", "--second", "random", "--length", "100"};
+    auto with = [&](const char* seed) {
+        auto args = base;
+        args.insert(args.end(), {"--seed", seed});
+        return Confront(args);
+    };
+    const auto negative = with("-5"), direct = with("4294967291"), other = with("4294967290");
+    ASSERT_EQ(negative.code, 0) << negative.err;
+    EXPECT_EQ(negative.out, direct.out);
+    EXPECT_NE(negative.out, other.out);
+}
+
+TEST(CliSeed, SkipStartsLaterInTheSequence) {
+    // "random" draws once per move: skipping two draws starts one move later.
+    const auto all = Confront({"--first", "random", "--second", "random", "--length", "11", "--seed", "5"});
+    const auto skipped =
+        Confront({"--first", "random", "--second", "random", "--length", "10", "--seed", "5", "--skip", "2"});
+    ASSERT_EQ(all.code, 0) << all.err;
+    ASSERT_EQ(skipped.code, 0) << skipped.err;
+    EXPECT_EQ(skipped.out.substr(0, 10), all.out.substr(1, 10));
+    EXPECT_EQ(skipped.out.substr(11, 10), all.out.substr(13, 10));
+}
+
+TEST(CliSeed, AClockSeedIsReportedAndRepeatsTheRun) {
+    const auto first = Confront({"--first", "random", "--second", "random", "--length", "200"});
+    ASSERT_EQ(first.code, 0) << first.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(first.err, m, std::regex("^Seed from the clock: ([0-9]+) \\(--seed \\1 repeats this run\\)\n$")))
+        << first.err;
+    const auto again = Confront({"--first", "random", "--second", "random", "--length", "200", "--seed", m[1].str()});
+    EXPECT_EQ(again.out, first.out);
+    EXPECT_EQ(again.err, "");
+}
+
+TEST(CliSeed, NoReportWhenNothingWasDrawn) {
+    const auto r = Confront({"--first", "tit for tat", "--second", "always defect"});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(CliJson, SeedSkipAndNoiseComeLastAndRepeatTheRun) {
+    const std::vector<std::string> args = {"tournament", "--def", kDefault, "--select",
+                                           "random:50,tit for tat:60,always defect,gradual", "--length", "80",
+                                           "--seed", "-5", "--skip", "7", "--noise", "0.05", "--format", "json"};
+    const auto r = RunCli(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::ordered_json::parse(r.out);
+    std::vector<std::string> keys;
+    for (const auto& item : j.items()) keys.push_back(item.key());
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 3, keys.end()), (std::vector<std::string>{"seed", "skip", "noise"}));
+    EXPECT_EQ(keys[keys.size() - 4], "rankingText");
+    EXPECT_EQ(j["seed"].get<uint64_t>(), 4294967291u);
+    EXPECT_EQ(j["skip"].get<uint64_t>(), 7u);
+    EXPECT_EQ(j["noise"].get<double>(), 0.05);
+    // The reported values given back give the same run.
+    auto again = args;
+    again[again.size() - 7] = std::to_string(j["seed"].get<uint64_t>());
+    EXPECT_EQ(RunCli(again).out, r.out);
+}
+
+std::string ToChars(float f) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, f).ptr);
+}
+
+TEST(CliJson, AFloatInItsShortestFormThatReadsBack) {
+    EXPECT_EQ(cli::ShortestFloatText(53.15739059448242f), "53.15739");
+    EXPECT_EQ(cli::ShortestFloatText(53.904636383056641f), "53.904636");
+    EXPECT_EQ(cli::ShortestFloatText(100.0f), "100.0");
+    EXPECT_EQ(cli::ShortestFloatText(0.0f), "0.0");
+    std::mt19937 gen(31);
+    std::uniform_real_distribution<float> rate(0.0f, 100.0f);
+    for (int i = 0; i < 100000; ++i) {
+        const float f = rate(gen);
+        const std::string text = cli::ShortestFloatText(f);
+        float back = 0;
+        std::from_chars(text.data(), text.data() + text.size(), back);
+        ASSERT_EQ(back, f) << text;
+        ASSERT_LE(text.size(), ToChars(f).size() + 2) << text;
+    }
+}
+
+// Every rate of a run's JSON is written as the float's shortest text, in generation order.
+TEST(CliJson, CooperationRatesInTheirShortestSingleFloatForm) {
+    World w;
+    for (const char* d : {"C", "D", "CCD", "CDD", "DDC"}) {
+        StrategyRecord s;
+        s.Name = d;
+        s.Family = kPeriodic;
+        s.Definition = d;
+        s.Population = 37;
+        w.Selection.push_back(s);
+    }
+    ScriptedUi ui;
+    ASSERT_TRUE(RunSimulation(w, ui));
+    ASSERT_GT(w.Run.GenerationCount, 3);
+    std::ostringstream out;
+    cli::PrintRun(w, out, cli::Format::kJson, {4, 0, 0});
+    const std::string text = out.str();
+    const auto from = text.find("\"cooperationRate\": [\n");
+    ASSERT_NE(from, std::string::npos);
+    std::istringstream lines(text.substr(from));
+    std::string line;
+    std::getline(lines, line);
+    for (int g = 1; g < w.Run.GenerationCount; ++g) {
+        std::getline(lines, line);
+        const std::string expected = "    " + cli::ShortestFloatText(w.Run.CooperationRate[g]) +
+                                     (g + 1 < w.Run.GenerationCount ? "," : "");
+        ASSERT_EQ(line, expected) << "generation " << g;
+    }
+    std::getline(lines, line);
+    EXPECT_EQ(line, "  ],");
+    EXPECT_TRUE(nlohmann::json::accept(text));
+}
+
+TEST(CliVersion, PrintsTheProjectVersion) {
+    const auto r = RunCli({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(std::regex_match(r.out, std::regex("duello-cli [0-9]+\\.[0-9]+(\\.[0-9]+)*\n"))) << r.out;
+}
+
+TEST(CliDefaultDefinitions, DefIsTheDefaultDefBesideTheProgram) {
+    // The build copies default.def beside every program, this test's included.
+    const auto implicit = RunCli({"tournament", "--seed", "4", "--format", "json"});
+    const auto named = RunCli({"tournament", "--def", kDefault, "--seed", "4", "--format", "json"});
+    ASSERT_EQ(implicit.code, 0) << implicit.err;
+    EXPECT_EQ(implicit.out, named.out);
+}
+
+TEST(CliHelp, NamesTheNewOptions) {
+    const auto r = RunCli({"tournament", "--help"});
+    for (const char* option : {"--noise", "--seed", "--skip", "4294967295"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace duello
