@@ -9,31 +9,17 @@
 #include <functional>
 #include <memory>
 
+#include "all_windows.h"
 #include "modal_driver.h"
-#include "test_window.h"
-#include "ui/grid.h"
-#include "ui/editors/editor_forms.h"
-#include "ui/files/load_meeting_dialog.h"
-#include "ui/files/load_strategies_dialog.h"
-#include "ui/files/save_file_dialog.h"
-#include "ui/main/length_dialog.h"
-#include "ui/main/matrix_dialog.h"
-#include "ui/main/origin_dialog.h"
-#include "ui/main/population_dialog.h"
-#include "ui/main/random_meeting_dialog.h"
-#include "ui/main/selection_dialog.h"
-#include "ui/main/strategy_list.h"
-#include "ui/views/confrontation_window.h"
-#include "ui/views/generations_window.h"
-#include "ui/views/trace_window.h"
 
 using duello::test::TestWindow;
 namespace ui = duello::ui;
 
 namespace {
 
-/// Makes the window to walk through; the test window lends its world, messages and parent.
-using Factory = std::function<std::unique_ptr<QWidget>(TestWindow&)>;
+using Factory = duello::test::WindowFactory;
+using duello::test::MakeEditor;
+using duello::test::WindowNamed;
 
 /// The object name of the control holding the focus; a nameless one shows its class.
 QString FocusName() {
@@ -62,19 +48,6 @@ QStringList TabWalk(QWidget* window, const QString& first) {
     return walk;
 }
 
-template <class Dialog, class... Args>
-Factory Make(Args... args) {
-    return [=](TestWindow& t) -> std::unique_ptr<QWidget> {
-        return std::make_unique<Dialog>(t.world(), t.ui, args..., t.window.get());
-    };
-}
-
-Factory Editor(int family) {
-    return [family](TestWindow& t) -> std::unique_ptr<QWidget> {
-        return ui::CreateEditor(family, t.world(), t.ui, t.window.get());
-    };
-}
-
 QStringList Names(const char* names) { return QString::fromUtf8(names).split(QLatin1Char(' ')); }
 
 /// The editors' frame around their boxes: name first, then comment, OK and Cancel.
@@ -99,71 +72,60 @@ void TabOrderTest::walksThroughEveryControl_data() {
     QTest::addColumn<QStringList>("walk");
 
     // Option buttons of a frame are one stop: Tab reaches the chosen one, the arrow keys the others.
-    QTest::newRow("Form1") << Factory([](TestWindow&) { return std::unique_ptr<QWidget>(); })
+    QTest::newRow("Form1") << WindowNamed(QStringLiteral("Form1"))
                            << Names("clear_button Step_button Low_run Grid1 HScroll1 Command1 Command4 Courbes_0");
     QTest::newRow("Form1 showing cooperations") << Factory([](TestWindow& t) {
         t.find<QRadioButton>("Courbes_1")->click();
         return std::unique_ptr<QWidget>();
     }) << Names("clear_button Step_button Low_run Grid1 HScroll1 Command1 Command4 Courbes_1");
-    QTest::newRow("Selection_strat") << Make<ui::SelectionDialog>()
-                                     << Names("Liste_des_strategies choix_strategies Ajouter OK Retirer Command2 Command3");
-    QTest::newRow("choix") << Factory([](TestWindow& t) { return std::make_unique<ui::StrategyList>(*t.window); })
+    QTest::newRow("Selection_strat") << WindowNamed(QStringLiteral("Selection_strat"))
+                           << Names("Liste_des_strategies choix_strategies Ajouter OK Retirer Command2 Command3");
+    QTest::newRow("choix") << WindowNamed(QStringLiteral("choix"))
                            << Names("Liste_des_strategies Command1 Command2 Command4 Command3");
-    QTest::newRow("s_matrix") << Make<ui::MatrixDialog>()
-                              << Names("b_cc b_tc b_ct b_tt Command1 D\xC3\xA9" "faut Command2 Command3");
-    QTest::newRow("Saisie_l") << Make<ui::LengthDialog>() << Names("Text1 Command1");
+    QTest::newRow("s_matrix") << WindowNamed(QStringLiteral("s_matrix"))
+                           << Names("b_cc b_tc b_ct b_tt Command1 D\xC3\xA9" "faut Command2 Command3");
+    QTest::newRow("Saisie_l") << WindowNamed(QStringLiteral("Saisie_l"))
+                           << Names("Text1 Command1");
     // Cancel stands left of OK.
-    QTest::newRow("Randomi") << Make<ui::OriginDialog>() << Names("Text1 Command2 Command1");
-    QTest::newRow("Popul") << Make<ui::PopulationDialog>(QStringLiteral("100")) << Names("Text1 Command2 Command1");
-    QTest::newRow("Rnd_meeting") << Make<ui::RandomMeetingDialog>()
-                                 << Names("rnd_strat_1 rnd_pop_1 max_strat max_pop min_strat min_pop include_rnd_def Command1");
-    QTest::newRow("confront") << Make<ui::ConfrontationWindow>()
-                              << Names("Liste_des_strategies List1 Command2 Grid1 Text1 Command1");
-    QTest::newRow("gener") << Factory([](TestWindow& t) {
-        auto gener = std::make_unique<ui::GenerationsWindow>(t.window.get());
-        gener->grid()->SetRows(4);
-        gener->grid()->SetCols(3);
-        return gener;
-    }) << Names("Grid1 Command1");
-    QTest::newRow("trace_matrix") << Factory([](TestWindow& t) {
-        return std::make_unique<ui::TraceWindow>(QStringLiteral("trace_matrix"), QStringLiteral("DUELLO: matrix"),
-                                                 "1\r2", t.window.get());
-    }) << Names("trace_text OK");
+    QTest::newRow("Randomi") << WindowNamed(QStringLiteral("Randomi"))
+                           << Names("Text1 Command2 Command1");
+    QTest::newRow("Popul") << WindowNamed(QStringLiteral("Popul"))
+                           << Names("Text1 Command2 Command1");
+    QTest::newRow("Rnd_meeting") << WindowNamed(QStringLiteral("Rnd_meeting"))
+                           << Names("rnd_strat_1 rnd_pop_1 max_strat max_pop min_strat min_pop include_rnd_def Command1");
+    QTest::newRow("confront") << WindowNamed(QStringLiteral("confront"))
+                           << Names("Liste_des_strategies List1 Command2 Grid1 Text1 Command1");
+    QTest::newRow("gener") << WindowNamed(QStringLiteral("gener"))
+                           << Names("Grid1 Command1");
+    QTest::newRow("trace_matrix") << WindowNamed(QStringLiteral("trace_matrix"))
+                           << Names("trace_text OK");
 
-    QTest::newRow("period") << Editor(1) << EditorWalk("Text1");
-    QTest::newRow("reactive") << Editor(2) << EditorWalk("Text1 Text3 Text4 Text5 Text6");
-    QTest::newRow("deux_coups_adversaire") << Editor(3) << EditorWalk("Text1 Text3 Text4 Text5 Text6");
+    QTest::newRow("period") << MakeEditor(1) << EditorWalk("Text1");
+    QTest::newRow("reactive") << MakeEditor(2) << EditorWalk("Text1 Text3 Text4 Text5 Text6");
+    QTest::newRow("deux_coups_adversaire") << MakeEditor(3) << EditorWalk("Text1 Text3 Text4 Text5 Text6");
     // Each line of the table: next state, then the move.
-    QTest::newRow("A1_E1") << Editor(4) << EditorWalk("Text1 Text7 Text3 Text8 Text4 Text9 Text5 Text10 Text6");
+    QTest::newRow("A1_E1") << MakeEditor(4) << EditorWalk("Text1 Text7 Text3 Text8 Text4 Text9 Text5 Text10 Text6");
     // The number boxes as the sentences read: multiplier, exponent, then the calm length below.
-    QTest::newRow("Graduel") << Editor(5) << EditorWalk("Text1 Text3 Text5 Text4");
-    QTest::newRow("A1_M1_B") << Editor(6) << EditorWalk("Text1 Text3 Text4 Text5 Text6 Text7 Text8 Text9 Text10");
-    QTest::newRow("A2_M2") << Editor(7) << EditorWalk("Text1 Text3 Text4 Text5 Text6 Text7 Text8 Text9 Text10");
+    QTest::newRow("Graduel") << MakeEditor(5) << EditorWalk("Text1 Text3 Text5 Text4");
+    QTest::newRow("A1_M1_B") << MakeEditor(6) << EditorWalk("Text1 Text3 Text4 Text5 Text6 Text7 Text8 Text9 Text10");
+    QTest::newRow("A2_M2") << MakeEditor(7) << EditorWalk("Text1 Text3 Text4 Text5 Text6 Text7 Text8 Text9 Text10");
     // The two tables one after the other, as they stand side by side.
     {
         QStringList walk{QStringLiteral("Text2"), QStringLiteral("Text1")};
         for (int i = 3; i <= 18; ++i) walk << QStringLiteral("Text%1").arg(i);
         walk << QStringLiteral("Text19") << QStringLiteral("Command1") << QStringLiteral("Command2");
-        QTest::newRow("strat2_2") << Editor(8) << walk;
+        QTest::newRow("strat2_2") << MakeEditor(8) << walk;
     }
-    QTest::newRow("nTFpTk") << Editor(9) << EditorWalk("Text1 Text3 Text4 Text5");
+    QTest::newRow("nTFpTk") << MakeEditor(9) << EditorWalk("Text1 Text3 Text4 Text5");
     // Each line: the duration, then the strategy.
-    QTest::newRow("Mutant") << Editor(10) << EditorWalk("dure1 Combo1 dure2 Combo2 dure3 Combo3 Combo4");
+    QTest::newRow("Mutant") << MakeEditor(10) << EditorWalk("dure1 Combo1 dure2 Combo2 dure3 Combo3 Combo4");
 
-    QTest::newRow("Saisie_load_strat") << Factory([](TestWindow& t) -> std::unique_ptr<QWidget> {
-        auto none = [](const std::string&, const std::string&) {};
-        return std::make_unique<ui::LoadStrategiesDialog>(none, none, t.window.get());
-    }) << Names("Drive1 Dir1 File1 OK Command2 Command1");
-    QTest::newRow("Saisie_load_meet") << Factory([](TestWindow& t) -> std::unique_ptr<QWidget> {
-        return std::make_unique<ui::LoadMeetingDialog>([](const std::string&) { return false; }, t.window.get());
-    }) << Names("Drive1 Dir1 File1 OK Command1");
-    for (auto [row, kind] : {std::pair{"Saisie_save_strat", ui::SaveFileDialog::Kind::kStrategies},
-                             std::pair{"Saisie_save_meet", ui::SaveFileDialog::Kind::kMeeting}}) {
-        QTest::newRow(row) << Factory([kind](TestWindow& t) -> std::unique_ptr<QWidget> {
-            auto none = [](const std::string&, const std::string&, const std::string&) { return false; };
-            return std::make_unique<ui::SaveFileDialog>(kind, none, t.window.get());
-        }) << Names("Text1 Drive1 Dir1 File1 Text2 Command1 Command2");
-    }
+    QTest::newRow("Saisie_load_strat") << WindowNamed(QStringLiteral("Saisie_load_strat"))
+                           << Names("Drive1 Dir1 File1 OK Command2 Command1");
+    QTest::newRow("Saisie_load_meet") << WindowNamed(QStringLiteral("Saisie_load_meet"))
+                           << Names("Drive1 Dir1 File1 OK Command1");
+    for (const char* row : {"Saisie_save_strat", "Saisie_save_meet"})
+        QTest::newRow(row) << WindowNamed(QString::fromLatin1(row)) << Names("Text1 Drive1 Dir1 File1 Text2 Command1 Command2");
 }
 
 void TabOrderTest::walksThroughEveryControl() {

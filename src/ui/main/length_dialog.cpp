@@ -10,7 +10,8 @@ LengthDialog::LengthDialog(World& world, Ui& ui, QWidget* parent) : QDialog(pare
     SetUpDialog(this, QStringLiteral("Saisie_l"), QString(), 1200, 2700, 4575, 705);
     MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("Confrontation length :"), 12, 120, 120, 2295, 375)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    text1_ = MakeTextBox(this, QStringLiteral("Text1"), 12, 2400, 120, 855, 405);
+    // The box stands 75 twips right of its design place: at 12 pt the label's text would touch it.
+    text1_ = MakeTextBox(this, QStringLiteral("Text1"), 12, 2475, 120, 855, 405);
     text1_->setText(QString::number(world_.MeetingLength));
     QPushButton* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), 12, 3480, 120, 975, 495);
     ok->setDefault(true);

@@ -34,7 +34,8 @@ namespace {
 
 constexpr const char* kTeal = "#008080";  // 0x00808000
 
-QPixmap AboutPicture();
+/// ratio: the screen's device pixel ratio, at which the picture is drawn.
+QPixmap AboutPicture(qreal ratio);
 
 }  // namespace
 
@@ -55,6 +56,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
     ConnectDialogs();
     ConnectFiles();
     ConnectExports();
+    ConnectHelp();
     // "Load meeting" does what the menu item "load meeting" does, and is there when it is.
     command4_->setEnabled(action(QStringLiteral("load_meeting"))->isEnabled());
     // The window's design size; the resize rule lays the bottom row out when it is first shown.
@@ -87,7 +89,8 @@ void MainWindow::BuildControls() {
     formCourbes_->setObjectName(QStringLiteral("FormCourbes"));
     formCourbes_->setFrameShape(QFrame::Box);
     formCourbes_->setStyleSheet(QStringLiteral("QFrame#FormCourbes { border: 1px solid white; border-radius: 3px; }"));
-    Place(formCourbes_, 120, 5160, 1815, 975);
+    // 15 twips wider than the design, so that "Cooperations" keeps clear of the frame.
+    Place(formCourbes_, 120, 5160, 1830, 975);
     const char* captions[2] = {"Populations", "Cooperations"};
     const int tops[2] = {240, 600};
     const int heights[2] = {285, 300};
@@ -116,7 +119,8 @@ void MainWindow::BuildControls() {
     label1_ = new QLabel(QStringLiteral("Speed:"), client);
     label1_->setObjectName(QStringLiteral("Label1"));
     label1_->setFont(TimesBold(12));
-    Place(label1_, 6240, 5400, 1935, 255);
+    // 15 twips taller than the design: at 12 pt the descender of "p" would be cut.
+    Place(label1_, 6240, 5400, 1935, 270);
 
     // Reached with Tab like the buttons; the arrow keys then change the speed.
     hScroll1_ = new FocusScrollBar(Qt::Horizontal, client);
@@ -339,7 +343,7 @@ void MainWindow::ShowAbout() {
     box.move(Px(3300), Px(1710));
     auto* picture = new QLabel(&box);
     picture->setObjectName(QStringLiteral("Picture1"));
-    picture->setPixmap(AboutPicture());
+    picture->setPixmap(AboutPicture(box.devicePixelRatioF()));
     picture->setGeometry(0, 0, 340, 255);
     auto* ok = new QPushButton(QStringLiteral("OK"), &box);
     ok->setObjectName(QStringLiteral("OK"));
@@ -353,15 +357,17 @@ void MainWindow::ShowAbout() {
 namespace {
 
 // The about picture: the program's name over a payoff matrix and two replayed curves.
-QPixmap AboutPicture() {
-    QPixmap pm(340, 255);
+QPixmap AboutPicture(qreal ratio) {
+    // 340 x 255 pixels, in the screen's pixels on a dense screen.
+    QPixmap pm((QSizeF(340, 255) * ratio).toSize());
+    pm.setDevicePixelRatio(ratio);
     pm.fill(QColor(kTeal));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, 255);
     sky.setColorAt(0, QColor(0, 150, 150));
     sky.setColorAt(1, QColor(0, 90, 90));
-    p.fillRect(pm.rect(), sky);
+    p.fillRect(QRect(0, 0, 340, 255), sky);
 
     p.setPen(Qt::white);
     p.setFont(TimesBold(26));

@@ -26,8 +26,9 @@ MatrixDialog::MatrixDialog(World& world, Ui& ui, QWidget* parent) : QDialog(pare
         MakeLabel(this, QString::fromLatin1(name), QString::fromLatin1(text), 18, left, top, 375, 495)
             ->setAlignment(Qt::AlignCenter);
     };
-    heading("C", "C", 840, 1800);
-    heading("Label1", "D", 840, 2280);
+    // The row headings stand 15 twips left of their design place: at 18 pt a "D" would touch its box.
+    heading("C", "C", 825, 1800);
+    heading("Label1", "D", 825, 2280);
     heading("Label2", "C", 1320, 1320);
     heading("Label3", "D", 1800, 1320);
 

@@ -59,12 +59,12 @@ RandomMeetingDialog::RandomMeetingDialog(World& world, Ui& ui, QWidget* parent)
         b->setText(QString::number(value));
         return b;
     };
-    maxStrat_ = row("Label1", "Maximum of strategies:", 120, 2415, "max_strat", 2640, 495, 1200, s.MaxStrategies);
-    minStrat_ = row("Label2", "Minimum of strategies:", 120, 2415, "min_strat", 2640, 495, 1800, s.MinStrategies);
-    // The two labels of the right column start 60 twips left of their design place: at 12 pt their
-    // texts are a little wider than the design left them before the boxes.
-    maxPop_ = row("Label4", "Maximum value population:", 3660, 2940, "max_pop", 6600, 735, 1200, s.MaxPopulation);
-    minPop_ = row("Label3", "Minimum value population:", 3660, 2940, "min_pop", 6600, 735, 1800, s.MinPopulation);
+    // At 12 pt the labels' texts are a little wider than the design left them: the left column's
+    // labels are 15 twips wider, the right column's start 90 twips left of their design place.
+    maxStrat_ = row("Label1", "Maximum of strategies:", 120, 2430, "max_strat", 2640, 495, 1200, s.MaxStrategies);
+    minStrat_ = row("Label2", "Minimum of strategies:", 120, 2430, "min_strat", 2640, 495, 1800, s.MinStrategies);
+    maxPop_ = row("Label4", "Maximum value population:", 3630, 2940, "max_pop", 6600, 735, 1200, s.MaxPopulation);
+    minPop_ = row("Label3", "Minimum value population:", 3630, 2940, "min_pop", 6600, 735, 1800, s.MinPopulation);
 
     includeRndDef_ = new QCheckBox(QStringLiteral("include randomize in strategie definitions."), this);
     includeRndDef_->setObjectName(QStringLiteral("include_rnd_def"));

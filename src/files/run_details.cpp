@@ -1,0 +1,84 @@
+#include "files/run_details.h"
+
+#include <charconv>
+
+#include "files/definition_file.h"
+#include "model/encoding.h"
+#include "model/strategy_table.h"
+#include "sim/noise_setting.h"
+
+namespace duello {
+
+namespace {
+
+// The shortest decimal text that reads back to the same double, without an exponent (--noise
+// takes decimal digits only).
+std::string DecimalText(double value) {
+    char text[400];
+    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr);
+}
+
+// Why a participant cannot be named on a command line that reads the file path; empty when it can.
+std::string WhyNotRepeatable(const StrategyRecord& p, const std::string& path) {
+    if (p.SourceFile.empty()) return p.Name + " was never saved in a definition file.";
+    if (path.empty()) return "The file " + p.SourceFile + " of " + p.Name + " is not known by its full path.";
+    if (p.Name.find(',') != std::string::npos) return "The name " + p.Name + " holds a comma, which --select cannot take.";
+    const DefinitionFileRead read = ReadDefinitions(path);
+    const int i = read.HasComment() ? FindByName(read.strategies, p.Name) : -1;
+    if (i < 0) return p.Name + " is no longer in " + path + ".";
+    const StrategyRecord& saved = read.strategies[static_cast<std::size_t>(i)];
+    if (saved.Family != p.Family || saved.Definition != p.Definition)
+        return p.Name + " was changed since it was saved in " + path + ".";
+    return {};
+}
+
+}  // namespace
+
+std::string ShellWord(const std::string& word) {
+    const bool plain = !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                                               "0123456789_./:,=+-@%") == std::string::npos;
+    if (plain) return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+RunDetails DescribeRun(const World& w, const SourceResolver& resolve) {
+    const RunResults& r = w.Run;
+    RunDetails d;
+    if (r.participants.empty()) return d;
+    const std::string crlf = "\r\n";
+    d.text = "Seed: " + std::to_string(r.start.seed) + crlf;
+    d.text += "Draws taken before the run: " + std::to_string(r.start.skip) + crlf;
+    d.text += "Noise: " + NoisePercentText(r.start.noise) + " %" + crlf;
+    d.text += "Payoffs: R " + std::to_string(r.payoff.R) + ", S " + std::to_string(r.payoff.S) + ", T " +
+              std::to_string(r.payoff.T) + ", P " + std::to_string(r.payoff.P) + crlf;
+    d.text += "Meeting length: " + std::to_string(r.meetingLength) + crlf;
+    d.text += "Participants (population, file):" + crlf;
+
+    std::string file, select;
+    for (const StrategyRecord& p : r.participants) {
+        const std::string path = p.SourceFile.empty() ? std::string() : resolve(p.SourceFile);
+        d.text += "  " + p.Name + "\t" + std::to_string(p.Population) + "\t" +
+                  (p.SourceFile.empty() ? std::string("(not saved)") : path.empty() ? p.SourceFile : path) + crlf;
+        if (!d.whyNot.empty()) continue;
+        d.whyNot = WhyNotRepeatable(p, path);
+        if (d.whyNot.empty() && !file.empty() && path != file)
+            d.whyNot = "The participants come from more than one definition file; --def reads one.";
+        file = path;
+        if (!select.empty()) select += ',';
+        select += Cp1252ToUtf8(p.Name) + ":" + std::to_string(p.Population);
+    }
+    if (!d.whyNot.empty()) return d;
+    d.arguments = {"duello-cli", "tournament", "--def", Cp1252ToUtf8(file), "--select", select,
+                   "--length", std::to_string(r.meetingLength),
+                   "--matrix", std::to_string(r.payoff.R) + "," + std::to_string(r.payoff.S) + "," +
+                                   std::to_string(r.payoff.T) + "," + std::to_string(r.payoff.P),
+                   "--seed", std::to_string(r.start.seed)};
+    if (r.start.skip > 0) d.arguments.insert(d.arguments.end(), {"--skip", std::to_string(r.start.skip)});
+    if (r.start.noise > 0) d.arguments.insert(d.arguments.end(), {"--noise", DecimalText(r.start.noise)});
+    for (const std::string& a : d.arguments) d.commandLine += (d.commandLine.empty() ? "" : " ") + ShellWord(a);
+    return d;
+}
+
+}  // namespace duello

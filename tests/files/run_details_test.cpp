@@ -1,0 +1,109 @@
+// The details of the last run and the duello-cli command line that repeats it.
+#include <gtest/gtest.h>
+
+#include "files/definition_file.h"
+#include "files/run_details.h"
+#include "sim/run_simulation.h"
+#include "support/fixtures.h"
+#include "support/temp_folder.h"
+
+namespace duello {
+namespace {
+
+using test::Strategy;
+
+const std::string kFile =
+    "definition file type\r\nbegining of comment:\r\nthree\r\nend of comment\r\n"
+    "tit for tat\r\n 2 \r\nCCDCD\r\nbegining of comment:\r\nend of comment\r\n"
+    "always 'D'\r\n 1 \r\nD\r\nbegining of comment:\r\nend of comment\r\n"
+    "random\r\n 1 \r\nR\r\nbegining of comment:\r\nend of comment\r\n";
+
+// A run of the file's three strategies read as the program reads a file.
+World RunOfFile(const std::string& path) {
+    World w;
+    ScriptedUi ui;
+    ReadDefinitionFile(w, ui, path, path, false, false);
+    EXPECT_EQ(w.StrategyCount(), 3);
+    w.Selection = w.StrategyTable;
+    w.Selection[0].Population = 40;
+    w.MeetingLength = 50;
+    w.Payoff = {4, 0, 6, 1};
+    w.Noise = 0.025;
+    w.Rng.Seed(-7);
+    w.Rng.Skip(12);
+    EXPECT_TRUE(RunSimulation(w, ui));
+    return w;
+}
+
+std::string Same(const std::string& source) { return source; }
+
+TEST(RunDetails, NothingBeforeTheFirstRun) {
+    World w;
+    const RunDetails d = DescribeRun(w, Same);
+    EXPECT_EQ(d.text, "");
+    EXPECT_TRUE(d.arguments.empty());
+}
+
+TEST(RunDetails, ShowsTheRunAndTheCommandThatRepeatsIt) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("three.def", kFile);
+    World w = RunOfFile(path);
+    const RunDetails d = DescribeRun(w, Same);
+    EXPECT_EQ(d.text, "Seed: 4294967289\r\nDraws taken before the run: 12\r\nNoise: 2.5 %\r\n"
+                      "Payoffs: R 4, S 0, T 6, P 1\r\nMeeting length: 50\r\nParticipants (population, file):\r\n"
+                      "  tit for tat\t40\t" + path + "\r\n  always 'D'\t100\t" + path + "\r\n  random\t100\t" + path +
+                      "\r\n");
+    EXPECT_EQ(d.whyNot, "");
+    EXPECT_EQ(d.arguments, (std::vector<std::string>{"duello-cli", "tournament", "--def", path, "--select",
+                                                     "tit for tat:40,always 'D':100,random:100", "--length", "50",
+                                                     "--matrix", "4,0,6,1", "--seed", "4294967289", "--skip", "12",
+                                                     "--noise", "0.025"}));
+    EXPECT_EQ(d.commandLine, "duello-cli tournament --def " + ShellWord(path) +
+                                 " --select 'tit for tat:40,always '\\''D'\\'':100,random:100' --length 50 --matrix "
+                                 "4,0,6,1 --seed 4294967289 --skip 12 --noise 0.025");
+}
+
+TEST(RunDetails, NoCommandLineWhenAParticipantCannotBeReadBack) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("three.def", kFile);
+    struct Case {
+        const char* label;
+        void (*change)(World&, const std::string& otherFile);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"never saved", [](World& w, const std::string&) { w.Run.participants[1].SourceFile.clear(); },
+         "always 'D' was never saved in a definition file."},
+        {"changed since", [](World& w, const std::string&) { w.Run.participants[2].Definition = "C"; },
+         "random was changed since it was saved in "},
+        {"other file", [](World& w, const std::string& other) { w.Run.participants[2].SourceFile = other; },
+         "The participants come from more than one definition file; --def reads one."},
+        {"comma", [](World& w, const std::string&) { w.Run.participants[0].Name = "a,b"; },
+         "The name a,b holds a comma, which --select cannot take."},
+        {"no longer there", [](World& w, const std::string&) { w.Run.participants[0].Name = "gone"; },
+         "gone is no longer in "},
+    };
+    const std::string other = dir.Write("other.def", kFile);
+    for (const Case& c : cases) {
+        World w = RunOfFile(path);
+        c.change(w, other);
+        const RunDetails d = DescribeRun(w, Same);
+        EXPECT_EQ(d.whyNot.rfind(c.why, 0), 0u) << c.label << ": " << d.whyNot;
+        EXPECT_TRUE(d.arguments.empty()) << c.label;
+        EXPECT_EQ(d.commandLine, "") << c.label;
+    }
+    World w = RunOfFile(path);
+    const RunDetails unknown = DescribeRun(w, [](const std::string&) { return std::string(); });
+    EXPECT_EQ(unknown.whyNot, "The file " + path + " of tit for tat is not known by its full path.");
+}
+
+TEST(RunDetails, ShellWords) {
+    EXPECT_EQ(ShellWord("/a/b-c_d.def"), "/a/b-c_d.def");
+    EXPECT_EQ(ShellWord("a b"), "'a b'");
+    EXPECT_EQ(ShellWord("it's"), "'it'\\''s'");
+    EXPECT_EQ(ShellWord("$HOME"), "'$HOME'");
+    EXPECT_EQ(ShellWord(""), "''");
+}
+
+}  // namespace
+}  // namespace duello

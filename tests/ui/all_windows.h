@@ -1,0 +1,103 @@
+// Every window of the program, made on a test main window: for checks that walk all of them.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "test_window.h"
+#include "ui/editors/editor_forms.h"
+#include "ui/files/load_meeting_dialog.h"
+#include "ui/files/load_strategies_dialog.h"
+#include "ui/files/save_file_dialog.h"
+#include "ui/grid.h"
+#include "ui/main/length_dialog.h"
+#include "ui/main/matrix_dialog.h"
+#include "ui/main/origin_dialog.h"
+#include "ui/main/population_dialog.h"
+#include "ui/main/random_meeting_dialog.h"
+#include "ui/main/selection_dialog.h"
+#include "ui/main/strategy_list.h"
+#include "ui/views/confrontation_window.h"
+#include "ui/views/generations_window.h"
+#include "ui/views/trace_window.h"
+
+namespace duello::test {
+
+/// Makes a window; the test window lends its world, messages and parent. Null stands for the test
+/// window itself (the main window).
+using WindowFactory = std::function<std::unique_ptr<QWidget>(TestWindow&)>;
+
+struct WindowMaker {
+    QString name;  ///< the window's object name
+    WindowFactory make;
+};
+
+template <class Dialog, class... Args>
+WindowFactory MakeDialog(Args... args) {
+    return [=](TestWindow& t) -> std::unique_ptr<QWidget> {
+        return std::make_unique<Dialog>(t.world(), t.ui, args..., t.window.get());
+    };
+}
+
+inline WindowFactory MakeEditor(int family) {
+    return [family](TestWindow& t) -> std::unique_ptr<QWidget> {
+        return ui::CreateEditor(family, t.world(), t.ui, t.window.get());
+    };
+}
+
+/// Every window but the about box (a picture and a button, opened by its menu item) and the message boxes.
+inline std::vector<WindowMaker> AllWindows() {
+    std::vector<WindowMaker> all = {
+        {QStringLiteral("Form1"), [](TestWindow&) { return std::unique_ptr<QWidget>(); }},
+        {QStringLiteral("Selection_strat"), MakeDialog<ui::SelectionDialog>()},
+        {QStringLiteral("choix"), [](TestWindow& t) { return std::make_unique<ui::StrategyList>(*t.window); }},
+        {QStringLiteral("s_matrix"), MakeDialog<ui::MatrixDialog>()},
+        {QStringLiteral("Saisie_l"), MakeDialog<ui::LengthDialog>()},
+        {QStringLiteral("Randomi"), MakeDialog<ui::OriginDialog>()},
+        {QStringLiteral("Popul"), MakeDialog<ui::PopulationDialog>(QStringLiteral("100"))},
+        {QStringLiteral("Rnd_meeting"), MakeDialog<ui::RandomMeetingDialog>()},
+        {QStringLiteral("confront"), MakeDialog<ui::ConfrontationWindow>()},
+        {QStringLiteral("gener"),
+         [](TestWindow& t) {
+             auto gener = std::make_unique<ui::GenerationsWindow>(t.window.get());
+             gener->grid()->SetRows(4);
+             gener->grid()->SetCols(3);
+             return gener;
+         }},
+        {QStringLiteral("trace_matrix"),
+         [](TestWindow& t) {
+             return std::make_unique<ui::TraceWindow>(QStringLiteral("trace_matrix"), QStringLiteral("DUELLO: matrix"),
+                                                      "1\r2", t.window.get());
+         }},
+        {QStringLiteral("Saisie_load_strat"),
+         [](TestWindow& t) -> std::unique_ptr<QWidget> {
+             auto none = [](const std::string&, const std::string&) {};
+             return std::make_unique<ui::LoadStrategiesDialog>(none, none, t.window.get());
+         }},
+        {QStringLiteral("Saisie_load_meet"),
+         [](TestWindow& t) -> std::unique_ptr<QWidget> {
+             return std::make_unique<ui::LoadMeetingDialog>([](const std::string&) { return false; }, t.window.get());
+         }},
+    };
+    for (auto [name, kind] : {std::pair{"Saisie_save_strat", ui::SaveFileDialog::Kind::kStrategies},
+                              std::pair{"Saisie_save_meet", ui::SaveFileDialog::Kind::kMeeting}}) {
+        all.push_back({QString::fromLatin1(name), [kind](TestWindow& t) -> std::unique_ptr<QWidget> {
+                           auto none = [](const std::string&, const std::string&, const std::string&) { return false; };
+                           return std::make_unique<ui::SaveFileDialog>(kind, none, t.window.get());
+                       }});
+    }
+    const char* editors[] = {"period", "reactive", "deux_coups_adversaire", "A1_E1", "Graduel",
+                             "A1_M1_B", "A2_M2", "strat2_2", "nTFpTk", "Mutant"};
+    for (int family = 1; family <= 10; ++family) all.push_back({QString::fromLatin1(editors[family - 1]), MakeEditor(family)});
+    return all;
+}
+
+inline WindowFactory WindowNamed(const QString& name) {
+    for (const WindowMaker& w : AllWindows())
+        if (w.name == name) return w.make;
+    return {};
+}
+
+}  // namespace duello::test
