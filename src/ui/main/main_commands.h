@@ -35,6 +35,8 @@ public:
     void TraceMatrix();
     void TraceGenerations();
     void TraceTournament();
+    /// Trace "run details": the last run and the command line that repeats it.
+    void TraceRunDetails();
 
     /// The interval the replay timer (Timer1) runs at for the current speed bar: (101 − HScroll1.Value) × 2 ms.
     int ReplayInterval() const;
