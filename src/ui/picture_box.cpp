@@ -36,10 +36,13 @@ void PictureBox::SetTextFont(const QFont& font) {
 }
 
 QPixmap& PictureBox::Surface() {
-    // A hidden box receives its resize event only when shown: follow the size here.
+    // A hidden box receives its resize event only when shown: follow the size here. The pixmap has
+    // the screen's pixels (device pixel ratio), so that the drawing stays crisp on a dense screen.
     const QSize size = this->size().expandedTo(QSize(1, 1));
-    if (picture_.size() != size) {
-        QPixmap resized(size);
+    const qreal ratio = devicePixelRatioF();
+    if (picture_.deviceIndependentSize().toSize() != size || picture_.devicePixelRatio() != ratio) {
+        QPixmap resized((QSizeF(size) * ratio).toSize());
+        resized.setDevicePixelRatio(ratio);
         resized.fill(Qt::white);
         QPainter(&resized).drawPixmap(0, 0, picture_);
         picture_ = resized;

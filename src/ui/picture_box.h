@@ -22,7 +22,8 @@ public:
     int Height() const override;
     int TextWidth(const std::string& text) const override;
 
-    /// The drawing as it stands, at the box's size, whether or not the box is visible.
+    /// The drawing as it stands, at the box's size in the screen's pixels (its device pixel ratio set),
+    /// whether or not the box is visible.
     QPixmap Picture();
     /// Font of the printed texts. It is drawn without antialiasing, so that a text printed again
     /// in the background colour erases it completely.

@@ -8,6 +8,10 @@ QString ToQt(const std::string& text) { return QString::fromStdString(Cp1252ToUt
 
 std::string FromQt(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
 
+std::optional<std::string> Cp1252RefusalOf(const QString& text, std::string_view what) {
+    return Cp1252Refusal(text.toStdString(), what);
+}
+
 QString ToQtLines(const std::string& text) {
     QString s = ToQt(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -2,15 +2,22 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace duello::ui {
 
 /// A one-line Windows-1252 text as a QString.
 QString ToQt(const std::string& text);
 
-/// A QString as Windows-1252; characters outside the code page become "?".
+/// A QString as Windows-1252; characters outside the code page become "?". Text the user typed is
+/// first checked with Cp1252RefusalOf, so that nothing typed is turned into "?".
 std::string FromQt(const QString& text);
+
+/// The message refusing a typed text that holds a character Windows-1252 does not have, naming the
+/// character; empty when the whole text converts. what begins the message: "The name".
+std::optional<std::string> Cp1252RefusalOf(const QString& text, std::string_view what);
 
 /// A multi-line text: CR LF (or a lone CR) in the core, "\n" in the UI.
 QString ToQtLines(const std::string& text);

@@ -186,6 +186,8 @@ private slots:
     void designTimeContents_data();
     void designTimeContents();
     void failedOkKeepsWhatWasTyped();
+    void textOutsideWindows1252IsRefused_data();
+    void textOutsideWindows1252IsRefused();
     void fullTableKeepsTheEditorOpen();
     void noToTheQuestionClosesWithoutStoring();
     void cancelStoresNothing();
@@ -410,6 +412,68 @@ void EditorsTest::failedOkKeepsWhatWasTyped() {
     QVERIFY(opened);
     QCOMPARE(window->world().StrategyCount(), 1);
     QCOMPARE(window->world().StrategyTable[0].Definition, std::string("CCDCD"));
+}
+
+void EditorsTest::textOutsideWindows1252IsRefused_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("boxes");  ///< a definition the checks accept
+    QTest::addColumn<QString>("box");        ///< where the text goes: a box, Text2 (the name) or the comment box
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");    ///< empty: the strategy is stored with the text
+
+    const QString lacks = QStringLiteral(": DUELLO keeps its texts in Windows-1252, which has no such character.");
+    const QStringList periodic{"Text1=CD"};
+    QTest::newRow("name in Chinese") << "strat_per" << "period" << periodic << "Text2" << "日本"
+                                     << "The name can't hold the character U+65E5" + lacks;
+    QTest::newRow("name with an emoji") << "strat_per" << "period" << periodic << "Text2" << "ok 😀"
+                                        << "The name can't hold the character U+1F600" + lacks;
+    QTest::newRow("comment with Greek") << "strat_per" << "period" << periodic << "Text11" << "line\nΩmega"
+                                        << "The comment can't hold the character U+03A9" + lacks;
+    QTest::newRow("gradual number box") << "graduelles" << "Graduel" << QStringList{"Text1=C", "Text3=1", "Text4=2"}
+                                        << "Text4" << "２" << "A box can't hold the character U+FF12" + lacks;
+    QTest::newRow("mutant strategy box")
+        << "mut" << "Mutant" << QStringList{"Combo1=@0", "dure1=10", "Combo4=@2"} << "Combo2" << "méchant✓"
+        << "A box can't hold the character U+2713" + lacks;
+    QTest::newRow("name in Windows-1252 kept") << "strat_per" << "period" << periodic << "Text2"
+                                               << "Œuvre € ‰ ÿ" << "";
+}
+
+void EditorsTest::textOutsideWindows1252IsRefused() {
+    QFETCH(QString, item);
+    QFETCH(QString, form);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    ScriptedUi ui;
+    auto window = MakeWindow(ui);
+    bool opened = false, stayedOpen = false;
+    QString kept;
+    OnModal(window.get(), form, [&](QDialog* d) {
+        for (const auto& [b, value] : Pairs(boxes)) Type(d, b, value);
+        // Pasted, as text from another program arrives.
+        if (auto* comment = d->findChild<QPlainTextEdit*>(box)) comment->setPlainText(text);
+        else if (auto* combo = d->findChild<QComboBox*>(box)) combo->setEditText(text);
+        else Child<QLineEdit>(d, box)->setText(text);
+        Click(d, "Command1");
+        stayedOpen = d->isVisible();
+        if (auto* comment = d->findChild<QPlainTextEdit*>(box)) kept = comment->toPlainText();
+        else kept = BoxText(d, box);
+    }, &opened);
+    window->action(item)->trigger();
+    QVERIFY(opened);
+    if (message.isEmpty()) {
+        QVERIFY(!stayedOpen);
+        QCOMPARE(ui.log.size(), std::size_t(0));
+        QCOMPARE(window->world().StrategyCount(), 1);
+        QCOMPARE(ToQt(window->world().StrategyTable[0].Name), text);
+        return;
+    }
+    QVERIFY(stayedOpen);
+    QCOMPARE(ui.Messages(), std::vector<std::string>{FromQt(message)});
+    QCOMPARE(kept, text);
+    QCOMPARE(window->world().StrategyCount(), 0);
 }
 
 void EditorsTest::fullTableKeepsTheEditorOpen() {

@@ -23,6 +23,7 @@
 #include "ui/files/save_file_dialog.h"
 #include "ui/grid.h"
 #include "ui/main/main_window.h"
+#include "ui/qt_text.h"
 
 using namespace duello;
 using namespace duello::ui;
@@ -198,6 +199,53 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(QFile::exists(QDir(out.path()).filePath(written)));
+    }
+
+    void textOutsideWindows1252KeepsTheSaveDialogOpen_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("message");
+        const QString lacks = QStringLiteral(": DUELLO keeps its texts in Windows-1252, which has no such character.");
+        const int strategies = int(SaveFileDialog::Kind::kStrategies), meeting = int(SaveFileDialog::Kind::kMeeting);
+        QTest::newRow("strategies, name in Chinese")
+            << strategies << "日本" << "" << "The file name can't hold the character U+65E5" + lacks;
+        QTest::newRow("strategies, comment with a check mark")
+            << strategies << "mine" << "ok \u2713" << "The comment can't hold the character U+2713" + lacks;
+        QTest::newRow("meeting, name in Greek") << meeting << "Ωmega" << "" << "The file name can't hold the character U+03A9" + lacks;
+        QTest::newRow("meeting, comment with an emoji")
+            << meeting << "trio" << "first\nthen 😀" << "The comment can't hold the character U+1F600" + lacks;
+    }
+    void textOutsideWindows1252KeepsTheSaveDialogOpen() {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, comment);
+        QFETCH(QString, message);
+        QTemporaryDir out;
+        World w;
+        w.StrategyTable = {StrategyRecord{"tit for tat", 2, "CCDCD", 100, "", "t.def"}};
+        w.Selection = {w.StrategyTable[0], w.StrategyTable[0]};
+        ScriptedUi ui;
+        int saves = 0;
+        SaveFileDialog dialog(
+            static_cast<SaveFileDialog::Kind>(kind),
+            [&](const std::string& folder, const std::string& typed, const std::string& text) {
+                ++saves;
+                return kind == int(SaveFileDialog::Kind::kStrategies) ? SaveStrategies(w, ui, folder, typed, text)
+                                                                      : SaveMeeting(w, ui, folder, typed, text);
+            },
+            nullptr, &ui);
+        dialog.SetFolder(out.path());
+        dialog.show();
+        dialog.text1()->setText(name);
+        dialog.text2()->setPlainText(comment);
+        QTest::mouseClick(Button(&dialog, "Command1"), Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(saves, 0);
+        QCOMPARE(ui.Messages(), std::vector<std::string>{FromQt(message)});
+        QVERIFY(QDir(out.path()).isEmpty());
+        QCOMPARE(dialog.text1()->text(), name);
+        QCOMPARE(dialog.text2()->toPlainText(), comment);
     }
 
     void aClickedFileGivesItsNameAndADoubleClickSavesStrategies() {

@@ -1,8 +1,10 @@
-// Text that fits, in every window: each label, option button, check box and button shows its whole
-// text inside its own rectangle, its frame and its window, and the text keeps clear of the controls
-// beside it. Measured with the fonts the controls draw with, at the scale the test runs at (the
-// suite runs once as it is and once with QT_SCALE_FACTOR=1.5).
+// Every window at every scale: each label, option button, check box and button shows its whole text
+// inside its own rectangle, its frame and its window, and the text keeps clear of the controls beside
+// it; the windows scale as a whole and the pictures are drawn in the screen's pixels. Measured with
+// the fonts the controls draw with, at the scale the test runs at (the suite runs once as it is and
+// once with QT_SCALE_FACTOR=1.5).
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +15,8 @@
 #include <optional>
 
 #include "all_windows.h"
+#include "modal_driver.h"
+#include "ui/picture_box.h"
 
 using duello::test::TestWindow;
 using Factory = duello::test::WindowFactory;
@@ -21,6 +25,19 @@ namespace {
 
 /// Room kept between a text and the edge of anything beside or around it, in pixels.
 constexpr int kClearance = 4;
+
+/// The device pixel ratio the suite runs at.
+qreal ScreenRatio() {
+    bool ok = false;
+    const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    return ok ? factor : 1.0;
+}
+
+/// A pixmap drawn for widget: the widget's size in the screen's pixels.
+void CheckDrawnForScreen(const QPixmap& pixmap, const QWidget* widget, QSize logical) {
+    QCOMPARE(pixmap.devicePixelRatio(), widget->devicePixelRatioF());
+    QCOMPARE(pixmap.size(), (QSizeF(logical) * widget->devicePixelRatioF()).toSize());
+}
 
 QString Name(const QWidget* w) {
     return w->objectName().isEmpty() ? QStringLiteral("(%1 \"%2\")")
@@ -123,6 +140,8 @@ class TextFitTest : public QObject {
 private slots:
     void everyTextFits_data();
     void everyTextFits();
+    void chartsAreDrawnInTheScreensPixels();
+    void aboutPictureIsDrawnInTheScreensPixels();
 };
 
 void TextFitTest::everyTextFits_data() {
@@ -138,8 +157,40 @@ void TextFitTest::everyTextFits() {
     QWidget* window = made ? made.get() : t.window.get();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->devicePixelRatioF(), ScreenRatio());  // scaled as a whole
     const QStringList problems = Problems(window);
     QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("\n") + problems.join(QLatin1Char('\n'))));
+}
+
+void TextFitTest::chartsAreDrawnInTheScreensPixels() {
+    TestWindow t;
+    duello::World& w = t.world();
+    w.Selection = {w.StrategyTable[0], w.StrategyTable[1], w.StrategyTable[2]};
+    t.window->FillMeetingGrid();
+    t.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+    t.window->RunAndAnimate();
+    QTRY_VERIFY(!t.window->timer1()->isActive());
+    for (duello::ui::PictureBox* chart : {t.window->picture1(), t.window->picture2()}) {
+        QCOMPARE(chart->devicePixelRatioF(), ScreenRatio());
+        CheckDrawnForScreen(chart->Picture(), chart, chart->size());
+    }
+}
+
+void TextFitTest::aboutPictureIsDrawnInTheScreensPixels() {
+    TestWindow t;
+    bool found = false;
+    duello::test::OnModal(
+        QStringLiteral("a_propos"),
+        [](QDialog* box) {
+            auto* picture = box->findChild<QLabel*>(QStringLiteral("Picture1"));
+            QVERIFY(picture);
+            QCOMPARE(box->devicePixelRatioF(), ScreenRatio());
+            CheckDrawnForScreen(picture->pixmap(), box, QSize(340, 255));
+        },
+        &found);
+    t.window->action(QStringLiteral("a_propos_de"))->trigger();
+    QVERIFY(found);
 }
 
 QTEST_MAIN(TextFitTest)

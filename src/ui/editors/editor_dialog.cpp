@@ -242,7 +242,20 @@ EditorInput EditorDialog::Input() const {
     return input;
 }
 
+std::optional<std::string> EditorDialog::TypedTextRefusal() const {
+    for (const EditorBox& b : family_.boxes)
+        if (auto refusal = Cp1252RefusalOf(BoxText(QString::fromLatin1(b.name)), "A box")) return refusal;
+    if (auto refusal = Cp1252RefusalOf(name_->text(), "The name")) return refusal;
+    return Cp1252RefusalOf(comment_->toPlainText(), "The comment");
+}
+
 void EditorDialog::Ok() {
+    // Text the strategy files cannot hold is refused before the checks; the editor stays as typed.
+    if (auto refusal = TypedTextRefusal()) {
+        ui_.Message(*refusal);
+        lastOutcome_ = DefineOutcome::Refused;
+        return;
+    }
     const DefineResult result = DefineStrategy(world_, ui_, family_, Input());
     lastOutcome_ = result.outcome;
     if (EditorCloses(result.outcome)) accept();

@@ -58,6 +58,9 @@ public:
     void Fill(const EditorInput& input);
     /// What the boxes hold now, in definition order.
     EditorInput Input() const;
+    /// The message refusing the first box, the name or the comment holding a character that
+    /// Windows-1252 does not have; empty when everything typed converts.
+    std::optional<std::string> TypedTextRefusal() const;
 
     const EditorFamily& family() const { return family_; }
     /// Outcome of the last press of OK, none before.

@@ -9,15 +9,17 @@
 #include <QPushButton>
 
 #include "ui/qt_text.h"
+#include "ui/qt_ui.h"
 #include "ui/twips.h"
 
 namespace duello::ui {
 
-SaveFileDialog::SaveFileDialog(Kind kind, Saver save, QWidget* parent)
+SaveFileDialog::SaveFileDialog(Kind kind, Saver save, QWidget* parent, Ui* ui)
     : FileSelector(kind == Kind::kStrategies ? QStringLiteral("Saisie_save_strat") : QStringLiteral("Saisie_save_meet"),
                    kind == Kind::kStrategies ? QStringLiteral("Save strategies definions") : QStringLiteral("Save meeting"),
                    kind == Kind::kStrategies ? QStringLiteral(".def") : QStringLiteral(".met"), parent),
-      save_(std::move(save)) {
+      save_(std::move(save)),
+      ui_(ui) {
     setFixedSize(Px(6300), Px(6030));
 
     auto* label1 = new QLabel(QStringLiteral("Name of file to save:"), this);
@@ -65,7 +67,15 @@ SaveFileDialog::SaveFileDialog(Kind kind, Saver save, QWidget* parent)
 }
 
 void SaveFileDialog::Save() {
-    // A refused name or a failed write leaves the dialog open after its message.
+    // A name or comment the files cannot hold is refused before the saver sees it (it would become
+    // "?"); a refused name or a failed write leaves the dialog open after its message.
+    auto refusal = Cp1252RefusalOf(text1_->text(), "The file name");
+    if (!refusal) refusal = Cp1252RefusalOf(text2_->toPlainText(), "The comment");
+    if (refusal) {
+        QtUi boxes(this);
+        (ui_ ? *ui_ : static_cast<Ui&>(boxes)).Message(*refusal);
+        return;
+    }
     if (save_ && save_(FolderPath(), FromQt(text1_->text()), FromQtLines(text2_->toPlainText()))) accept();
 }
 

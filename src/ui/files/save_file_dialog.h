@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "port/ui.h"
 #include "ui/files/file_selector.h"
 
 class QLineEdit;
@@ -21,7 +22,9 @@ public:
 
     enum class Kind { kStrategies, kMeeting };
 
-    SaveFileDialog(Kind kind, Saver save, QWidget* parent = nullptr);
+    /// ui shows the refusal of a name or comment holding a character Windows-1252 does not have
+    /// (message boxes over the dialog when null).
+    SaveFileDialog(Kind kind, Saver save, QWidget* parent = nullptr, Ui* ui = nullptr);
 
     QLineEdit* text1() const { return text1_; }
     QPlainTextEdit* text2() const { return text2_; }
@@ -30,6 +33,7 @@ private:
     void Save();
 
     Saver save_;
+    Ui* ui_ = nullptr;
     QLineEdit* text1_ = nullptr;
     QPlainTextEdit* text2_ = nullptr;
 };

@@ -68,7 +68,7 @@ void Files::SaveStrategies() {
         [&w, &ui](const std::string& folder, const std::string& name, const std::string& comment) {
             return duello::SaveStrategies(w, ui, folder, name, comment);
         },
-        window_);
+        window_, &ui);
     Show(dialog);
 }
 
@@ -81,7 +81,7 @@ void Files::SaveMeeting() {
         [&w, &ui](const std::string& folder, const std::string& name, const std::string& comment) {
             return duello::SaveMeeting(w, ui, folder, name, comment);
         },
-        window_);
+        window_, &ui);
     Show(dialog);
 }
 

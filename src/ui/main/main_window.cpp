@@ -35,7 +35,8 @@ namespace {
 
 constexpr const char* kTeal = "#008080";  // 0x00808000
 
-QPixmap AboutPicture();
+/// ratio: the screen's device pixel ratio, at which the picture is drawn.
+QPixmap AboutPicture(qreal ratio);
 
 }  // namespace
 
@@ -56,6 +57,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
     ConnectDialogs();
     ConnectFiles();
     ConnectExports();
+    ConnectHelp();
     // "Load meeting" does what the menu item "load meeting" does, and is there when it is.
     command4_->setEnabled(action(QStringLiteral("load_meeting"))->isEnabled());
     // The window's design size; the resize rule lays the bottom row out when it is first shown.
@@ -349,7 +351,7 @@ void MainWindow::ShowAbout() {
     box.move(Px(3300), Px(1710));
     auto* picture = new QLabel(&box);
     picture->setObjectName(QStringLiteral("Picture1"));
-    picture->setPixmap(AboutPicture());
+    picture->setPixmap(AboutPicture(box.devicePixelRatioF()));
     picture->setGeometry(0, 0, 340, 255);
     auto* ok = new QPushButton(QStringLiteral("OK"), &box);
     ok->setObjectName(QStringLiteral("OK"));
@@ -363,15 +365,17 @@ void MainWindow::ShowAbout() {
 namespace {
 
 // The about picture: the program's name over a payoff matrix and two replayed curves.
-QPixmap AboutPicture() {
-    QPixmap pm(340, 255);
+QPixmap AboutPicture(qreal ratio) {
+    // 340 x 255 pixels, in the screen's pixels on a dense screen.
+    QPixmap pm((QSizeF(340, 255) * ratio).toSize());
+    pm.setDevicePixelRatio(ratio);
     pm.fill(QColor(kTeal));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, 255);
     sky.setColorAt(0, QColor(0, 150, 150));
     sky.setColorAt(1, QColor(0, 90, 90));
-    p.fillRect(pm.rect(), sky);
+    p.fillRect(QRect(0, 0, 340, 255), sky);
 
     p.setPen(Qt::white);
     p.setFont(TimesBold(26));

@@ -98,6 +98,7 @@ private:
     void ConnectDialogs();
     void ConnectFiles();
     void ConnectExports();
+    void ConnectHelp();
     /// After the resize rule has moved the controls.
     void AfterResize();
     /// After start-up, with the options given on the command line.

@@ -58,13 +58,17 @@ double LayOutLegend(std::vector<LegendItem>& items, const QFontMetricsF& fm, dou
 }  // namespace
 
 QString ChartCaption(const World& w) {
-    const PayoffMatrix& m = w.Payoff;
-    return QStringLiteral("Payoffs R = %1, S = %2, T = %3, P = %4; meetings of %5 moves")
+    const RunResults& r = w.Run;
+    const PayoffMatrix& m = r.payoff;
+    return QStringLiteral("Payoffs R = %1, S = %2, T = %3, P = %4; meetings of %5 moves; noise %6; seed %7, skip %8")
         .arg(m.R)
         .arg(m.S)
         .arg(m.T)
         .arg(m.P)
-        .arg(w.MeetingLength);
+        .arg(r.meetingLength)
+        .arg(r.start.noise)
+        .arg(r.start.seed)
+        .arg(r.start.skip);
 }
 
 void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {

@@ -15,7 +15,8 @@ namespace duello::ui {
 
 enum class ChartKind { kPopulations, kCooperations };
 
-/// The caption line under an exported chart: payoffs and meeting length of the run.
+/// The caption line under an exported chart: the payoffs, meeting length, noise and random start
+/// (seed and draws skipped, as duello-cli's --seed and --skip take them) of the run.
 QString ChartCaption(const World& w);
 
 /// Paints the chart onto painter over a surface of `size` logical pixels.

@@ -1,0 +1,260 @@
+// The help: the Help menu at the end of the menu bar, every page opened from it, every link of
+// every page leading to a page and an anchor that exist, and F1 opening the page of each window.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+#include "ui/help/help_window.h"
+#include "ui/main/main_window.h"
+#include "modal_driver.h"
+#include "test_window.h"
+
+using namespace duello;
+using namespace duello::ui;
+using duello::test::OnModal;
+
+namespace {
+
+HelpWindow* HelpOf(QWidget* owner) { return owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly); }
+
+QString PageText(const QUrl& url) {
+    QFile f(QLatin1Char(':') + url.path());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+bool HasAnchor(const QString& html, const QString& name) {
+    return html.contains(QStringLiteral("name=\"%1\"").arg(name)) || html.contains(QStringLiteral("id=\"%1\"").arg(name));
+}
+
+// Every link of a page as the browser shows it, resolved against the page.
+QList<QUrl> Links(const QUrl& page) {
+    QTextBrowser browser;
+    browser.setSource(page);
+    QList<QUrl> links;
+    for (QTextBlock b = browser.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor() && !it.fragment().charFormat().anchorHref().isEmpty())
+                links << page.resolved(QUrl(it.fragment().charFormat().anchorHref()));
+    return links;
+}
+
+void SendF1(QWidget* window) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != window) target = window;
+    QTest::keyClick(target, Qt::Key_F1);
+}
+
+}  // namespace
+
+class HelpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void helpMenuEndsTheMenuBar();
+    void everyPageOpensFromTheMenu_data();
+    void everyPageOpensFromTheMenu();
+    void everyLinkLeadsToAPageAndAnAnchor_data();
+    void everyLinkLeadsToAPageAndAnAnchor();
+    void backAndForward();
+    void f1InTheMainWindow();
+    void f1InEachDialog_data();
+    void f1InEachDialog();
+    void f1InTheResultWindows_data();
+    void f1InTheResultWindows();
+};
+
+void HelpTest::helpMenuEndsTheMenuBar() {
+    test::TestWindow w;
+    const QList<QAction*> bar = w.window->menuBar()->actions();
+    QCOMPARE(bar.back()->text(), QStringLiteral("&Help"));
+    QCOMPARE(bar[bar.size() - 2]->objectName(), QStringLiteral("a_propos_de"));  // About stays where it was
+    QStringList captions;
+    for (QAction* a : bar.back()->menu()->actions()) captions << a->text();
+    QCOMPARE(captions, (QStringList{"Getting started", "Strategy families", "The payoff matrix", "Keyboard"}));
+}
+
+void HelpTest::everyPageOpensFromTheMenu_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("title");
+    for (const HelpPage& p : HelpPages()) QTest::newRow(p.name) << p.name << p.url << p.caption;
+}
+
+void HelpTest::everyPageOpensFromTheMenu() {
+    QFETCH(QString, item);
+    QFETCH(QString, url);
+    QFETCH(QString, title);
+    test::TestWindow w;
+    w.window->show();
+    w.window->action(item)->trigger();
+    HelpWindow* help = HelpOf(w.window.get());
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->browser()->source(), QUrl(url));
+    QCOMPARE(help->browser()->documentTitle(), title);
+    QVERIFY(help->browser()->toPlainText().size() > 500);
+    // The same window serves the next page.
+    w.window->action(QStringLiteral("help_keyboard"))->trigger();
+    QCOMPARE(w.window->findChildren<HelpWindow*>().size(), 1);
+    QCOMPARE(help->browser()->source(), QUrl(QStringLiteral("qrc:/help/keyboard.html")));
+}
+
+void HelpTest::everyLinkLeadsToAPageAndAnAnchor_data() {
+    QTest::addColumn<QUrl>("page");
+    for (const HelpPage& p : HelpPages()) QTest::newRow(p.name) << QUrl(p.url);
+}
+
+void HelpTest::everyLinkLeadsToAPageAndAnAnchor() {
+    QFETCH(QUrl, page);
+    const QList<QUrl> links = Links(page);
+    QVERIFY(links.size() >= 3);  // each page links to the three others
+    QSet<QString> pagesLinked;
+    for (const QUrl& link : links) {
+        QCOMPARE(link.scheme(), QStringLiteral("qrc"));
+        const QString target = PageText(link);
+        QVERIFY2(!target.isEmpty(), qPrintable(link.toString()));
+        if (link.hasFragment()) QVERIFY2(HasAnchor(target, link.fragment()), qPrintable(link.toString()));
+        pagesLinked << link.path();
+        // The browser follows it.
+        QTextBrowser browser;
+        browser.setSource(link);
+        QVERIFY2(!browser.toPlainText().isEmpty(), qPrintable(link.toString()));
+    }
+    QCOMPARE(pagesLinked.size() + (pagesLinked.contains(page.path()) ? 0 : 1), 4);
+}
+
+void HelpTest::backAndForward() {
+    test::TestWindow w;
+    w.window->action(QStringLiteral("help_getting_started"))->trigger();
+    HelpWindow* help = HelpOf(w.window.get());
+    QTextBrowser* browser = help->browser();
+    browser->setSource(QUrl(QStringLiteral("qrc:/help/families.html#gradual")));
+    auto* back = help->findChild<QPushButton*>(QStringLiteral("help_back"));
+    QVERIFY(back->isEnabled());
+    back->click();
+    QCOMPARE(browser->source(), QUrl(QStringLiteral("qrc:/help/getting-started.html")));
+    help->findChild<QPushButton*>(QStringLiteral("help_forward"))->click();
+    QCOMPARE(browser->source(), QUrl(QStringLiteral("qrc:/help/families.html#gradual")));
+}
+
+void HelpTest::f1InTheMainWindow() {
+    test::TestWindow w;
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+    SendF1(w.window.get());
+    HelpWindow* help = HelpOf(w.window.get());
+    QVERIFY(help);
+    QCOMPARE(help->browser()->source(), QUrl(QStringLiteral("qrc:/help/getting-started.html")));
+    // F1 in the help keeps its page.
+    help->browser()->setSource(QUrl(QStringLiteral("qrc:/help/payoff.html")));
+    QTest::keyClick(help->browser(), Qt::Key_F1);
+    QCOMPARE(help->browser()->source(), QUrl(QStringLiteral("qrc:/help/payoff.html")));
+}
+
+void HelpTest::f1InEachDialog_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("page");
+    const char* rows[][3] = {
+        {"strat_per", "period", "families.html#periodic"},
+        {"stat_rea", "reactive", "families.html#s11"},
+        {"deux_coups_adversaires", "deux_coups_adversaire", "families.html#s02"},
+        {"adv1_etat1", "A1_E1", "families.html#s01e"},
+        {"graduelles", "Graduel", "families.html#gradual"},
+        {"A1_M1_B_menu", "A1_M1_B", "families.html#s11b"},
+        {"A2_M2_menu", "A2_M2", "families.html#s12"},
+        {"strat22", "strat2_2", "families.html#s22"},
+        {"nom_nTFpTk", "nTFpTk", "families.html#ntfptk"},
+        {"mut", "Mutant", "families.html#mutant"},
+        {"matrix_points", "s_matrix", "payoff.html"},
+        {"longueur_rencontres", "Saisie_l", "getting-started.html#parameters"},
+        {"Rndo_orig_menu", "Randomi", "getting-started.html#parameters"},
+        {"rnd_mp", "Rnd_meeting", "getting-started.html#select"},
+        {"modifier", "choix", "getting-started.html#define"},
+        {"select", "Selection_strat", "getting-started.html#select"},
+        {"meeting", "confront", "getting-started.html#confront"},
+        {"load_strats", "Saisie_load_strat", "getting-started.html#files"},
+        {"save_strats", "Saisie_save_strat", "getting-started.html#files"},
+        {"load_meeting", "Saisie_load_meet", "getting-started.html#files"},
+        {"a_propos_de", "a_propos", "getting-started.html"},
+    };
+    for (const auto& r : rows) QTest::newRow(r[1]) << r[0] << r[1] << r[2];
+}
+
+void HelpTest::f1InEachDialog() {
+    QFETCH(QString, item);
+    QFETCH(QString, dialog);
+    QFETCH(QString, page);
+    test::TestWindow w;
+    w.window->show();
+    QUrl shown;
+    bool helpVisible = false, found = false;
+    OnModal(dialog, [&](QDialog* d) {
+        SendF1(d);
+        // The help belongs to the dialog, which would otherwise block it.
+        if (HelpWindow* help = HelpOf(d)) {
+            shown = help->browser()->source();
+            helpVisible = help->isVisible();
+        }
+        d->reject();
+    }, &found);
+    w.window->action(item)->trigger();
+    QVERIFY(found);
+    QVERIFY(helpVisible);
+    QCOMPARE(shown, QUrl(QStringLiteral("qrc:/help/") + page));
+    QVERIFY2(HasAnchor(PageText(shown), shown.fragment()) || !shown.hasFragment(), qPrintable(page));
+}
+
+void HelpTest::f1InTheResultWindows_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("modal");  // shown modally (exec or application-modal), else a plain window
+    QTest::newRow("gener") << "generations" << "gener" << "getting-started.html#generations" << false;
+    QTest::newRow("trace_matrix") << "trace_matrice" << "trace_matrix" << "getting-started.html#generations" << true;
+    QTest::newRow("trace_tournament") << "tournoi_menu" << "trace_tournament" << "getting-started.html#generations" << true;
+    QTest::newRow("export_chart") << "export_chart" << "export_chart" << "getting-started.html#export" << true;
+    QTest::newRow("export_tables") << "export_tables" << "export_tables" << "getting-started.html#export" << true;
+}
+
+void HelpTest::f1InTheResultWindows() {
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    QFETCH(QString, page);
+    QFETCH(bool, modal);
+    test::TestWindow w;
+    w.window->show();
+    QVERIFY(w.window->LoadMeeting(DUELLO_DATA_DIR "/classics.met", false));
+    QUrl shown;
+    bool found = false;
+    if (modal) {
+        OnModal(window, [&](QDialog* d) {
+            SendF1(d);
+            if (HelpWindow* help = HelpOf(d)) shown = help->browser()->source();
+            d->reject();
+        }, &found);
+        w.window->action(item)->trigger();
+        QTRY_VERIFY(found);
+    } else {
+        w.window->action(item)->trigger();
+        auto* opened = w.window->findChild<QWidget*>(window);
+        QVERIFY(opened && opened->isVisible());
+        SendF1(opened);
+        HelpWindow* help = HelpOf(opened);
+        QVERIFY(help);
+        shown = help->browser()->source();
+        opened->hide();
+    }
+    QCOMPARE(shown, QUrl(QStringLiteral("qrc:/help/") + page));
+    QVERIFY(HasAnchor(PageText(shown), shown.fragment()));
+}
+
+QTEST_MAIN(HelpTest)
+#include "help_test.moc"
