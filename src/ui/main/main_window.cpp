@@ -229,6 +229,7 @@ void MainWindow::BuildMenus() {
     AddItem(trace, QStringLiteral("meeting"), QStringLiteral("meeting"));
     AddItem(trace, QStringLiteral("tournoi_menu"), QStringLiteral("tournament"));
     AddItem(trace, QStringLiteral("run_details"), QStringLiteral("run details"));
+    AddItem(trace, QStringLiteral("robustness"), QStringLiteral("robustness"));
 
     QAction* about = command("a_propos_de", "&About");
     about->setEnabled(true);
