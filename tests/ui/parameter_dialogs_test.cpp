@@ -15,6 +15,7 @@
 #include "ui/main/origin_dialog.h"
 #include "ui/main/population_dialog.h"
 #include "ui/main/random_meeting_dialog.h"
+#include "ui/views/confrontation_window.h"
 #include "support/fixtures.h"
 
 using namespace duello;
@@ -59,6 +60,8 @@ private slots:
     void populationStored();
     void populationRefused_data();
     void populationRefused();
+    void textOutsideWindows1252IsRefused_data();
+    void textOutsideWindows1252IsRefused();
     void menuItemsEnabled();
 };
 
@@ -343,6 +346,59 @@ void ParameterDialogsTest::menuItemsEnabled() {
     MainWindow window(Options(ui));
     for (const char* name : {"matrix_points", "longueur_rencontres", "Rndo_orig_menu", "rnd_mp", "select", "meeting"})
         QVERIFY2(window.action(QString::fromLatin1(name))->isEnabled(), name);
+}
+
+void ParameterDialogsTest::textOutsideWindows1252IsRefused_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<bool>("staysOpen");
+    // A number followed by a character the core cannot hold would read as the number alone.
+    QTest::newRow("meeting length") << "Saisie_l" << "Text1" << "5日" << "U+65E5" << true;
+    QTest::newRow("random origin") << "Randomi" << "Text1" << "１２" << "U+FF11" << true;
+    QTest::newRow("population") << "Popul" << "Text1" << "50Ω" << "U+03A9" << true;
+    QTest::newRow("payoff") << "s_matrix" << "b_tc" << "5→" << "U+2192" << true;
+    QTest::newRow("random meeting, closes as on its other refusals") << "Rnd_meeting" << "max_pop" << "200✓"
+                                                                     << "U+2713" << false;
+    QTest::newRow("confrontation length") << "confront" << "Text1" << "30日" << "U+65E5" << true;
+}
+
+void ParameterDialogsTest::textOutsideWindows1252IsRefused() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, character);
+    QFETCH(bool, staysOpen);
+    World w;
+    w.Selection = {test::Periodic("C"), test::Periodic("D")};
+    w.populationIndex = 0;
+    const World before = w;
+    ScriptedUi ui;
+    std::unique_ptr<QWidget> window;
+    if (dialog == "Saisie_l") window = std::make_unique<LengthDialog>(w, ui);
+    if (dialog == "Randomi") window = std::make_unique<OriginDialog>(w, ui);
+    if (dialog == "Popul") window = std::make_unique<PopulationDialog>(w, ui, QString());
+    if (dialog == "s_matrix") window = std::make_unique<MatrixDialog>(w, ui);
+    if (dialog == "Rnd_meeting") window = std::make_unique<RandomMeetingDialog>(w, ui);
+    if (dialog == "confront") window = std::make_unique<ConfrontationWindow>(w, ui);
+    QVERIFY(window);
+    window->show();
+    QLineEdit* edit = Box(window.get(), box.toUtf8().constData());
+    QVERIFY(edit);
+    edit->setText(text);
+    Click(window.get(), dialog == "confront" ? "Command2" : "Command1");
+    QCOMPARE(window->isVisible(), staysOpen);
+    QCOMPARE(ui.Messages(), std::vector<std::string>{"The box can't hold the character " + character.toStdString() +
+                                                     ": DUELLO keeps its texts in Windows-1252, which has no such "
+                                                     "character."});
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(w.MeetingLength, before.MeetingLength);
+    QCOMPARE(w.RandomOrigin, before.RandomOrigin);
+    QCOMPARE(w.Payoff.T, before.Payoff.T);
+    QCOMPARE(w.RandomMeeting.MaxPopulation, before.RandomMeeting.MaxPopulation);
+    QCOMPARE(w.Selection[0].Population, before.Selection[0].Population);
+    QCOMPARE(w.ResultsValid, before.ResultsValid);
 }
 
 QTEST_MAIN(ParameterDialogsTest)

@@ -16,6 +16,7 @@ LengthDialog::LengthDialog(World& world, Ui& ui, QWidget* parent) : QDialog(pare
     QPushButton* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), 12, 3480, 120, 975, 495);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {
+        if (RefusedBoxText(ui_, {text1_->text()})) return;
         if (StoreMeetingLength(world_, ui_, FromQt(text1_->text()))) accept();
     });
     SetTabOrder({text1_, ok});

@@ -56,6 +56,7 @@ void MatrixDialog::Fill(int r, int s, int t, int p) {
 }
 
 void MatrixDialog::Ok() {
+    if (RefusedBoxText(ui_, {bCc_->text(), bCt_->text(), bTc_->text(), bTt_->text()})) return;
     const MatrixTexts texts{FromQt(bCc_->text()), FromQt(bCt_->text()), FromQt(bTc_->text()), FromQt(bTt_->text())};
     if (StoreMatrix(world_, ui_, texts)) accept();
 }

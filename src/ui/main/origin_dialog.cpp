@@ -16,6 +16,7 @@ OriginDialog::OriginDialog(World& world, Ui& ui, QWidget* parent) : QDialog(pare
     QPushButton* cancel =
         MakeButton(this, QStringLiteral("Command2"), QStringLiteral("Cancel"), kPlainPoints, 960, 960, 1215, 495);
     connect(ok, &QPushButton::clicked, this, [this] {
+        if (RefusedBoxText(ui_, {text1_->text()})) return;
         if (StoreRandomOrigin(world_, ui_, FromQt(text1_->text()))) accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

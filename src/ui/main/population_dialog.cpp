@@ -18,6 +18,7 @@ PopulationDialog::PopulationDialog(World& world, Ui& ui, const QString& text, QW
     QPushButton* cancel =
         MakeButton(this, QStringLiteral("Command2"), QStringLiteral("Cancel"), kPlainPoints, 120, 1080, 1215, 495);
     connect(ok, &QPushButton::clicked, this, [this] {
+        if (RefusedBoxText(ui_, {text1_->text()})) return;
         if (StorePopulation(world_, ui_, world_.populationIndex, FromQt(text1_->text()))) accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

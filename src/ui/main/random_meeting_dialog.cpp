@@ -83,6 +83,11 @@ RandomMeetingDialog::RandomMeetingDialog(World& world, Ui& ui, QWidget* parent)
 }
 
 void RandomMeetingDialog::Ok() {
+    // Refused as the dialog's own checks are: after the message the dialog closes.
+    if (RefusedBoxText(ui_, {maxStrat_->text(), minStrat_->text(), maxPop_->text(), minPop_->text()})) {
+        reject();
+        return;
+    }
     const RandomMeetingTexts texts{FromQt(maxStrat_->text()), FromQt(minStrat_->text()), FromQt(maxPop_->text()),
                                    FromQt(minPop_->text()), includeRndDef_->isChecked()};
     if (StoreRandomMeetingSettings(world_, ui_, texts)) accept();
