@@ -15,6 +15,7 @@
 #include "ui/qt_text.h"
 #include "ui/views/context_menus.h"
 #include "ui/views/generations_window.h"
+#include "ui/views/robustness_window.h"
 #include "ui/views/trace_window.h"
 
 namespace duello::ui {
@@ -79,6 +80,7 @@ Commands::Commands(MainWindow& window)
     item("trace_matrice", &Commands::TraceMatrix);
     item("generations", &Commands::TraceGenerations);
     item("tournoi_menu", &Commands::TraceTournament);
+    item("robustness", &Commands::TraceRobustness);
 
     AddChartMenu(window.picture1(), *ui_);
     AddChartMenu(window.picture2(), *ui_);
@@ -221,6 +223,14 @@ void Commands::TraceGenerations() {
     gener.show();
     gener.raise();
     gener.activateWindow();
+}
+
+void Commands::TraceRobustness() {
+    // One robustness window, kept while the main window lives; it reads the selection at each Run.
+    if (!robustness_) robustness_ = new RobustnessWindow(window_.world(), *ui_, &window_);
+    robustness_->show();
+    robustness_->raise();
+    robustness_->activateWindow();
 }
 
 // The main window's side of this area.

@@ -226,6 +226,7 @@ void MainWindow::BuildMenus() {
     AddItem(trace, QStringLiteral("generations"), QStringLiteral("generations"));
     AddItem(trace, QStringLiteral("meeting"), QStringLiteral("meeting"));
     AddItem(trace, QStringLiteral("tournoi_menu"), QStringLiteral("tournament"));
+    AddItem(trace, QStringLiteral("robustness"), QStringLiteral("robustness"));
 
     QAction* about = command("a_propos_de", "&About");
     about->setEnabled(true);
