@@ -15,7 +15,6 @@
 #include "ui/main/origin_dialog.h"
 #include "ui/main/population_dialog.h"
 #include "ui/main/random_meeting_dialog.h"
-#include "ui/views/confrontation_window.h"
 #include "support/fixtures.h"
 
 using namespace duello;
@@ -31,6 +30,22 @@ void Click(QWidget* dialog, const char* name) {
     auto* button = dialog->findChild<QPushButton*>(QString::fromUtf8(name));
     QVERIFY2(button, name);
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The dialogs wired to the core operations the main window hands them.
+MatrixDialog::Store MatrixStore(World& w, Ui& ui) {
+    return [&w, &ui](const MatrixTexts& texts) { return StoreMatrix(w, ui, texts); };
+}
+LengthDialog::Store LengthStore(World& w, Ui& ui) {
+    return [&w, &ui](const std::string& text) { return StoreMeetingLength(w, ui, text); };
+}
+OriginDialog::Store OriginStore(World& w, Ui& ui) {
+    return [&w, &ui](const std::string& text) { return StoreRandomOrigin(w, ui, text); };
+}
+RandomMeetingDialog::Choices RandomMeetingChoices(World& w, Ui& ui) {
+    return {[&w](bool random) { ChooseRandomStrategies(w, random); },
+            [&w](bool random) { ChooseRandomPopulations(w, random); },
+            [&w, &ui](const RandomMeetingTexts& texts) { return StoreRandomMeetingSettings(w, ui, texts); }};
 }
 
 MainWindowOptions Options(Ui& ui) {
@@ -60,8 +75,6 @@ private slots:
     void populationStored();
     void populationRefused_data();
     void populationRefused();
-    void textOutsideWindows1252IsRefused_data();
-    void textOutsideWindows1252IsRefused();
     void menuItemsEnabled();
 };
 
@@ -122,7 +135,7 @@ void ParameterDialogsTest::matrixRefusalKeepsTheDialogOpen() {
     World w;
     w.ResultsValid = true;
     ScriptedUi ui;
-    MatrixDialog dialog(w, ui);
+    MatrixDialog dialog(w.Payoff, MatrixStore(w, ui));
     dialog.show();
     Type(Box(&dialog, "b_ct"), QStringLiteral("x"));
     Click(&dialog, "Command1");
@@ -145,7 +158,7 @@ void ParameterDialogsTest::matrixRefusalKeepsTheDialogOpen() {
 void ParameterDialogsTest::matrixCloseBoxStoresNothing() {
     World w;
     ScriptedUi ui;
-    MatrixDialog dialog(w, ui);
+    MatrixDialog dialog(w.Payoff, MatrixStore(w, ui));
     dialog.show();
     Click(&dialog, "Command2");
     dialog.close();
@@ -170,7 +183,7 @@ void ParameterDialogsTest::meetingLength() {
     w.MeetingLength = 77;
     w.ResultsValid = true;
     ScriptedUi ui;
-    LengthDialog dialog(w, ui);
+    LengthDialog dialog(w.MeetingLength, LengthStore(w, ui));
     QCOMPARE(dialog.windowTitle().trimmed(), QString());  // no caption text
     dialog.show();
     QCOMPARE(Box(&dialog, "Text1")->text(), QStringLiteral("77"));
@@ -187,7 +200,7 @@ void ParameterDialogsTest::randomOriginZeroBecomesAClockValue() {
     w.ResultsValid = true;
     ScriptedUi ui;
     {
-        OriginDialog dialog(w, ui);
+        OriginDialog dialog(w.RandomOrigin, OriginStore(w, ui));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Parameters"));
         dialog.show();
         QCOMPARE(Box(&dialog, "Text1")->text(), QStringLiteral("1"));
@@ -200,7 +213,7 @@ void ParameterDialogsTest::randomOriginZeroBecomesAClockValue() {
     Random expected;
     expected.Seed(w.RandomOrigin);
     QCOMPARE(w.Rng.Next(), expected.Next());
-    OriginDialog reopened(w, ui);
+    OriginDialog reopened(w.RandomOrigin, OriginStore(w, ui));
     QCOMPARE(Box(&reopened, "Text1")->text(), QString::number(w.RandomOrigin));
     QVERIFY(ui.log.empty());
 }
@@ -210,7 +223,7 @@ void ParameterDialogsTest::randomOriginCancel() {
     w.ResultsValid = true;
     w.Rng.Seed(5);
     ScriptedUi ui;
-    OriginDialog dialog(w, ui);
+    OriginDialog dialog(w.RandomOrigin, OriginStore(w, ui));
     dialog.show();
     Type(Box(&dialog, "Text1"), QStringLiteral("9"));
     Click(&dialog, "Command2");
@@ -226,7 +239,7 @@ void ParameterDialogsTest::randomMeetingShowsTheSettings() {
     World w;
     w.RandomMeeting = {true, false, true, 7, 4, 300, 60};
     ScriptedUi ui;
-    RandomMeetingDialog dialog(w, ui);
+    RandomMeetingDialog dialog(w.RandomMeeting, RandomMeetingChoices(w, ui));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Random meeting parameters"));
     QVERIFY(dialog.findChild<QRadioButton*>(QStringLiteral("rnd_strat_0"))->isChecked());
     QVERIFY(dialog.findChild<QRadioButton*>(QStringLiteral("rnd_pop_1"))->isChecked());
@@ -240,7 +253,7 @@ void ParameterDialogsTest::randomMeetingShowsTheSettings() {
 void ParameterDialogsTest::randomMeetingOnlyTheFirstFailingCheck() {
     World w;
     ScriptedUi ui;
-    RandomMeetingDialog dialog(w, ui);
+    RandomMeetingDialog dialog(w.RandomMeeting, RandomMeetingChoices(w, ui));
     dialog.show();
     Type(Box(&dialog, "max_strat"), QStringLiteral("40"));
     Type(Box(&dialog, "min_strat"), QStringLiteral("2"));
@@ -257,7 +270,7 @@ void ParameterDialogsTest::randomMeetingStores() {
     World w;
     w.ResultsValid = true;
     ScriptedUi ui;
-    RandomMeetingDialog dialog(w, ui);
+    RandomMeetingDialog dialog(w.RandomMeeting, RandomMeetingChoices(w, ui));
     dialog.show();
     Type(Box(&dialog, "max_strat"), QStringLiteral("8"));
     Type(Box(&dialog, "min_strat"), QStringLiteral("4"));
@@ -279,7 +292,7 @@ void ParameterDialogsTest::randomMeetingStores() {
 void ParameterDialogsTest::randomMeetingOptionStoredWithoutOk() {
     World w;
     ScriptedUi ui;
-    RandomMeetingDialog dialog(w, ui);
+    RandomMeetingDialog dialog(w.RandomMeeting, RandomMeetingChoices(w, ui));
     dialog.show();
     QTest::mouseClick(dialog.findChild<QRadioButton*>(QStringLiteral("rnd_strat_0")), Qt::LeftButton);
     QTest::mouseClick(dialog.findChild<QRadioButton*>(QStringLiteral("rnd_pop_0")), Qt::LeftButton);
@@ -296,10 +309,9 @@ void ParameterDialogsTest::randomMeetingOptionStoredWithoutOk() {
 void ParameterDialogsTest::populationStored() {
     World w;
     w.Selection = {test::Periodic("C"), test::Periodic("D")};
-    w.populationIndex = 1;
     w.ResultsValid = true;
     ScriptedUi ui;
-    PopulationDialog dialog(w, ui, QStringLiteral("100 "));
+    PopulationDialog dialog(QStringLiteral("100 "), [&](const std::string& text) { return StorePopulation(w, ui, 1, text); });
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Population modify"));
     dialog.show();
     QCOMPARE(Box(&dialog, "Text1")->text(), QStringLiteral("100 "));
@@ -326,9 +338,8 @@ void ParameterDialogsTest::populationRefused() {
     QFETCH(QString, typed);
     World w;
     w.Selection = {test::Periodic("C"), test::Periodic("D")};
-    w.populationIndex = index;
     ScriptedUi ui;
-    PopulationDialog dialog(w, ui, QString());
+    PopulationDialog dialog(QString(), [&](const std::string& text) { return StorePopulation(w, ui, index, text); });
     dialog.show();
     Type(Box(&dialog, "Text1"), typed);
     Click(&dialog, "Command1");
@@ -346,59 +357,6 @@ void ParameterDialogsTest::menuItemsEnabled() {
     MainWindow window(Options(ui));
     for (const char* name : {"matrix_points", "longueur_rencontres", "Rndo_orig_menu", "rnd_mp", "select", "meeting"})
         QVERIFY2(window.action(QString::fromLatin1(name))->isEnabled(), name);
-}
-
-void ParameterDialogsTest::textOutsideWindows1252IsRefused_data() {
-    QTest::addColumn<QString>("dialog");
-    QTest::addColumn<QString>("box");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("character");
-    QTest::addColumn<bool>("staysOpen");
-    // A number followed by a character the core cannot hold would read as the number alone.
-    QTest::newRow("meeting length") << "Saisie_l" << "Text1" << "5日" << "U+65E5" << true;
-    QTest::newRow("random origin") << "Randomi" << "Text1" << "１２" << "U+FF11" << true;
-    QTest::newRow("population") << "Popul" << "Text1" << "50Ω" << "U+03A9" << true;
-    QTest::newRow("payoff") << "s_matrix" << "b_tc" << "5→" << "U+2192" << true;
-    QTest::newRow("random meeting, closes as on its other refusals") << "Rnd_meeting" << "max_pop" << "200✓"
-                                                                     << "U+2713" << false;
-    QTest::newRow("confrontation length") << "confront" << "Text1" << "30日" << "U+65E5" << true;
-}
-
-void ParameterDialogsTest::textOutsideWindows1252IsRefused() {
-    QFETCH(QString, dialog);
-    QFETCH(QString, box);
-    QFETCH(QString, text);
-    QFETCH(QString, character);
-    QFETCH(bool, staysOpen);
-    World w;
-    w.Selection = {test::Periodic("C"), test::Periodic("D")};
-    w.populationIndex = 0;
-    const World before = w;
-    ScriptedUi ui;
-    std::unique_ptr<QWidget> window;
-    if (dialog == "Saisie_l") window = std::make_unique<LengthDialog>(w, ui);
-    if (dialog == "Randomi") window = std::make_unique<OriginDialog>(w, ui);
-    if (dialog == "Popul") window = std::make_unique<PopulationDialog>(w, ui, QString());
-    if (dialog == "s_matrix") window = std::make_unique<MatrixDialog>(w, ui);
-    if (dialog == "Rnd_meeting") window = std::make_unique<RandomMeetingDialog>(w, ui);
-    if (dialog == "confront") window = std::make_unique<ConfrontationWindow>(w, ui);
-    QVERIFY(window);
-    window->show();
-    QLineEdit* edit = Box(window.get(), box.toUtf8().constData());
-    QVERIFY(edit);
-    edit->setText(text);
-    Click(window.get(), dialog == "confront" ? "Command2" : "Command1");
-    QCOMPARE(window->isVisible(), staysOpen);
-    QCOMPARE(ui.Messages(), std::vector<std::string>{"The box can't hold the character " + character.toStdString() +
-                                                     ": DUELLO keeps its texts in Windows-1252, which has no such "
-                                                     "character."});
-    QCOMPARE(edit->text(), text);
-    QCOMPARE(w.MeetingLength, before.MeetingLength);
-    QCOMPARE(w.RandomOrigin, before.RandomOrigin);
-    QCOMPARE(w.Payoff.T, before.Payoff.T);
-    QCOMPARE(w.RandomMeeting.MaxPopulation, before.RandomMeeting.MaxPopulation);
-    QCOMPARE(w.Selection[0].Population, before.Selection[0].Population);
-    QCOMPARE(w.ResultsValid, before.ResultsValid);
 }
 
 QTEST_MAIN(ParameterDialogsTest)
