@@ -9,6 +9,7 @@
 #include "cli/numbers.h"
 #include "editors/define_strategy.h"
 #include "files/definition_file.h"
+#include "files/file_lock.h"
 
 namespace duello::cli {
 
@@ -74,6 +75,13 @@ int RunDefine(const DefineOptions& o, Streams io) {
     }
     for (const auto& a : o.answers) ui.answers.push_back(a == "yes");
 
+    // The file stays locked from its reading to the rename of the new version, so that two
+    // defines on one file at the same time both keep their strategy.
+    const std::optional<FileLock> lock = FileLock::Acquire(o.def);
+    if (!lock) {
+        ui.Message(LockRefusal(o.def));
+        return kRefused;
+    }
     // The file's strategies become the table; a file that does not read cleanly is never written over.
     World w;
     std::string fileComment;
@@ -102,7 +110,9 @@ int RunDefine(const DefineOptions& o, Streams io) {
     if (result.outcome == DefineOutcome::Declined) {
         return kOk;
     }
-    if (auto error = WriteDefinitionFile(o.def, fileComment, w.StrategyTable)) {
+    SaveOptions save;
+    save.lock = &*lock;
+    if (auto error = WriteDefinitionFile(o.def, fileComment, w.StrategyTable, save)) {
         ui.Message(*error);
         return kRefused;
     }

@@ -252,15 +252,6 @@ int SelectList(World& w, StreamUi& ui, const std::string& select, bool complete)
     return -1;
 }
 
-// Splits "MIN,MAX" into its two texts.
-bool SplitPair(const std::string& text, std::string& min, std::string& max) {
-    const auto comma = text.find(',');
-    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) return false;
-    min = text.substr(0, comma);
-    max = text.substr(comma + 1);
-    return true;
-}
-
 struct SweepOptions {
     std::string meeting, def, select, matrix, seeds, noise, records, format = "text";
     bool randomMeeting = false, randomStrategies = false, randomPopulations = false, includeRandom = false;
@@ -323,8 +314,8 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
         s.RandomPopulations = o.randomPopulations;
         RandomMeetingTexts texts{std::to_string(s.MaxStrategies), std::to_string(s.MinStrategies),
                                  std::to_string(s.MaxPopulation), std::to_string(s.MinPopulation), o.includeRandom};
-        if ((!o.strategies.empty() && !SplitPair(o.strategies, texts.minStrategies, texts.maxStrategies)) ||
-            (!o.populations.empty() && !SplitPair(o.populations, texts.minPopulation, texts.maxPopulation))) {
+        if ((!o.strategies.empty() && !SplitDecimalPair(o.strategies, texts.minStrategies, texts.maxStrategies)) ||
+            (!o.populations.empty() && !SplitDecimalPair(o.populations, texts.minPopulation, texts.maxPopulation))) {
             ui.Message("--strategies and --populations take two numbers MIN,MAX");
             return kUsage;
         }

@@ -18,15 +18,6 @@ namespace duello::cli {
 
 namespace {
 
-// Splits "MIN,MAX" into its two texts, each a decimal whole number (the dialog's checks judge the range).
-bool SplitPair(const std::string& text, std::string& min, std::string& max) {
-    const auto comma = text.find(',');
-    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) return false;
-    min = text.substr(0, comma);
-    max = text.substr(comma + 1);
-    return IsDecimalText(min) && IsDecimalText(max);
-}
-
 void AddFormatOption(CLI::App* cmd, std::string& format) {
     cmd->add_option("--format", format, "Output: text or json")->check(CLI::IsMember({"text", "json"}))->capture_default_str();
 }
@@ -110,8 +101,8 @@ int RunRandomMeeting(const RandomMeetingOptions& o, Streams io) {
     // The limits go through the checks of the random-meeting parameters dialog.
     RandomMeetingTexts texts{std::to_string(s.MaxStrategies), std::to_string(s.MinStrategies),
                              std::to_string(s.MaxPopulation), std::to_string(s.MinPopulation), o.includeRandom};
-    if ((!o.strategies.empty() && !SplitPair(o.strategies, texts.minStrategies, texts.maxStrategies)) ||
-        (!o.populations.empty() && !SplitPair(o.populations, texts.minPopulation, texts.maxPopulation))) {
+    if ((!o.strategies.empty() && !SplitDecimalPair(o.strategies, texts.minStrategies, texts.maxStrategies)) ||
+        (!o.populations.empty() && !SplitDecimalPair(o.populations, texts.minPopulation, texts.maxPopulation))) {
         ui.Message("--strategies and --populations take two numbers MIN,MAX");
         return kUsage;
     }

@@ -31,6 +31,14 @@ std::optional<long long> DecimalNumber(std::string_view text, long long min, lon
     return value;
 }
 
+bool SplitDecimalPair(const std::string& text, std::string& min, std::string& max) {
+    const auto comma = text.find(',');
+    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) return false;
+    min = text.substr(0, comma);
+    max = text.substr(comma + 1);
+    return IsDecimalText(min) && IsDecimalText(max);
+}
+
 namespace {
 
 constexpr const char* kNotDecimal = " is not a whole number written in decimal digits";

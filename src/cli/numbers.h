@@ -20,6 +20,10 @@ std::optional<long long> DecimalNumber(std::string_view text,
 /// True when the text is an optional sign followed by digits only, however many.
 bool IsDecimalText(std::string_view text);
 
+/// Splits "MIN,MAX" into its two texts, each a decimal whole number (the random-meeting dialog's checks
+/// then judge their range); false when the text is not two of them separated by one comma.
+bool SplitDecimalPair(const std::string& text, std::string& min, std::string& max);
+
 /// An option check for a decimal whole number from min to max. The option receives the number
 /// without its leading zeros, so that CLI11 (which reads "010" as octal) takes it as written.
 CLI::Validator Decimal(long long min, long long max);

@@ -1,10 +1,14 @@
 #include "files/text_lines.h"
 
+#include "files/file_lock.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +17,21 @@
 #include <system_error>
 
 namespace duello {
+
+namespace {
+
+// The process's file creation mask, read without changing it where the system tells it.
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+}  // namespace
 
 std::optional<std::string> ReadRegularFile(const std::string& path) {
     // Checked before opening, so that a folder, a device or a FIFO is never opened for reading.
@@ -131,40 +150,60 @@ std::optional<std::string> SaveLines(const std::string& path, const std::vector<
 
 std::optional<std::string> SaveText(const std::string& path, const std::string& content, const SaveOptions& options) {
     namespace fs = std::filesystem;
-    const fs::path target(path);
     const std::string failure = "The file " + path + " could not be written; nothing was changed.";
-    std::error_code ec;
-    if (target.filename().empty() || fs::is_directory(target, ec)) return failure;
+    if (fs::path(path).filename().empty()) return failure;
 
-    // A temporary name beside the target, so that the rename stays on one file system.
-    fs::path temp;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = target;
-        candidate += ".tmp" + std::to_string(attempt);
-        if (!fs::exists(candidate, ec)) {
-            temp = candidate;
-            break;
-        }
+    std::optional<FileLock> ownLock;
+    const FileLock* lock = options.lock;
+    if (!lock) {
+        ownLock = FileLock::Acquire(path, options.lockTimeout);
+        if (!ownLock) return LockRefusal(path);
+        lock = &*ownLock;
     }
-    if (temp.empty()) return failure;
+    // Through a symbolic link the file it points to is written; the link stays.
+    const std::string& target = lock->Target();
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) return failure;  // a folder, a device, a FIFO: never replaced
 
-    bool written = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) {
-            const std::size_t size = content.size() < options.failAfterBytes ? content.size() : options.failAfterBytes;
-            out.write(content.data(), static_cast<std::streamsize>(size));
-            out.flush();
-            written = out.good() && size == content.size();
-        }
+    // A unique temporary name beside the target, so that the rename stays on one file system and
+    // neither leftovers of interrupted saves nor a long name get in the way.
+    const fs::path folder = fs::path(target).parent_path();
+    std::string temp = (folder.empty() ? fs::path(".duello-XXXXXX") : folder / ".duello-XXXXXX").string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return failure;
+    const auto fail = [&] {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return failure;
+    };
+    // The new file keeps the old one's permission bits (and owner, where allowed); a new file gets
+    // those an ordinary creation would give it.
+    if (exists) {
+        // Owner first (a change of owner may clear set-id bits), then the bits. Changing the owner
+        // is allowed to root only, and needs no mending for a file of one's own.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) (void)!::fchown(fd, old.st_uid, old.st_gid);
+        if (::fchmod(fd, old.st_mode & 07777) != 0) return fail();
+    } else if (::fchmod(fd, 0666 & ~CurrentUmask()) != 0) {
+        return fail();
     }
-    if (!written) {
-        fs::remove(temp, ec);
+    const std::size_t size = std::min(content.size(), options.failAfterBytes);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t wrote = ::write(fd, content.data() + done, size - done);
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            return fail();
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    if (size != content.size() || ::fsync(fd) != 0) return fail();
+    if (::close(fd) != 0) {
+        ::unlink(temp.c_str());
         return failure;
     }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
         return failure;
     }
     return std::nullopt;

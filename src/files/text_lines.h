@@ -2,6 +2,7 @@
 // CR LF on writing; a save goes through a temporary file renamed over the target.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <iosfwd>
 #include <optional>
@@ -62,18 +63,26 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 /// True when the path names a folder rather than a file (it ends with a separator): no file chosen.
 bool EndsWithSeparator(std::string_view path);
 
+class FileLock;
+
 /// Options of a save; tests use failAfterBytes to inject a write failure (a full disk).
 struct SaveOptions {
     std::size_t failAfterBytes = static_cast<std::size_t>(-1);
+    /// The lock of the target held by a read-modify-write; when null the save takes it itself.
+    const FileLock* lock = nullptr;
+    /// How long a save waits for another program's lock before it gives up.
+    std::chrono::milliseconds lockTimeout = std::chrono::seconds(10);
 };
 
-/// Writes the lines, each followed by CR LF, into a temporary file beside path and renames it over
-/// path. Returns an error text naming the file when the save failed; the old file is then intact.
+/// Writes the lines, each followed by CR LF, as SaveText does.
 std::optional<std::string> SaveLines(const std::string& path, const std::vector<std::string>& lines,
                                      const SaveOptions& options = {});
 
-/// Writes the content as it is, into a temporary file beside path renamed over path. Returns an
-/// error text naming the file when the save failed; the old file is then intact.
+/// Writes the content as it is into a temporary file of a unique name (mkstemp) beside the target,
+/// then renames it over the target, holding the target's lock (options.lock, or its own). Through a
+/// symbolic link the file it points to is written and the link stays; a rewritten file keeps its
+/// permission bits. Returns an error text naming the file when the save failed or the lock did not
+/// come in time; the old file is then intact.
 std::optional<std::string> SaveText(const std::string& path, const std::string& content,
                                     const SaveOptions& options = {});
 

@@ -1,10 +1,16 @@
 // duello-cli define in-process: the editor's checks and questions, the file written back, exit codes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "files/definition_file.h"
 #include "support/cli_runner.h"
 
 namespace duello {
@@ -68,6 +74,54 @@ TEST_F(CliDefine, MultiLineCommentsOfTheFileStayByteForByte) {
     auto r = Define({"--family", "1", "--box", "CD", "--name", "alt", "--comment", "a\nb"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(Read(), before + Strategy("alt", 1, "CD", "a\r\nb"));
+}
+
+TEST_F(CliDefine, FourProcessesDefiningInOneFileAtOnceAllKeepTheirStrategy) {
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        Write(std::string(kHead) + Strategy("tft", 2, "CCDCD"));
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < 4; ++i) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(start[1]);
+                char go;
+                (void)!::read(start[0], &go, 1);  // all four start when the pipe closes
+                const auto r = Define({"--family", "1", "--box", std::string(static_cast<std::size_t>(i + 1), 'D') + "C",
+                                       "--name", "p" + std::to_string(i)});
+                ::_exit(r.code);
+            }
+            children.push_back(pid);
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const DefinitionFileRead read = ReadDefinitions(file);
+        std::vector<std::string> names;
+        for (const auto& s : read.strategies) names.push_back(s.Name);
+        std::sort(names.begin() + 1, names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"tft", "p0", "p1", "p2", "p3"}));
+        EXPECT_TRUE(read.Clean());
+    }
+}
+
+TEST_F(CliDefine, SpecialFilesAreRefusedAtOnce) {
+    const std::string fifo = (dir / "pipe.def").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo, dir.string()}) {
+        auto r = RunCli({"define", "--def", path, "--family", "1", "--box", "C"});
+        EXPECT_EQ(r.code, 1) << path;
+        EXPECT_EQ(r.err, "The file " + path + " cannot be read.\n");
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST_F(CliDefine, MutantBoxesAndAccentedNames) {

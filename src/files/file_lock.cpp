@@ -1,0 +1,103 @@
+#include "files/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <thread>
+
+namespace duello {
+
+namespace fs = std::filesystem;
+
+std::string FollowLinks(const std::string& path) {
+    fs::path p(path);
+    for (int hops = 0; hops < 40; ++hops) {  // as many as the kernel follows
+        std::error_code ec;
+        if (!fs::is_symlink(p, ec)) break;
+        const fs::path link = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = link.is_absolute() ? link : p.parent_path() / link;
+    }
+    return p.string();
+}
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+// The same file (device and inode) for two stat results.
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Takes the lock of fd, waiting until the deadline; false when the time ran out.
+bool LockBy(int fd, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace
+
+std::optional<FileLock> FileLock::Acquire(const std::string& path, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const std::string target = FollowLinks(path);
+    for (;;) {
+        // The file itself when it exists: the lock is taken on the open file, then the path is
+        // checked to still lead to that file (a save renames a new file over it).
+        const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd >= 0) {
+            if (!LockBy(fd, deadline)) {
+                ::close(fd);
+                return std::nullopt;
+            }
+            struct stat held {}, now {};
+            if (::fstat(fd, &held) == 0 && ::stat(target.c_str(), &now) == 0 && SameFile(held, now))
+                return FileLock(fd, target);
+            ::close(fd);  // replaced meanwhile: lock the new file
+            continue;
+        }
+        // A file that cannot be opened cannot be locked either; the save will say what is wrong.
+        if (errno != ENOENT) return FileLock(-1, target);
+        // No file yet: its folder stands for it until the first save has put one there.
+        const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) return FileLock(-1, target);  // no folder: nothing can be written there
+        if (!LockBy(dir, deadline)) {
+            ::close(dir);
+            return std::nullopt;
+        }
+        struct stat st {};
+        if (::stat(target.c_str(), &st) != 0 && errno == ENOENT) return FileLock(dir, target);
+        ::close(dir);  // created meanwhile: lock the file
+    }
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_), target_(std::move(other.target_)) { other.fd_ = -1; }
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        target_ = std::move(other.target_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the flock
+}
+
+std::string LockRefusal(const std::string& path) {
+    return "The file " + path + " is being written by another program; nothing was changed.";
+}
+
+}  // namespace duello

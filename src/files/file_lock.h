@@ -1,0 +1,42 @@
+// An advisory lock on a file being rewritten, so that two programs saving one file one after the
+// other both keep what they wrote: a read-modify-write holds it from the read to the rename.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace duello {
+
+/// The file a path leads to once its symbolic links are followed (the link's target, even when it
+/// does not exist yet); the path itself when it is no link.
+std::string FollowLinks(const std::string& path);
+
+/// Holds an exclusive flock on the file a path leads to; when that file does not exist yet, on its
+/// folder until the file is there. Released when destroyed.
+class FileLock {
+public:
+    /// Waits at most timeout for the lock; nothing when another program keeps it longer. A file
+    /// or folder that cannot be opened gives a lock of nothing: writing there fails anyway.
+    static std::optional<FileLock> Acquire(const std::string& path,
+                                           std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+    /// The file written under this lock (the path with its links followed).
+    const std::string& Target() const { return target_; }
+
+private:
+    FileLock(int fd, std::string target) : fd_(fd), target_(std::move(target)) {}
+    int fd_ = -1;
+    std::string target_;
+};
+
+/// The message of a save that waited too long for the lock of path.
+std::string LockRefusal(const std::string& path);
+
+}  // namespace duello

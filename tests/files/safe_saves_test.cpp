@@ -1,0 +1,173 @@
+// Saves: unique temporary names, the lock of a read-modify-write, symbolic links and permission
+// bits kept.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "files/definition_file.h"
+#include "files/file_lock.h"
+#include "files/meeting_file.h"
+#include "files/strategy_files.h"
+#include "support/fixtures.h"
+#include "support/temp_folder.h"
+
+namespace duello {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Strategy;
+using test::TempFolder;
+
+const std::vector<StrategyRecord> kOne = {Strategy("a", kPeriodic, "C")};
+const std::string kOneText = DefinitionFileText("new", kOne);
+
+mode_t Mode(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+struct Obstacle {
+    const char* label;
+    std::string name;        // the file saved
+    std::vector<std::string> leftovers;  // files lying beside it before the save
+    friend void PrintTo(const Obstacle& c, std::ostream* os) { *os << c.label; }
+};
+
+class SaveObstacles : public ::testing::TestWithParam<Obstacle> {};
+
+TEST_P(SaveObstacles, NeitherLeftoversNorLongNamesStopASave) {
+    TempFolder dir;
+    const Obstacle& c = GetParam();
+    for (const auto& l : c.leftovers) dir.Write(l, "stale " + l);
+    const std::string path = dir.File(c.name);
+    ASSERT_FALSE(WriteDefinitionFile(path, "new", kOne));
+    EXPECT_EQ(TempFolder::Read(path), kOneText);
+    for (const auto& l : c.leftovers) EXPECT_EQ(TempFolder::Read(dir.File(l)), "stale " + l);  // never taken for the target
+    EXPECT_EQ(dir.Entries().size(), c.leftovers.size() + 1);  // no temporary file left behind
+}
+
+std::vector<std::string> StaleTemporaries() {
+    std::vector<std::string> names;
+    for (int i = 0; i < 100; ++i) names.push_back("X.DEF.tmp" + std::to_string(i));
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveObstacles,
+                         ::testing::Values(Obstacle{"stale_temporaries", "X.DEF", StaleTemporaries()},
+                                           Obstacle{"one_stale_temporary", "X.DEF", {"X.DEF.tmp0"}},
+                                           Obstacle{"name_of_254_characters", std::string(250, 'n') + ".DEF", {}},
+                                           Obstacle{"name_of_255_characters", std::string(251, 'n') + ".DEF", {}}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(SafeSaves, WritingThroughALinkWritesItsTargetAndTheLinkStays) {
+    TempFolder dir;
+    struct Row {
+        const char* link;
+        std::string target;  // as the link holds it
+        std::string written;  // the file that must hold the new content
+    };
+    dir.Write("real.def", "old");
+    dir.Write("sub/deep.def", "old");
+    const Row rows[] = {
+        {"rel.def", "real.def", dir.File("real.def")},
+        {"abs.def", dir.File("sub/deep.def"), dir.File("sub/deep.def")},
+        {"dangling.def", "sub/later.def", dir.File("sub/later.def")},
+        {"chain.def", "rel.def", dir.File("real.def")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.link);
+        fs::create_symlink(row.target, dir.File(row.link));
+        ASSERT_FALSE(WriteDefinitionFile(dir.File(row.link), "new", kOne));
+        EXPECT_TRUE(fs::is_symlink(dir.File(row.link)));
+        EXPECT_EQ(fs::read_symlink(dir.File(row.link)).string(), row.target);
+        EXPECT_EQ(TempFolder::Read(row.written), kOneText);
+    }
+    // The meeting writer and the save dialogs go through the same save.
+    World w;
+    w.Selection = {Strategy("a", kPeriodic, "C"), Strategy("b", kPeriodic, "D")};
+    for (auto& p : w.Selection) p.SourceFile = dir.File("real.def");
+    dir.Write("real.met", "old");
+    fs::create_symlink("real.met", dir.File("link.met"));
+    ScriptedUi ui;
+    ASSERT_TRUE(SaveMeeting(w, ui, dir.Path(), "link.met", "m"));
+    EXPECT_TRUE(fs::is_symlink(dir.File("link.met")));
+    EXPECT_NE(TempFolder::Read(dir.File("real.met")).find("meeting file type"), std::string::npos);
+}
+
+TEST(SafeSaves, ARewrittenFileKeepsItsPermissionBits) {
+    TempFolder dir;
+    for (mode_t mode : {mode_t{0640}, mode_t{0600}, mode_t{0644}, mode_t{0664}, mode_t{0444}}) {
+        SCOPED_TRACE(mode);
+        const std::string path = dir.Write("M.DEF", "old");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_FALSE(WriteDefinitionFile(path, "new", kOne));
+        EXPECT_EQ(TempFolder::Read(path), kOneText);
+        EXPECT_EQ(Mode(path), mode);
+        fs::remove(path);
+    }
+    // A new file gets what an ordinary creation gives it, not the temporary file's 0600.
+    const mode_t mask = ::umask(027);
+    const std::string fresh = dir.File("NEW.DEF");
+    ASSERT_FALSE(WriteDefinitionFile(fresh, "new", kOne));
+    ::umask(mask);
+    EXPECT_EQ(Mode(fresh), 0640);
+}
+
+TEST(SafeSaves, ASaveWaitsForTheLockThenRefusesNamingTheFile) {
+    TempFolder dir;
+    const std::string path = dir.Write("L.DEF", "old");
+    {
+        auto held = FileLock::Acquire(path);
+        ASSERT_TRUE(held);
+        SaveOptions impatient;
+        impatient.lockTimeout = std::chrono::milliseconds(50);
+        const auto error = WriteDefinitionFile(path, "new", kOne, impatient);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, "The file " + path + " is being written by another program; nothing was changed.");
+        EXPECT_EQ(TempFolder::Read(path), "old");
+
+        // Writing under the lock one holds goes through.
+        SaveOptions holder;
+        holder.lock = &*held;
+        ASSERT_FALSE(WriteDefinitionFile(path, "held", kOne, holder));
+        EXPECT_EQ(TempFolder::Read(path), DefinitionFileText("held", kOne));
+    }
+    // A program waiting while the file is replaced ends up holding the lock of the new file.
+    auto first = FileLock::Acquire(path);
+    ASSERT_TRUE(first);
+    std::optional<FileLock> second;
+    std::thread waiter([&] { second = FileLock::Acquire(path); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // most often it now waits on the old file
+    SaveOptions holder;
+    holder.lock = &*first;
+    ASSERT_FALSE(WriteDefinitionFile(path, "first", kOne, holder));
+    first.reset();
+    waiter.join();
+    ASSERT_TRUE(second);
+    SaveOptions impatient;
+    impatient.lockTimeout = std::chrono::milliseconds(50);
+    EXPECT_TRUE(WriteDefinitionFile(path, "third", kOne, impatient));
+    EXPECT_EQ(TempFolder::Read(path), DefinitionFileText("first", kOne));
+}
+
+TEST(SafeSaves, WhatIsNoRegularFileIsNeverReplaced) {
+    TempFolder dir;
+    const std::string fifo = dir.File("pipe.def");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(dir.File("folder.def"));
+    for (const std::string& path : {fifo, dir.File("folder.def")}) {
+        SCOPED_TRACE(path);
+        const auto error = WriteDefinitionFile(path, "new", kOne);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, "The file " + path + " could not be written; nothing was changed.");
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_directory(dir.File("folder.def")));
+}
+
+}  // namespace
+}  // namespace duello
