@@ -199,6 +199,7 @@ void HelpTest::f1InEachDialog_data() {
         {"save_strats", "Saisie_save_strat", "getting-started.html#files"},
         {"load_meeting", "Saisie_load_meet", "getting-started.html#files"},
         {"a_propos_de", "a_propos", "getting-started.html"},
+        {"noise_menu", "Noise_dialog", "getting-started.html#noise"},
     };
     for (const auto& r : rows) QTest::newRow(r[1]) << r[0] << r[1] << r[2];
 }
