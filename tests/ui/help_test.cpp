@@ -17,6 +17,7 @@
 #include <QToolTip>
 
 #include "editors/editor_families.h"
+#include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_forms.h"
 #include "ui/grid.h"
@@ -305,7 +306,7 @@ void HelpTest::everyEditorBoxSaysWhatItDecides() {
     QVERIFY(editor);
     QSet<QString> tips;
     QStringList names{QStringLiteral("Text2")};
-    for (const EditorBox& b : FindEditorFamily(family)->boxes) names << QString::fromLatin1(b.name);
+    for (const char* box : ui::FindEditorControls(family)->boxes) names << QString::fromLatin1(box);
     for (const QString& name : names) {
         auto* w = editor->findChild<QWidget*>(name);
         QVERIFY2(w, qPrintable(name));
@@ -314,7 +315,7 @@ void HelpTest::everyEditorBoxSaysWhatItDecides() {
     }
     QCOMPARE(tips.size(), names.size());  // no two boxes claim to decide the same thing
     QCOMPARE(editor->findChild<QWidget*>(box)->toolTip(), tip);
-    QVERIFY(!editor->findChild<QWidget*>(QLatin1String(FindEditorFamily(family)->commentBox))->toolTip().isEmpty());
+    QVERIFY(!editor->findChild<QWidget*>(QLatin1String(ui::FindEditorControls(family)->commentBox))->toolTip().isEmpty());
 }
 
 void HelpTest::mainWindowControlsHaveTooltips() {
