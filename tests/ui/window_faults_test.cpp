@@ -207,7 +207,7 @@ void WindowFaultsTest::mainGridHeaderIsNotTealBeyondItsHeadings() {
     TestWindow t;
     t.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-    QHeaderView* header = t.window->grid1()->horizontalHeader();
+    QHeaderView* header = t.window->meetingGrid()->horizontalHeader();
     const int end = header->sectionViewportPosition(1) + header->sectionSize(1);
     QVERIFY(end + 4 < header->width());  // the two columns leave room at the right
     const QImage image = header->grab().toImage();
