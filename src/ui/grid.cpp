@@ -54,6 +54,12 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent) {
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::white);
     setPalette(pal);
+    // Beyond the last heading the header shows the headings' own colour, not the window's teal.
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        QPalette headings = header->palette();
+        headings.setColor(QPalette::Window, headings.color(QPalette::Button));
+        header->setPalette(headings);
+    }
     SetRows(2);
     SetCols(2);
 }
@@ -126,6 +132,11 @@ void Grid::SetCell(int row, int col, const QString& text) {
         setItem(row - fixedRows_, col - fixedCols_, it);
     }
     it->setText(text);
+}
+
+QTableWidgetItem* Grid::CellItem(int row, int col) const {
+    if (row < fixedRows_ || col < fixedCols_) return nullptr;
+    return item(row - fixedRows_, col - fixedCols_);
 }
 
 void Grid::SetColWidth(int col, int twips) {

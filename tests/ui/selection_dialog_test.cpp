@@ -1,4 +1,4 @@
-// The selection dialog driven through its widgets: Add, Add all, Substract, the population dialog
+// The selection dialog driven through its widgets: Add, Add all, Subtract, the population dialog
 // on a double-click, and OK through the main window's "&Select".
 #include <QAction>
 #include <QLineEdit>
@@ -168,7 +168,7 @@ void SelectionDialogTest::doubleClickChangesThePopulation() {
     }, &found);
     DoubleClickLine(Chosen(&dialog), 1);
     QVERIFY(found);
-    QCOMPARE(w.populationIndex, 1);
+    QCOMPARE(dialog.PopulationIndex(), 1);
     QCOMPARE(int(w.Selection[1].Population), 150);
     QCOMPARE(Lines(Chosen(&dialog)), (QStringList{"100   s1", "150   s2"}));
 
@@ -192,11 +192,17 @@ void SelectionDialogTest::doubleClickChangesThePopulation() {
 void SelectionDialogTest::doubleClickWithoutALineRefusesOk() {
     World w = TableOf(2);
     w.Selection = w.StrategyTable;
-    w.populationIndex = 1;  // left by an earlier double-click
     ScriptedUi ui;
     SelectionDialog dialog(w, ui);
     dialog.show();
     QListWidget* chosen = Chosen(&dialog);
+    // An earlier double-click designated participant 1 and was cancelled.
+    OnModal(QStringLiteral("Popul"), [](QDialog* popul) {
+        QTest::mouseClick(popul->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+    });
+    DoubleClickLine(chosen, 1);
+    QCOMPARE(dialog.PopulationIndex(), 1);
+    chosen->clearSelection();
     bool found = false;
     bool refusedAndOpen = false;
     OnModal(QStringLiteral("Popul"), [&](QDialog* popul) {
@@ -211,6 +217,7 @@ void SelectionDialogTest::doubleClickWithoutALineRefusesOk() {
     QTest::mouseDClick(chosen->viewport(), Qt::LeftButton, {}, QPoint(10, chosen->viewport()->height() - 5));
     QVERIFY(found);
     QVERIFY(refusedAndOpen);
+    QCOMPARE(dialog.PopulationIndex(), -1);
     QCOMPARE(int(w.Selection[0].Population), 100);
     QCOMPARE(int(w.Selection[1].Population), 100);
 }
@@ -230,7 +237,7 @@ void SelectionDialogTest::okShowsTheSelectionAndComputes() {
     window.action(QStringLiteral("select"))->trigger();
     QVERIFY(found);
     QVERIFY(!window.world().ResultsValid);  // cleared; the computation runs once the command has returned
-    Grid* grid = window.grid1();
+    Grid* grid = window.meetingGrid();
     QCOMPARE(grid->Rows(), 4);
     QCOMPARE(grid->Cell(1, 0), QStringLiteral("tit for tat"));
     QCOMPARE(grid->Cell(2, 0), QStringLiteral("always defect"));
@@ -254,10 +261,10 @@ void SelectionDialogTest::closeBoxKeepsTheSelectionOnly() {
     window.action(QStringLiteral("select"))->trigger();
     QCOMPARE(window.world().SelectionCount(), window.world().StrategyCount());
     // Nothing is computed; the results were those of other participants, the grid shows the new ones.
-    QVERIFY(!window.timer2()->isActive());
+    QVERIFY(!window.computeTimer()->isActive());
     QVERIFY(!window.world().ResultsValid);
-    QCOMPARE(window.grid1()->Rows(), window.world().StrategyCount() + 1);
-    QCOMPARE(window.grid1()->Cell(1, 0), QString::fromStdString(window.world().StrategyTable[0].Name));
+    QCOMPARE(window.meetingGrid()->Rows(), window.world().StrategyCount() + 1);
+    QCOMPARE(window.meetingGrid()->Cell(1, 0), QString::fromStdString(window.world().StrategyTable[0].Name));
 }
 
 void SelectionDialogTest::closeBoxWithoutChangesKeepsTheResults() {
@@ -272,8 +279,8 @@ void SelectionDialogTest::closeBoxWithoutChangesKeepsTheResults() {
     OnModal(QStringLiteral("Selection_strat"), [&](QDialog* d) { d->close(); });
     window.action(QStringLiteral("select"))->trigger();
     QVERIFY(w.ResultsValid);
-    QVERIFY(!window.timer2()->isActive());
-    QCOMPARE(window.grid1()->Rows(), 3);
+    QVERIFY(!window.computeTimer()->isActive());
+    QCOMPARE(window.meetingGrid()->Rows(), 3);
 }
 
 QTEST_MAIN(SelectionDialogTest)

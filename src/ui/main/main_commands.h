@@ -36,6 +36,8 @@ public:
     void TraceMatrix();
     void TraceGenerations();
     void TraceTournament();
+    /// Trace "run details": the last run and the command line that repeats it.
+    void TraceRunDetails();
     /// "robustness": the sweep window for the current selection and parameters.
     void TraceRobustness();
     RobustnessWindow* robustnessWindow() const { return robustness_; }

@@ -9,6 +9,7 @@
 #include "ui/main/length_dialog.h"
 #include "ui/main/main_window.h"
 #include "ui/main/matrix_dialog.h"
+#include "ui/main/noise_dialog.h"
 #include "ui/main/origin_dialog.h"
 #include "ui/main/random_meeting_dialog.h"
 #include "ui/main/selection_dialog.h"
@@ -35,6 +36,7 @@ Dialogs::Dialogs(MainWindow* window) : QObject(window), window_(window) {
         {"longueur_rencontres", &Dialogs::MeetingLength},
         {"Rndo_orig_menu", &Dialogs::RandomOrigin},
         {"rnd_mp", &Dialogs::RandomMeetingParameters},
+        {"noise_menu", &Dialogs::Noise},
         {"select", &Dialogs::Select},
         {"meeting", &Dialogs::Meeting},
     };
@@ -47,24 +49,44 @@ Dialogs::Dialogs(MainWindow* window) : QObject(window), window_(window) {
 }
 
 void Dialogs::MatrixPoints() {
-    MatrixDialog dialog(window_->world(), window_->ui(), window_);
+    World& w = window_->world();
+    Ui& ui = window_->ui();
+    MatrixDialog dialog(w.Payoff, [&w, &ui](const MatrixTexts& texts) { return StoreMatrix(w, ui, texts); }, window_);
     // The warning comes once the dialog has closed; the values stay stored either way.
-    if (dialog.exec() == QDialog::Accepted) WarnUnclassicalMatrix(window_->world(), window_->ui());
+    if (dialog.exec() == QDialog::Accepted) WarnUnclassicalMatrix(w, ui);
 }
 
 void Dialogs::MeetingLength() {
-    LengthDialog dialog(window_->world(), window_->ui(), window_);
+    World& w = window_->world();
+    Ui& ui = window_->ui();
+    LengthDialog dialog(
+        w.MeetingLength, [&w, &ui](const std::string& text) { return StoreMeetingLength(w, ui, text); }, window_);
     dialog.exec();
 }
 
 void Dialogs::RandomOrigin() {
-    OriginDialog dialog(window_->world(), window_->ui(), window_);
+    World& w = window_->world();
+    Ui& ui = window_->ui();
+    OriginDialog dialog(
+        w.RandomOrigin, [&w, &ui](const std::string& text) { return StoreRandomOrigin(w, ui, text); }, window_);
     dialog.exec();
 }
 
 void Dialogs::RandomMeetingParameters() {
-    RandomMeetingDialog dialog(window_->world(), window_->ui(), window_);
+    World& w = window_->world();
+    Ui& ui = window_->ui();
+    RandomMeetingDialog::Choices choices{
+        [&w](bool random) { ChooseRandomStrategies(w, random); },
+        [&w](bool random) { ChooseRandomPopulations(w, random); },
+        [&w, &ui](const RandomMeetingTexts& texts) { return StoreRandomMeetingSettings(w, ui, texts); },
+    };
+    RandomMeetingDialog dialog(w.RandomMeeting, std::move(choices), window_);
     dialog.exec();
+}
+
+void Dialogs::Noise() {
+    NoiseDialog dialog(window_->world(), window_->ui(), window_);
+    if (dialog.exec() == QDialog::Accepted) window_->UpdateTitle();
 }
 
 void Dialogs::Select() {
@@ -77,7 +99,7 @@ void Dialogs::Select() {
         // the replay stops and the next Run computes.
         if (!SameParticipants(before, w.Selection)) {
             w.ResultsValid = false;
-            window_->timer1()->stop();
+            window_->replayTimer()->stop();
         }
         window_->ClearMeetingGrid();
         window_->FillMeetingGrid();
@@ -90,7 +112,7 @@ void Dialogs::Select() {
 }
 
 void Dialogs::Meeting() {
-    ConfrontationWindow window(window_->world(), window_->ui(), window_);
+    ConfrontationWindow window(window_->world(), window_->ui(), window_, &confrontationClicks_);
     window.exec();
 }
 

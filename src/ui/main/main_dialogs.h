@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include "sim/confrontation.h"
+
 namespace duello::ui {
 
 class MainWindow;
@@ -12,18 +14,21 @@ class Dialogs : public QObject {
     Q_OBJECT
 public:
     /// Enables and connects "Matrix points", "Meeting lenght", "Randomize origin", "Random meeting
-    /// parameters", "&Select" and Trace "meeting".
+    /// parameters", "Noise", "&Select" and Trace "meeting".
     explicit Dialogs(MainWindow* window);
 
     void MatrixPoints();
     void MeetingLength();
     void RandomOrigin();
     void RandomMeetingParameters();
+    void Noise();
     void Select();
     void Meeting();
 
 private:
     MainWindow* window_;
+    /// The confrontation view's memory of double-clicks, kept from one opening to the next.
+    ConfrontationClicks confrontationClicks_;
 };
 
 }  // namespace duello::ui
