@@ -17,6 +17,7 @@
 #include <QToolTip>
 
 #include "editors/editor_families.h"
+#include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_forms.h"
 #include "ui/grid.h"
@@ -305,7 +306,7 @@ void HelpTest::everyEditorBoxSaysWhatItDecides() {
     QVERIFY(editor);
     QSet<QString> tips;
     QStringList names{QStringLiteral("Text2")};
-    for (const EditorBox& b : FindEditorFamily(family)->boxes) names << QString::fromLatin1(b.name);
+    for (const char* box : ui::FindEditorControls(family)->boxes) names << QString::fromLatin1(box);
     for (const QString& name : names) {
         auto* w = editor->findChild<QWidget*>(name);
         QVERIFY2(w, qPrintable(name));
@@ -314,7 +315,7 @@ void HelpTest::everyEditorBoxSaysWhatItDecides() {
     }
     QCOMPARE(tips.size(), names.size());  // no two boxes claim to decide the same thing
     QCOMPARE(editor->findChild<QWidget*>(box)->toolTip(), tip);
-    QVERIFY(!editor->findChild<QWidget*>(QLatin1String(FindEditorFamily(family)->commentBox))->toolTip().isEmpty());
+    QVERIFY(!editor->findChild<QWidget*>(QLatin1String(ui::FindEditorControls(family)->commentBox))->toolTip().isEmpty());
 }
 
 void HelpTest::mainWindowControlsHaveTooltips() {
@@ -332,13 +333,13 @@ void HelpTest::strategyNamesShowCommentAndDefinition() {
     const QString alwaysCooperate = QStringLiteral("Cooperates on every move, whatever the other does.");
 
     // The main grid: row 1 is tit for tat.
-    Grid* grid = w.window->grid1();
+    Grid* grid = w.window->meetingGrid();
     const QRect cell = grid->visualItemRect(grid->item(0, 0));
     QString tip = TooltipAt(grid->viewport(), cell.center());
     QVERIFY2(tip.contains(titForTat) && tip.contains(QStringLiteral("CCDCD")) && tip.contains(QStringLiteral("strat 1 1")), qPrintable(tip));
 
     // The legend: entry 2 (always cooperate) sits at 700 * 2 - 1200 = 200, H - 700 + 250 twips.
-    PictureBox* chart = w.window->picture1();
+    PictureBox* chart = w.window->populationChart();
     QCOMPARE(LegendEntryAt(300, chart->Height() - 400, chart->Height(), 6), 1);
     QCOMPARE(LegendEntryAt(300, chart->Height() - 2000, chart->Height(), 6), -1);
     tip = TooltipAt(chart, QPoint(Px(300), Px(chart->Height() - 400)));
