@@ -38,6 +38,8 @@ constexpr WindowPage kWindowPages[] = {
     {"s_matrix", "payoff.html"},
     {"Saisie_l", "getting-started.html#parameters"},
     {"Randomi", "getting-started.html#parameters"},
+    {"Noise_dialog", "getting-started.html#parameters"},
+    {"run_details", "getting-started.html#repeat"},
     {"Rnd_meeting", "getting-started.html#select"},
     {"Selection_strat", "getting-started.html#select"},
     {"Popul", "getting-started.html#select"},
