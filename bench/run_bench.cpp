@@ -8,6 +8,9 @@
 #include <new>
 
 #include "sim/run_simulation.h"
+#include "sim/sweep.h"
+
+#include <thread>
 
 // Every allocation of the benchmark program is counted.
 std::atomic<uint64_t> gAllocations{0};
@@ -88,5 +91,26 @@ BENCHMARK(BM_RunSimulation)->Unit(benchmark::kMillisecond)->ComputeStatistics("m
     std::sort(s.begin(), s.end());
     return s[s.size() / 2];
 })->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A sweep of the 35-strategy selection: runs per second on state.range(0) threads (0: every core),
+// state.range(1) runs (seeds 1..N at noise 0), so that one job and all cores can be compared.
+void BM_Sweep(benchmark::State& state) {
+    SweepPlan plan;
+    plan.base = ThirtyFive();
+    plan.firstSeed = 1;
+    plan.lastSeed = state.range(1);
+    const int jobs = state.range(0) > 0 ? static_cast<int>(state.range(0))
+                                        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int64_t runs = 0;
+    for (auto _ : state) {
+        SweepControl control;
+        const SweepOutcome outcome = RunSweep(plan, jobs, control, [](const SweepRecord& r) { benchmark::DoNotOptimize(&r); });
+        if (outcome.end != SweepEnd::kComplete) state.SkipWithError("the sweep did not complete");
+        runs += outcome.runs;
+    }
+    state.counters["threads"] = jobs;
+    state.counters["runs_per_second"] = benchmark::Counter(static_cast<double>(runs), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Sweep)->Args({1, 1000})->Args({0, 10000})->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
