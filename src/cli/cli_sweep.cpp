@@ -308,6 +308,8 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
         return kRefused;
 
     if (o.randomMeeting) {
+        // Drawn from the whole table: a definition file read in part is refused.
+        if (!complete) return kRefused;
         plan.source = SweepSource::kRandomMeeting;
         RandomMeetingSettings& s = w.RandomMeeting;
         s.RandomStrategies = o.randomStrategies;

@@ -94,7 +94,10 @@ int RunTournament(const TournamentOptions& o, Streams io) {
 int RunRandomMeeting(const RandomMeetingOptions& o, Streams io) {
     StreamUi ui(io.err);
     World w;
-    if (auto code = StartUp(w, ui, o.start)) return *code;
+    bool complete = true;
+    if (auto code = StartUp(w, ui, o.start, true, &complete)) return *code;
+    // The meeting is drawn from the whole table: a file read in part is refused, as tournament does.
+    if (!complete) return kRefused;
     RandomMeetingSettings& s = w.RandomMeeting;
     s.RandomStrategies = o.randomStrategies;
     s.RandomPopulations = o.randomPopulations;

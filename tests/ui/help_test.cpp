@@ -333,13 +333,13 @@ void HelpTest::strategyNamesShowCommentAndDefinition() {
     const QString alwaysCooperate = QStringLiteral("Cooperates on every move, whatever the other does.");
 
     // The main grid: row 1 is tit for tat.
-    Grid* grid = w.window->grid1();
+    Grid* grid = w.window->meetingGrid();
     const QRect cell = grid->visualItemRect(grid->item(0, 0));
     QString tip = TooltipAt(grid->viewport(), cell.center());
     QVERIFY2(tip.contains(titForTat) && tip.contains(QStringLiteral("CCDCD")) && tip.contains(QStringLiteral("strat 1 1")), qPrintable(tip));
 
     // The legend: entry 2 (always cooperate) sits at 700 * 2 - 1200 = 200, H - 700 + 250 twips.
-    PictureBox* chart = w.window->picture1();
+    PictureBox* chart = w.window->populationChart();
     QCOMPARE(LegendEntryAt(300, chart->Height() - 400, chart->Height(), 6), 1);
     QCOMPARE(LegendEntryAt(300, chart->Height() - 2000, chart->Height(), 6), -1);
     tip = TooltipAt(chart, QPoint(Px(300), Px(chart->Height() - 400)));

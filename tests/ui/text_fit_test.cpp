@@ -173,8 +173,8 @@ void TextFitTest::chartsAreDrawnInTheScreensPixels() {
     t.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
     t.window->RunAndAnimate();
-    QTRY_VERIFY(!t.window->timer1()->isActive());
-    for (duello::ui::PictureBox* chart : {t.window->picture1(), t.window->picture2()}) {
+    QTRY_VERIFY(!t.window->replayTimer()->isActive());
+    for (duello::ui::PictureBox* chart : {t.window->populationChart(), t.window->cooperationChart()}) {
         QCOMPARE(chart->devicePixelRatioF(), ScreenRatio());
         CheckDrawnForScreen(chart->Picture(), chart, chart->size());
     }

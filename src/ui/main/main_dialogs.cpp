@@ -99,7 +99,7 @@ void Dialogs::Select() {
         // the replay stops and the next Run computes.
         if (!SameParticipants(before, w.Selection)) {
             w.ResultsValid = false;
-            window_->timer1()->stop();
+            window_->replayTimer()->stop();
         }
         window_->ClearMeetingGrid();
         window_->FillMeetingGrid();
