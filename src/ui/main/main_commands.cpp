@@ -258,16 +258,4 @@ void Commands::TraceRobustness() {
     robustness_->activateWindow();
 }
 
-// The main window's side of this area.
-
-void MainWindow::ConnectCommands() { commands_ = new Commands(*this); }
-
-void MainWindow::StartComputation() { commands_->StartComputation(); }
-
-void MainWindow::RunAndAnimate() { commands_->RunAndAnimate(); }
-
-void MainWindow::AfterResize() {
-    if (commands_) commands_->AfterResize();
-}
-
 }  // namespace duello::ui

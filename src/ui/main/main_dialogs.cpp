@@ -28,8 +28,6 @@ bool SameParticipants(const std::vector<StrategyRecord>& a, const std::vector<St
 
 }  // namespace
 
-void MainWindow::ConnectDialogs() { dialogs_ = new Dialogs(this); }
-
 Dialogs::Dialogs(MainWindow* window) : QObject(window), window_(window) {
     const std::pair<const char*, void (Dialogs::*)()> items[] = {
         {"matrix_points", &Dialogs::MatrixPoints},
