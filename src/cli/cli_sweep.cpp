@@ -338,13 +338,16 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
     return -1;
 }
 
-int SweepCommand(const SweepOptions& o, Streams io) {
+int SweepCommand(const SweepOptions& o, Streams streams) {
+    // In an MPI job rank 0 alone speaks and writes; the other ranks prepare the same plan silently.
+    const SweepProcess process = CurrentProcess();
+    const bool writer = process.rank == 0;
+    std::ostringstream silent;
+    Streams io = writer ? streams : Streams{silent, silent};
     StreamUi ui(io.err);
     auto plan = std::make_unique<SweepPlan>();
     if (int code = PreparePlan(*plan, ui, o); code >= 0) return code;
-    const SweepProcess process = CurrentProcess();
 
-    const bool writer = process.rank == 0;
     RecordsFile records;
     const bool jsonl = EndsWith(o.records, ".jsonl");
     if (writer && !o.records.empty()) {

@@ -38,6 +38,7 @@ constexpr WindowPage kWindowPages[] = {
     {"s_matrix", "payoff.html"},
     {"Saisie_l", "getting-started.html#parameters"},
     {"Randomi", "getting-started.html#parameters"},
+    {"run_details", "getting-started.html#repeat"},
     {"Rnd_meeting", "getting-started.html#select"},
     {"Selection_strat", "getting-started.html#select"},
     {"Popul", "getting-started.html#select"},
@@ -54,7 +55,6 @@ constexpr WindowPage kWindowPages[] = {
     {"export_tables", "getting-started.html#export"},
     {"a_propos", "getting-started.html"},
     {"Noise_dialog", "getting-started.html#noise"},
-    {"run_details", "getting-started.html#noise"},
     {"robustness", "getting-started.html#robustness"},
 };
 
