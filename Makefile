@@ -1,10 +1,12 @@
 # The two commands that matter: `make run` and `make test` (see README.md).
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 60
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test sanitize bench golden tidy package clean
+.PHONY: all deps configure build run test sanitize bench golden tidy fuzz package clean
 
 all: build
 
@@ -47,8 +49,15 @@ TIDY_FILES = 'src/(model|sim|files|editors|port|cli)/.*\.cpp$$'
 tidy: configure
 	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) $(TIDY_FILES)
 
+# The libFuzzer harnesses of fuzz/, built with clang, each run for FUZZ_TIME seconds (FUZZ_TIME=600 for
+# a longer search); FUZZERS="NAME ..." runs only those.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DDUELLO_FUZZ=ON -DDUELLO_GUI=OFF -DDUELLO_BENCH=OFF -DDUELLO_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZERS)
+
 bench: build
 	$(BUILD)/bin/duello_bench
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

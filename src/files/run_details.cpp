@@ -1,5 +1,6 @@
 #include "files/run_details.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "files/definition_file.h"
@@ -56,10 +57,15 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve) {
     d.text += "Meeting length: " + std::to_string(r.meetingLength) + crlf;
     d.text += "Participants (population, file):" + crlf;
 
+    // Names and populations in columns, padded with blanks.
+    std::size_t nameWidth = 0;
+    for (const StrategyRecord& p : r.participants) nameWidth = std::max(nameWidth, p.Name.size());
     std::string file, select;
     for (const StrategyRecord& p : r.participants) {
         const std::string path = p.SourceFile.empty() ? std::string() : resolve(p.SourceFile);
-        d.text += "  " + p.Name + "\t" + std::to_string(p.Population) + "\t" +
+        const std::string population = std::to_string(p.Population);
+        d.text += "  " + p.Name + std::string(nameWidth - p.Name.size() + 2, ' ') +
+                  std::string(population.size() < 6 ? 6 - population.size() : 0, ' ') + population + "  " +
                   (p.SourceFile.empty() ? std::string("(not saved)") : path.empty() ? p.SourceFile : path) + crlf;
         if (!d.whyNot.empty()) continue;
         d.whyNot = WhyNotRepeatable(p, path);

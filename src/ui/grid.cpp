@@ -128,6 +128,11 @@ void Grid::SetCell(int row, int col, const QString& text) {
     it->setText(text);
 }
 
+QTableWidgetItem* Grid::CellItem(int row, int col) const {
+    if (row < fixedRows_ || col < fixedCols_) return nullptr;
+    return item(row - fixedRows_, col - fixedCols_);
+}
+
 void Grid::SetColWidth(int col, int twips) {
     if (col < fixedCols_) verticalHeader()->setFixedWidth(Px(twips));
     else setColumnWidth(col - fixedCols_, Px(twips));

@@ -32,6 +32,8 @@ public:
 
     QString Cell(int row, int col) const;
     void SetCell(int row, int col, const QString& text);
+    /// The item of a cell outside the fixed rows and columns, once its text is set; null otherwise.
+    QTableWidgetItem* CellItem(int row, int col) const;
     void SetColWidth(int col, int twips);
     int ColWidth(int col) const;
 

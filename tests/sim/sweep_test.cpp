@@ -7,6 +7,7 @@
 #include "files/definition_file.h"
 #include "model/strategy_table.h"
 #include "sim/random_meeting.h"
+#include "sim/robustness_chart.h"
 #include "sim/run_simulation.h"
 #include "sim/sweep.h"
 #include "sim/sweep_output.h"
@@ -358,6 +359,40 @@ TEST(Sweep, PlanRefusals) {
         plan.noiseLevels = c.levels;
         EXPECT_EQ(!SweepPlanRefusal(plan).empty(), c.refused);
     }
+}
+
+TEST(RobustnessChart, ErrorBarFromTheWilsonIntervalAndTenCurves) {
+    // One level (noise 0.05) where s1 wins 3 of 10 runs, eleven other strategies never.
+    SweepSummary summary({0.05});
+    std::vector<std::string> names;
+    for (int i = 1; i <= 12; ++i) names.push_back("s" + std::to_string(i));
+    for (int run = 0; run < 10; ++run) {
+        std::vector<int> finals(12, 10);
+        finals[0] = run < 3 ? 50 : 0;
+        finals[1] = run < 3 ? 0 : 50;
+        summary.Add(Hand(0, names, finals));
+    }
+    std::array<Colour, 10> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = 0x010101u * static_cast<Colour>(i + 1);
+    RecordingCanvas c(9000, 6000);
+    DrawRobustnessChart(summary, colours, c);
+    ASSERT_FALSE(c.calls.empty());
+    EXPECT_EQ(c.calls.front().kind, RecordingCanvas::Call::kClear);
+    // Plot from x 900 to 6400 and y 5200 (0) up to 500 (1); the single level sits in the middle; the
+    // first of ten curves is shifted 4.5 × 40 twips to the left.
+    auto has = [&](int x1, int y1, int x2, int y2, Colour colour) {
+        return std::any_of(c.calls.begin(), c.calls.end(), [&](const RecordingCanvas::Call& k) {
+            return k.kind == RecordingCanvas::Call::kLine && k.x1 == x1 && k.y1 == y1 && k.x2 == x2 && k.y2 == y2 &&
+                   k.colour == colour;
+        });
+    };
+    EXPECT_TRUE(has(3650 - 180, 4693, 3650 - 180, 2365, colours[0]));  // 3 of 10: 0.107791 .. 0.603222
+    EXPECT_TRUE(has(900, 5200, 6400, 5200, kBlack));                   // the noise axis
+    int legend = 0;
+    for (const auto& k : c.calls)
+        if (k.kind == RecordingCanvas::Call::kPrint && k.text.size() <= 3 && k.text[0] == 's') ++legend;
+    EXPECT_EQ(legend, kRobustnessCurves);
+    EXPECT_EQ(SummaryStrategies(summary), names);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "sim/random_meeting.h"
@@ -15,6 +17,8 @@
 #include "ui/qt_text.h"
 #include "ui/views/context_menus.h"
 #include "ui/views/generations_window.h"
+#include "ui/views/run_details_window.h"
+#include "ui/views/robustness_window.h"
 #include "ui/views/trace_window.h"
 
 namespace duello::ui {
@@ -79,6 +83,8 @@ Commands::Commands(MainWindow& window)
     item("trace_matrice", &Commands::TraceMatrix);
     item("generations", &Commands::TraceGenerations);
     item("tournoi_menu", &Commands::TraceTournament);
+    item("run_details", &Commands::TraceRunDetails);
+    item("robustness", &Commands::TraceRobustness);
 
     AddChartMenu(window.picture1(), *ui_);
     AddChartMenu(window.picture2(), *ui_);
@@ -209,6 +215,27 @@ void Commands::TraceTournament() {
                       &window_);
 }
 
+void Commands::TraceRunDetails() {
+    const World& w = window_.world();
+    if (w.Run.participants.empty()) {
+        ui_->Message("No run has been made yet: run a selection first.");
+        return;
+    }
+    const QString startUpFolder = window_.StartUpFolder();
+    const auto resolve = [startUpFolder](const std::string& source) -> std::string {
+        const QString name = QString::fromLocal8Bit(source.c_str());
+        QFileInfo file(name);
+        // default.def is read at start-up under its bare name, from the program's data folder.
+        if (file.isRelative() && source == "default.def") file = QFileInfo(QDir(startUpFolder).filePath(name));
+        if (!file.exists()) return {};
+        return file.absoluteFilePath().toLocal8Bit().toStdString();
+    };
+    auto* window = new RunDetailsWindow(DescribeRun(w, resolve), &window_);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+}
+
 void Commands::TraceGenerations() {
     const World& w = window_.world();
     if (!w.ResultsValid) {
@@ -221,6 +248,14 @@ void Commands::TraceGenerations() {
     gener.show();
     gener.raise();
     gener.activateWindow();
+}
+
+void Commands::TraceRobustness() {
+    // One robustness window, kept while the main window lives; it reads the selection at each Run.
+    if (!robustness_) robustness_ = new RobustnessWindow(window_.world(), *ui_, &window_);
+    robustness_->show();
+    robustness_->raise();
+    robustness_->activateWindow();
 }
 
 // The main window's side of this area.

@@ -1,6 +1,6 @@
 // The commands of the main window: Run, Step, Clear, the replay timer Timer1, the deferred
 // computation of Timer2, "Random meeting", the replay after a resize and the "&Trace" views
-// "matrix", "generations" and "tournament".
+// "matrix", "generations", "tournament" and "robustness".
 #pragma once
 
 #include <QObject>
@@ -13,6 +13,7 @@
 namespace duello::ui {
 
 class GenerationsWindow;
+class RobustnessWindow;
 class MainWindow;
 
 class Commands : public QObject {
@@ -35,6 +36,11 @@ public:
     void TraceMatrix();
     void TraceGenerations();
     void TraceTournament();
+    /// Trace "run details": the last run and the command line that repeats it.
+    void TraceRunDetails();
+    /// "robustness": the sweep window for the current selection and parameters.
+    void TraceRobustness();
+    RobustnessWindow* robustnessWindow() const { return robustness_; }
 
     /// The interval the replay timer (Timer1) runs at for the current speed bar: (101 − HScroll1.Value) × 2 ms.
     int ReplayInterval() const;
@@ -60,6 +66,7 @@ private:
     MainWindow& window_;
     std::unique_ptr<Ui> ui_;  // the window's Ui, showing the arrow pointer over its boxes
     GenerationsWindow* gener_ = nullptr;
+    RobustnessWindow* robustness_ = nullptr;
 };
 
 }  // namespace duello::ui

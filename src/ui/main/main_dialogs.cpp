@@ -9,6 +9,7 @@
 #include "ui/main/length_dialog.h"
 #include "ui/main/main_window.h"
 #include "ui/main/matrix_dialog.h"
+#include "ui/main/noise_dialog.h"
 #include "ui/main/origin_dialog.h"
 #include "ui/main/random_meeting_dialog.h"
 #include "ui/main/selection_dialog.h"
@@ -35,6 +36,7 @@ Dialogs::Dialogs(MainWindow* window) : QObject(window), window_(window) {
         {"longueur_rencontres", &Dialogs::MeetingLength},
         {"Rndo_orig_menu", &Dialogs::RandomOrigin},
         {"rnd_mp", &Dialogs::RandomMeetingParameters},
+        {"noise_menu", &Dialogs::Noise},
         {"select", &Dialogs::Select},
         {"meeting", &Dialogs::Meeting},
     };
@@ -65,6 +67,11 @@ void Dialogs::RandomOrigin() {
 void Dialogs::RandomMeetingParameters() {
     RandomMeetingDialog dialog(window_->world(), window_->ui(), window_);
     dialog.exec();
+}
+
+void Dialogs::Noise() {
+    NoiseDialog dialog(window_->world(), window_->ui(), window_);
+    if (dialog.exec() == QDialog::Accepted) window_->UpdateTitle();
 }
 
 void Dialogs::Select() {

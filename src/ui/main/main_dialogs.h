@@ -12,13 +12,14 @@ class Dialogs : public QObject {
     Q_OBJECT
 public:
     /// Enables and connects "Matrix points", "Meeting lenght", "Randomize origin", "Random meeting
-    /// parameters", "&Select" and Trace "meeting".
+    /// parameters", "Noise", "&Select" and Trace "meeting".
     explicit Dialogs(MainWindow* window);
 
     void MatrixPoints();
     void MeetingLength();
     void RandomOrigin();
     void RandomMeetingParameters();
+    void Noise();
     void Select();
     void Meeting();
 

@@ -21,6 +21,7 @@
 
 #include "files/definition_file.h"
 #include "model/start_up.h"
+#include "sim/noise_setting.h"
 #include "ui/controls.h"
 #include "ui/data_folder.h"
 #include "ui/grid.h"
@@ -47,7 +48,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
         ui_ = ownUi_.get();
     }
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Iterated Prisoner's Dilemma Simulator"));
+    UpdateTitle();
     BuildControls();
     BuildMenus();
     StartUp(options);
@@ -205,6 +206,7 @@ void MainWindow::BuildMenus() {
     AddItem(parameters, QStringLiteral("longueur_rencontres"), QStringLiteral("Meeting lenght"));
     AddItem(parameters, QStringLiteral("Rndo_orig_menu"), QStringLiteral("Randomize origin"));
     AddItem(parameters, QStringLiteral("rnd_mp"), QStringLiteral("Random meeting parameters"));
+    AddItem(parameters, QStringLiteral("noise_menu"), QStringLiteral("Noise"));
 
     QMenu* define = menu("Define_stat", "&Define");
     AddItem(define, QStringLiteral("strat_per"), QStringLiteral("periodics"));
@@ -226,6 +228,8 @@ void MainWindow::BuildMenus() {
     AddItem(trace, QStringLiteral("generations"), QStringLiteral("generations"));
     AddItem(trace, QStringLiteral("meeting"), QStringLiteral("meeting"));
     AddItem(trace, QStringLiteral("tournoi_menu"), QStringLiteral("tournament"));
+    AddItem(trace, QStringLiteral("run_details"), QStringLiteral("run details"));
+    AddItem(trace, QStringLiteral("robustness"), QStringLiteral("robustness"));
 
     QAction* about = command("a_propos_de", "&About");
     about->setEnabled(true);
@@ -251,6 +255,7 @@ void MainWindow::StartUp(const MainWindowOptions& options) {
     if (definitionFile.empty()) {
         const QString folder = options.programFolder.empty() ? DataFolder()
                                                              : QString::fromLocal8Bit(options.programFolder.c_str());
+        startUpFolder_ = folder;
         const QString path = QDir(folder).filePath(QStringLiteral("default.def"));
         // A missing default.def starts the program with an empty table, silently.
         if (QFileInfo::exists(path))
@@ -259,6 +264,10 @@ void MainWindow::StartUp(const MainWindowOptions& options) {
         const std::string name = QFileInfo(QString::fromLocal8Bit(definitionFile.c_str())).fileName().toLocal8Bit().toStdString();
         ReadDefinitionFile(world_, *ui_, definitionFile, FromQt(QString::fromLocal8Bit(name.c_str())), false, false);
     }
+}
+
+void MainWindow::UpdateTitle() {
+    setWindowTitle(QStringLiteral("Iterated Prisoner's Dilemma Simulator") + ToQt(NoiseTitleSuffix(world_)));
 }
 
 void MainWindow::ShowCurves(int option) {

@@ -1,6 +1,9 @@
 #include "ui/views/confrontation_window.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QHeaderView>
+#include <QTableWidgetItem>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -18,6 +21,8 @@ namespace {
 constexpr int kNameColumnWidth = 1200;
 constexpr int kTotalColumnWidth = 700;
 constexpr int kRowHeight = 18;  // three rows and the scroll bar fit the grid's height
+const QColor kNoiseChangedColour(0xB0, 0x28, 0x00);      // a move changed by noise: dark orange
+const QColor kNoiseChangedBackground(0xFF, 0xE8, 0xB0);  // on pale amber
 
 QListWidget* MakeList(QWidget* parent, const QString& name, int left) {
     auto* list = new QListWidget(parent);
@@ -94,11 +99,22 @@ void ConfrontationWindow::Go() {
         if (letter != 0) cell += letter;
         return ToQt(cell);
     };
+    // A move changed by noise stands out in its own colour; its tooltip gives the intended move.
+    auto mark = [this](int row, int k, char executed, bool changed) {
+        QTableWidgetItem* item = grid1_->CellItem(row, k);
+        if (!item) return;
+        item->setForeground(changed ? QBrush(kNoiseChangedColour) : QBrush());
+        item->setBackground(changed ? QBrush(kNoiseChangedBackground) : QBrush());
+        item->setToolTip(changed ? QStringLiteral("intended ") + QChar(executed == 'C' ? 'D' : 'C') : QString());
+    };
     for (int k = 1; k <= L; ++k) {
+        const auto i = static_cast<std::size_t>(k - 1);
         grid1_->SetColWidth(k, MoveColumnWidth(k));
         grid1_->SetCell(0, k, ToQt(MoveHeading(k)));
-        grid1_->SetCell(1, k, moveCell(go->result.moves1[static_cast<std::size_t>(k - 1)]));
-        grid1_->SetCell(2, k, moveCell(go->result.moves2[static_cast<std::size_t>(k - 1)]));
+        grid1_->SetCell(1, k, moveCell(go->result.moves1[i]));
+        grid1_->SetCell(2, k, moveCell(go->result.moves2[i]));
+        mark(1, k, go->result.moves1[i], go->result.changed1[i]);
+        mark(2, k, go->result.moves2[i], go->result.changed2[i]);
     }
     grid1_->SetColWidth(L + 1, kTotalColumnWidth);
     grid1_->SetCell(1, L + 1, QString::number(go->result.total1));

@@ -1,0 +1,289 @@
+#include "ui/views/robustness_window.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <atomic>
+#include <thread>
+
+#include "sim/robustness_chart.h"
+#include "sim/run_simulation.h"
+#include "sim/sweep.h"
+#include "sim/sweep_output.h"
+#include "ui/grid.h"
+#include "ui/picture_box.h"
+#include "ui/qt_text.h"
+#include "ui/twips.h"
+#include "ui/views/context_menus.h"
+
+namespace duello::ui {
+
+// A sweep on its worker threads: the plan is a copy of the main window's world, the summary is
+// built by the sink as records come in order, and the window reads it once the thread has ended.
+struct RobustnessWindow::Job {
+    SweepPlan plan;
+    SweepControl control;
+    std::unique_ptr<SweepSummary> summary;
+    SweepOutcome outcome;
+    std::atomic<bool> ended{false};
+    std::thread thread;
+
+    ~Job() {
+        control.cancel = true;
+        if (thread.joinable()) thread.join();
+    }
+};
+
+namespace {
+
+QPushButton* Button(const QString& name, const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setFont(TimesBold(9.75));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* Label(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(TimesBold(9.75));
+    return l;
+}
+
+QString Number(double value, int decimals) { return QString::number(value, 'f', decimals); }
+
+}  // namespace
+
+RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
+    : QDialog(parent), world_(world), ui_(ui), summary_(std::make_unique<SweepSummary>(std::vector<double>{})) {
+    setObjectName(QStringLiteral("robustness"));
+    setWindowTitle(QStringLiteral("DUELLO: robustness"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    seeds_ = new QSpinBox(this);
+    seeds_->setObjectName(QStringLiteral("seeds_box"));
+    seeds_->setRange(1, 100000);
+    seeds_->setValue(100);
+    seeds_->setFont(TimesBold(9.75));
+    seeds_->setToolTip(QStringLiteral("Each run uses one of the seeds 1 to N"));
+    noise_ = new QLineEdit(QStringLiteral("0, 1, 2, 5, 10"), this);
+    noise_->setObjectName(QStringLiteral("noise_box"));
+    noise_->setFont(TimesBold(9.75));
+    noise_->setToolTip(QStringLiteral("Noise levels in percent, separated by commas"));
+    run_ = Button(QStringLiteral("run_button"), QStringLiteral("Run"), this);
+    cancel_ = Button(QStringLiteral("cancel_button"), QStringLiteral("Cancel"), this);
+    cancel_->setEnabled(false);
+    close_ = Button(QStringLiteral("close_button"), QStringLiteral("Close"), this);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    progress_->setFormat(QStringLiteral("%v of %m runs"));
+    progress_->setFont(TimesBold(9.75));
+    status_ = Label(QString(), this);
+    status_->setObjectName(QStringLiteral("status"));
+
+    chart_ = new PictureBox(this);
+    chart_->setObjectName(QStringLiteral("robustness_chart"));
+    chart_->setMinimumSize(560, 300);
+    table_ = new Grid(this);
+    table_->setObjectName(QStringLiteral("robustness_table"));
+    table_->setMinimumHeight(160);
+
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(Label(QStringLiteral("Seeds"), this));
+    controls->addWidget(seeds_);
+    controls->addSpacing(12);
+    controls->addWidget(Label(QStringLiteral("Noise levels (%)"), this));
+    controls->addWidget(noise_, 1);
+    controls->addSpacing(12);
+    controls->addWidget(run_);
+    controls->addWidget(cancel_);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(status_, 1);
+    bottom->addWidget(close_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(controls);
+    layout->addWidget(progress_);
+    layout->addWidget(chart_, 3);
+    layout->addWidget(table_, 2);
+    layout->addLayout(bottom);
+    resize(1040, 700);
+
+    AddChartMenu(chart_, ui_);
+    AddGridMenu(table_, ui_);
+    connect(run_, &QPushButton::clicked, this, &RobustnessWindow::Start);
+    connect(cancel_, &QPushButton::clicked, this, &RobustnessWindow::Cancel);
+    connect(close_, &QPushButton::clicked, this, &QDialog::close);
+    poll_ = new QTimer(this);
+    poll_->setInterval(50);
+    connect(poll_, &QTimer::timeout, this, &RobustnessWindow::Poll);
+    colours_ = world_.CurveColours;
+    FillTable();
+    QTimer::singleShot(0, this, &RobustnessWindow::DrawChart);
+}
+
+RobustnessWindow::~RobustnessWindow() = default;
+
+bool RobustnessWindow::Running() const { return job_ != nullptr; }
+
+const SweepSummary& RobustnessWindow::Summary() const { return *summary_; }
+
+bool RobustnessWindow::ParseNoiseBox(const QString& text, std::vector<double>& probabilities) {
+    probabilities.clear();
+    const QStringList items = text.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
+    static const QRegularExpression decimal(QStringLiteral("^(\\d+(\\.\\d{0,2})?|\\.\\d{1,2})$"));
+    for (const QString& item : items) {
+        if (!decimal.match(item).hasMatch()) return false;
+        const double percent = item.toDouble();
+        if (percent > 100) return false;
+        // Percent with up to two decimals: the probability nearest to it.
+        probabilities.push_back(std::round(percent * 100) / 10000);
+    }
+    return !probabilities.empty();
+}
+
+void RobustnessWindow::Start() {
+    if (job_) return;
+    auto job = std::make_unique<Job>();
+    if (!ParseNoiseBox(noise_->text(), job->plan.noiseLevels)) {
+        ui_.Message("The noise levels must be percentages from 0 to 100 with at most two decimals, separated by "
+                    "commas, for example 0, 1, 2, 5, 10.");
+        return;
+    }
+    job->plan.base = world_;
+    job->plan.base.ResultsValid = false;
+    job->plan.firstSeed = 1;
+    job->plan.lastSeed = seeds_->value();
+    if (world_.SelectionCount() < 2) {
+        ui_.Message("Please select more than two strategies");
+        return;
+    }
+    if (std::string refusal = RunRefusal(world_); !refusal.empty()) {
+        ui_.Message(refusal);
+        return;
+    }
+    colours_ = world_.CurveColours;
+    job->summary = std::make_unique<SweepSummary>(job->plan.noiseLevels);
+    progress_->setRange(0, static_cast<int>(job->plan.RunCount()));
+    progress_->setValue(0);
+    status_->setText(QStringLiteral("Running %1 runs…").arg(job->plan.RunCount()));
+    run_->setEnabled(false);
+    cancel_->setEnabled(true);
+    seeds_->setEnabled(false);
+    noise_->setEnabled(false);
+
+    Job* j = job.get();
+    const int jobs = jobs_ > 0 ? jobs_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    j->thread = std::thread([j, jobs] {
+        SweepSummary* summary = j->summary.get();
+        j->outcome = RunSweep(j->plan, jobs, j->control, [summary](const SweepRecord& r) { summary->Add(r); });
+        j->ended = true;
+    });
+    job_ = std::move(job);
+    poll_->start();
+}
+
+void RobustnessWindow::Cancel() {
+    if (!job_) return;
+    job_->control.cancel = true;
+    cancel_->setEnabled(false);
+    status_->setText(QStringLiteral("Cancelling…"));
+}
+
+void RobustnessWindow::Poll() {
+    if (!job_) return;
+    progress_->setValue(static_cast<int>(job_->control.done.load()));
+    if (job_->ended) ShowResults();
+}
+
+void RobustnessWindow::ShowResults() {
+    poll_->stop();
+    job_->thread.join();
+    std::unique_ptr<Job> job = std::move(job_);
+    progress_->setValue(static_cast<int>(job->control.done.load()));
+    summary_ = std::move(job->summary);
+    const QString runs = QStringLiteral("%1 of %2 runs").arg(summary_->runs).arg(job->plan.RunCount());
+    switch (job->outcome.end) {
+        case SweepEnd::kComplete: status_->setText(runs + QStringLiteral(".")); break;
+        case SweepEnd::kCancelled: status_->setText(QStringLiteral("Cancelled: ") + runs + QStringLiteral(" finished.")); break;
+        case SweepEnd::kFailed: status_->setText(QStringLiteral("Stopped: ") + runs + QStringLiteral(".")); break;
+    }
+    run_->setEnabled(true);
+    cancel_->setEnabled(false);
+    seeds_->setEnabled(true);
+    noise_->setEnabled(true);
+    FillTable();
+    DrawChart();
+    if (job->outcome.end == SweepEnd::kFailed) ui_.Message(job->outcome.message);
+    emit finished();
+}
+
+void RobustnessWindow::FillTable() {
+    const QStringList heads = {QStringLiteral("Noise"),       QStringLiteral("Strategy"),   QStringLiteral("Runs"),
+                               QStringLiteral("Wins"),        QStringLiteral("Ties"),       QStringLiteral("Win frequency"),
+                               QStringLiteral("Wilson low"),  QStringLiteral("Wilson high"), QStringLiteral("Mean share"),
+                               QStringLiteral("SD share"),    QStringLiteral("Mean cooperation")};
+    static constexpr int kWidths[] = {900, 2400, 800, 800, 800, 1500, 1300, 1300, 1300, 1100, 2000};
+    int rows = 1;
+    for (const auto& level : summary_->levels) rows += static_cast<int>(level.strategies.size());
+    table_->SetFixedCols(0);
+    table_->SetCols(static_cast<int>(heads.size()));
+    table_->SetRows(std::max(rows, 2));
+    for (int c = 0; c < heads.size(); ++c) {
+        table_->SetCell(0, c, heads[c]);
+        table_->SetColWidth(c, kWidths[c]);
+    }
+    int row = 1;
+    for (const auto& level : summary_->levels) {
+        for (const auto& s : level.strategies) {
+            const Interval wilson = s.Wilson();
+            const QStringList cells = {ToQt(ShortestText(std::round(level.noise * 1e8) / 1e6)) + QStringLiteral(" %"),
+                                       ToQt(s.name),
+                                       QString::number(s.runs),
+                                       QString::number(s.wins),
+                                       QString::number(s.ties),
+                                       Number(s.WinFrequency(), 4),
+                                       Number(wilson.low, 4),
+                                       Number(wilson.high, 4),
+                                       Number(s.MeanFinalShare(), 4),
+                                       Number(s.SdFinalShare(), 4),
+                                       Number(level.MeanFinalCooperationRate(), 2) + QStringLiteral(" %")};
+            for (int c = 0; c < cells.size(); ++c) table_->SetCell(row, c, cells[c]);
+            ++row;
+        }
+    }
+    if (rows == 1)
+        for (int c = 0; c < heads.size(); ++c) table_->SetCell(1, c, QString());
+}
+
+void RobustnessWindow::DrawChart() { DrawRobustnessChart(*summary_, colours_, *chart_); }
+
+void RobustnessWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // The chart is drawn for its size once the layout has given it one.
+    QTimer::singleShot(0, this, &RobustnessWindow::DrawChart);
+}
+
+void RobustnessWindow::closeEvent(QCloseEvent* event) {
+    // A sweep does not outlive its window: it is cancelled and its threads are waited for.
+    if (job_) {
+        poll_->stop();
+        job_.reset();
+        run_->setEnabled(true);
+        cancel_->setEnabled(false);
+        seeds_->setEnabled(true);
+        noise_->setEnabled(true);
+    }
+    QDialog::closeEvent(event);
+}
+
+}  // namespace duello::ui

@@ -1,0 +1,83 @@
+// The robustness window ("&Trace" item "robustness"): the current selection and parameters swept
+// over a number of seeds and a list of noise levels on worker threads, with a progress bar and
+// Cancel, then each strategy's win frequency against noise as a chart and the summary as a table.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "model/world.h"
+#include "port/ui.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+
+namespace duello {
+class SweepSummary;
+}
+
+namespace duello::ui {
+
+class Grid;
+class PictureBox;
+
+class RobustnessWindow : public QDialog {
+    Q_OBJECT
+public:
+    /// The window reads world's selection and parameters when Run is pressed and never changes world.
+    RobustnessWindow(const World& world, Ui& ui, QWidget* parent = nullptr);
+    ~RobustnessWindow() override;
+
+    /// Run: checks the boxes and the selection, then starts the sweep on worker threads.
+    void Start();
+    /// Cancel: the sweep stops between runs; the finished runs are summarised.
+    void Cancel();
+    bool Running() const;
+
+    /// The summary shown (empty before the first sweep).
+    const SweepSummary& Summary() const;
+    /// Worker threads of a sweep (all cores unless set, for tests).
+    void SetJobs(int jobs) { jobs_ = jobs; }
+
+    /// The noise levels of the box, in percent, separated by commas or blanks; false when one is not a
+    /// number from 0 to 100.
+    static bool ParseNoiseBox(const QString& text, std::vector<double>& probabilities);
+
+signals:
+    /// A sweep ended (completed, cancelled or refused) and its results are shown.
+    void finished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Job;
+    void Poll();
+    void ShowResults();
+    void FillTable();
+    void DrawChart();
+
+    const World& world_;
+    Ui& ui_;
+    int jobs_ = 0;
+    QSpinBox* seeds_ = nullptr;
+    QLineEdit* noise_ = nullptr;
+    QPushButton* run_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* close_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* status_ = nullptr;
+    PictureBox* chart_ = nullptr;
+    Grid* table_ = nullptr;
+    QTimer* poll_ = nullptr;
+    std::unique_ptr<Job> job_;
+    std::unique_ptr<SweepSummary> summary_;
+    std::array<Colour, 10> colours_{};
+};
+
+}  // namespace duello::ui

@@ -1,0 +1,244 @@
+// Noise in the windows: the noise dialog and the title, the moves changed by noise in the
+// confrontation view, and the run details whose command line repeats a GUI run through duello-cli.
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+#include "list_clicks.h"
+#include "model/strategy_table.h"
+#include "sim/noise_setting.h"
+#include "modal_driver.h"
+#include "test_window.h"
+#include "ui/grid.h"
+#include "ui/views/run_details_window.h"
+
+using namespace duello;
+using namespace duello::ui;
+using duello::test::OnModal;
+using duello::test::TestWindow;
+using duello::test::Type;
+
+namespace {
+
+void Click(QWidget* parent, const char* name) {
+    auto* button = parent->findChild<QPushButton*>(QString::fromUtf8(name));
+    QVERIFY2(button, name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Pictures of the windows for a person to look at, when DUELLO_SHOTS names a folder.
+void Shot(QWidget* widget, const char* name) {
+    const QByteArray folder = qgetenv("DUELLO_SHOTS");
+    if (folder.isEmpty()) return;
+    widget->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png"));
+}
+
+const QString kTitle = QStringLiteral("Iterated Prisoner's Dilemma Simulator");
+
+}  // namespace
+
+class NoiseUiTest : public QObject {
+    Q_OBJECT
+private slots:
+    void noiseDialogStoresThePercentageAndTheTitleShowsIt();
+    void noiseDialogRefusalKeepsItOpen();
+    void noiseDialogCancelChangesNothing();
+    void confrontationMarksTheChangedMoves();
+    void runDetailsWithoutARun();
+    void runDetailsCommandLineRepeatsTheGuiRun();
+    void runDetailsSaysWhyNoCommandLine();
+};
+
+void NoiseUiTest::noiseDialogStoresThePercentageAndTheTitleShowsIt() {
+    TestWindow t;
+    QCOMPARE(t.window->windowTitle(), kTitle);
+    QAction* item = t.window->action(QStringLiteral("noise_menu"));
+    QVERIFY(item && item->isEnabled());
+    QCOMPARE(item->text(), QStringLiteral("Noise"));
+    t.world().ResultsValid = true;
+    bool found = false;
+    OnModal(QStringLiteral("Noise_dialog"), [](QDialog* d) {
+        auto* box = d->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QCOMPARE(box->text(), QStringLiteral("0"));
+        Shot(d, "noise_dialog");
+        Type(box, QStringLiteral("5"));
+        Click(d, "Command1");
+    }, &found);
+    item->trigger();
+    QVERIFY(found);
+    QCOMPARE(t.world().Noise, 0.05);
+    QVERIFY(!t.world().ResultsValid);
+    QCOMPARE(t.window->windowTitle(), kTitle + QString::fromUtf8(" \xE2\x80\x94 noise 5 %"));
+
+    // Reopened, it shows the noise; 0 takes the suffix away.
+    OnModal(QStringLiteral("Noise_dialog"), [](QDialog* d) {
+        auto* box = d->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QCOMPARE(box->text(), QStringLiteral("5"));
+        Type(box, QStringLiteral("0"));
+        Click(d, "Command1");
+    });
+    item->trigger();
+    QCOMPARE(t.world().Noise, 0.0);
+    QCOMPARE(t.window->windowTitle(), kTitle);
+}
+
+void NoiseUiTest::noiseDialogRefusalKeepsItOpen() {
+    TestWindow t;
+    bool stillOpen = false;
+    OnModal(QStringLiteral("Noise_dialog"), [&](QDialog* d) {
+        Type(d->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("2.555"));
+        Click(d, "Command1");
+        stillOpen = d->isVisible();
+    });
+    t.window->action(QStringLiteral("noise_menu"))->trigger();
+    QVERIFY(stillOpen);
+    QCOMPARE(t.ui.Messages(), std::vector<std::string>{kNoiseRefusal});
+    QCOMPARE(t.world().Noise, 0.0);
+}
+
+void NoiseUiTest::noiseDialogCancelChangesNothing() {
+    TestWindow t;
+    t.world().Noise = 0.1;
+    t.world().ResultsValid = true;
+    OnModal(QStringLiteral("Noise_dialog"), [](QDialog* d) {
+        Type(d->findChild<QLineEdit*>(QStringLiteral("Text1")), QStringLiteral("50"));
+        Click(d, "Command2");
+    });
+    t.window->action(QStringLiteral("noise_menu"))->trigger();
+    QCOMPARE(t.world().Noise, 0.1);
+    QVERIFY(t.world().ResultsValid);
+}
+
+void NoiseUiTest::confrontationMarksTheChangedMoves() {
+    TestWindow t;
+    World& w = t.world();
+    w.Noise = 0.2;
+    w.Rng.Seed(3);
+    const int tft = FindByName(w.StrategyTable, "tit for tat");
+    const int allC = FindByName(w.StrategyTable, "always cooperate");
+    QVERIFY(tft >= 0 && allC >= 0);
+    int changed = 0, unchanged = 0;
+    OnModal(QStringLiteral("confront"), [&](QDialog* d) {
+        auto* left = d->findChild<QListWidget*>(QStringLiteral("Liste_des_strategies"));
+        auto* right = d->findChild<QListWidget*>(QStringLiteral("List1"));
+        left->setCurrentRow(tft);
+        right->setCurrentRow(allC);
+        Click(d, "Command2");
+        auto* grid = d->findChild<Grid*>(QStringLiteral("Grid1"));
+        for (int row = 1; row <= 2; ++row) {
+            for (int k = 1; k <= 30; ++k) {
+                QTableWidgetItem* item = grid->CellItem(row, k);
+                QVERIFY(item);
+                const QString move = item->text().trimmed();
+                const bool marked = !item->toolTip().isEmpty();
+                if (marked) {
+                    // The intended move is the other letter; the colour differs from an unchanged move's.
+                    QCOMPARE(item->toolTip(),
+                             QStringLiteral("intended ") + (move == QStringLiteral("C") ? QChar('D') : QChar('C')));
+                    QVERIFY(item->foreground().style() != Qt::NoBrush);
+                    ++changed;
+                } else {
+                    QCOMPARE(item->foreground().style(), Qt::NoBrush);
+                    ++unchanged;
+                }
+            }
+        }
+        Shot(d, "confrontation_noise");
+        // Without noise nothing is marked any more.
+        w.Noise = 0;
+        Click(d, "Command2");
+        for (int k = 1; k <= 30; ++k) QCOMPARE(grid->CellItem(1, k)->toolTip(), QString());
+        Click(d, "Command1");
+    });
+    t.window->action(QStringLiteral("meeting"))->trigger();
+    QVERIFY(changed > 3);
+    QVERIFY(unchanged > 20);
+}
+
+void NoiseUiTest::runDetailsWithoutARun() {
+    TestWindow t;
+    QAction* item = t.window->action(QStringLiteral("run_details"));
+    QVERIFY(item && item->isEnabled());
+    QCOMPARE(item->text(), QStringLiteral("run details"));
+    item->trigger();
+    QCOMPARE(t.ui.Messages(), std::vector<std::string>{"No run has been made yet: run a selection first."});
+}
+
+// A random meeting of the window, under noise and after draws taken before it, repeated through
+// the command line its run details give, run by the shell: the same populations in every generation.
+void NoiseUiTest::runDetailsCommandLineRepeatsTheGuiRun() {
+    TestWindow t;
+    World& w = t.world();
+    w.Noise = 0.05;
+    w.Rng.Seed(-1234);
+    for (int i = 0; i < 7; ++i) w.Rng.Next();
+    w.RandomMeeting.RandomPopulations = true;
+    w.RandomMeeting.MaxStrategies = 8;
+    Click(t.window.get(), "Command1");
+    QTRY_VERIFY(w.ResultsValid);
+    QVERIFY(w.Run.start.skip > 7);
+
+    QString line;
+    bool found = false;
+    OnModal(QStringLiteral("run_details"), [&](QDialog* d) {
+        auto* window = qobject_cast<RunDetailsWindow*>(d);
+        QVERIFY(window);
+        QVERIFY(window->copyButton()->isEnabled());
+        line = window->commandLine()->toPlainText();
+        QVERIFY(window->details()->toPlainText().contains(QStringLiteral("Noise: 5 %")));
+        Shot(d, "run_details");
+        QTest::mouseClick(window->copyButton(), Qt::LeftButton);
+        Click(d, "OK");
+    }, &found);
+    t.window->action(QStringLiteral("run_details"))->trigger();
+    QTRY_VERIFY(found);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(line.startsWith(QStringLiteral("duello-cli tournament ")), qPrintable(line));
+    QVERIFY(line.contains(QStringLiteral(" --noise 0.05")));
+
+    const QString cli = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("duello-cli"));
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QString(line).replace(0, 10, cli) + QStringLiteral(" --format json")});
+    QVERIFY(shell.waitForFinished(20000));
+    QCOMPARE(shell.exitCode(), 0);
+    const QJsonObject out = QJsonDocument::fromJson(shell.readAllStandardOutput()).object();
+    QCOMPARE(out.value(QStringLiteral("generationCount")).toInt(), int(w.Run.GenerationCount));
+    const QJsonArray populations = out.value(QStringLiteral("populations")).toArray();
+    QCOMPARE(populations.size(), qsizetype(w.Run.GenerationCount));
+    for (int g = 0; g < w.Run.GenerationCount; ++g) {
+        const QJsonArray row = populations[g].toArray();
+        QCOMPARE(row.size(), qsizetype(w.Run.participantCount));
+        for (int i = 0; i < w.Run.participantCount; ++i) QCOMPARE(row[i].toInt(), int(w.Run.PopulationHistory[i][g]));
+    }
+}
+
+void NoiseUiTest::runDetailsSaysWhyNoCommandLine() {
+    TestWindow t;
+    World& w = t.world();
+    // Invented strategies were never saved in a definition file.
+    w.RandomMeeting.RandomStrategies = true;
+    Click(t.window.get(), "Command1");
+    QTRY_VERIFY(w.ResultsValid);
+    OnModal(QStringLiteral("run_details"), [](QDialog* d) {
+        auto* window = qobject_cast<RunDetailsWindow*>(d);
+        QVERIFY(window);
+        QVERIFY(!window->copyButton()->isEnabled());
+        QVERIFY(window->commandLine()->toPlainText().contains(QStringLiteral("was never saved")));
+        Click(d, "OK");
+    });
+    t.window->action(QStringLiteral("run_details"))->trigger();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(NoiseUiTest)
+#include "noise_test.moc"

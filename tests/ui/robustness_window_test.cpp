@@ -1,0 +1,214 @@
+// The robustness window: opened from "&Trace", a sweep with its progress bar, Cancel keeping the
+// finished runs, the chart drawn in the curve colours, the table and the main window left alone.
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+
+#include "sim/run_simulation.h"
+#include "sim/sweep.h"
+#include "test_window.h"
+#include "ui/grid.h"
+#include "ui/main/main_commands.h"
+#include "ui/picture_box.h"
+#include "ui/views/robustness_window.h"
+
+using namespace duello;
+using namespace duello::ui;
+
+namespace {
+
+StrategyRecord Participant(const char* name, int16_t family, const char* definition) {
+    StrategyRecord r;
+    r.Name = name;
+    r.Family = family;
+    r.Definition = definition;
+    return r;
+}
+
+World FourStrategies(int length) {
+    World w;
+    w.MeetingLength = static_cast<int16_t>(length);
+    w.Selection = {Participant("tit for tat", kReactive11, "CCDCD"), Participant("random", kPeriodic, "R"),
+                   Participant("always defect", kPeriodic, "D"), Participant("grudger", kState01E, "CCDDD0111")};
+    return w;
+}
+
+// Pixels of the chart in the colour 0x00BBGGRR.
+int PixelsOf(const QImage& image, Colour colour) {
+    const QColor wanted = PictureBox::ToQColor(colour);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == wanted) ++count;
+    return count;
+}
+
+}  // namespace
+
+class RobustnessWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensFromTheTraceMenuWithItsDefaults() {
+        test::TestWindow w;
+        QAction* item = w.window->action(QStringLiteral("robustness"));
+        QVERIFY(item);
+        QVERIFY(item->isEnabled());
+        QCOMPARE(item->text(), QStringLiteral("robustness"));
+        item->trigger();
+        auto* window = w.window->findChild<RobustnessWindow*>(QStringLiteral("robustness"));
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->findChild<QSpinBox*>(QStringLiteral("seeds_box"))->value(), 100);
+        QCOMPARE(window->findChild<QLineEdit*>(QStringLiteral("noise_box"))->text(), QStringLiteral("0, 1, 2, 5, 10"));
+        std::vector<double> levels;
+        QVERIFY(RobustnessWindow::ParseNoiseBox(QStringLiteral("0, 1, 2, 5, 10"), levels));
+        QCOMPARE(levels, (std::vector<double>{0, 0.01, 0.02, 0.05, 0.1}));
+        // Opening it again shows the same window.
+        item->trigger();
+        QCOMPARE(w.window->findChildren<RobustnessWindow*>().size(), 1);
+    }
+
+    void noiseBoxRefusals_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("percent list") << "0, 1, 2.5, 100" << true;
+        QTest::newRow("blanks between") << "0 5 10" << true;
+        QTest::newRow("two decimals") << "0.25" << true;
+        QTest::newRow("three decimals") << "0.125" << false;
+        QTest::newRow("above 100") << "100.01" << false;
+        QTest::newRow("negative") << "-1" << false;
+        QTest::newRow("letters") << "five" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void noiseBoxRefusals() {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        std::vector<double> levels;
+        QCOMPARE(RobustnessWindow::ParseNoiseBox(text, levels), accepted);
+    }
+
+    void sweepShowsProgressChartAndTable() {
+        World world = FourStrategies(100);
+        ScriptedUi ui;
+        RobustnessWindow window(world, ui);
+        window.SetJobs(3);
+        window.findChild<QSpinBox*>(QStringLiteral("seeds_box"))->setValue(30);
+        window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("0, 5, 20"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy finished(&window, &RobustnessWindow::finished);
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("run_button")), Qt::LeftButton);
+        QVERIFY(window.Running() || finished.count() == 1);
+        QVERIFY(finished.wait(20000) || finished.count() == 1);
+        QVERIFY(ui.log.empty());
+
+        auto* progress = window.findChild<QProgressBar*>(QStringLiteral("progress"));
+        QCOMPARE(progress->maximum(), 90);
+        QCOMPARE(progress->value(), 90);
+        QCOMPARE(window.Summary().runs, 90LL);
+        QCOMPARE(window.Summary().levels.size(), std::size_t{3});
+
+        auto* table = window.findChild<Grid*>(QStringLiteral("robustness_table"));
+        QCOMPARE(table->Rows(), 1 + 3 * 4);
+        QCOMPARE(table->Cell(0, 5), QStringLiteral("Win frequency"));
+        QCOMPARE(table->Cell(1, 0), QStringLiteral("0 %"));
+        QCOMPARE(table->Cell(1, 1), QStringLiteral("tit for tat"));
+        QCOMPARE(table->Cell(1, 2), QStringLiteral("30"));
+        QCOMPARE(table->Cell(5, 0), QStringLiteral("5 %"));
+        QCOMPARE(table->Cell(12, 1), QStringLiteral("grudger"));
+
+        // Every one of the four strategies has its curve in its colour; none is drawn before a sweep.
+        auto* chart = window.findChild<PictureBox*>(QStringLiteral("robustness_chart"));
+        const QImage image = chart->Picture().toImage();
+        for (int i = 1; i < 4; ++i) QVERIFY2(PixelsOf(image, world.CurveColours[static_cast<std::size_t>(i)]) > 50, "curve missing");
+        RobustnessWindow fresh(world, ui);
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QTRY_COMPARE(PixelsOf(fresh.findChild<PictureBox*>(QStringLiteral("robustness_chart"))->Picture().toImage(),
+                          world.CurveColours[1]),
+                 0);
+    }
+
+    void cancelKeepsTheFinishedRuns() {
+        World world = FourStrategies(1000);
+        ScriptedUi ui;
+        RobustnessWindow window(world, ui);
+        window.SetJobs(2);
+        window.findChild<QSpinBox*>(QStringLiteral("seeds_box"))->setValue(100000);
+        window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("1"));
+        window.show();
+        QSignalSpy finished(&window, &RobustnessWindow::finished);
+        auto* cancel = window.findChild<QPushButton*>(QStringLiteral("cancel_button"));
+        QVERIFY(!cancel->isEnabled());
+        window.findChild<QPushButton*>(QStringLiteral("run_button"))->click();
+        QVERIFY(window.Running());
+        QVERIFY(cancel->isEnabled());
+        QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("run_button"))->isEnabled());
+        auto* progress = window.findChild<QProgressBar*>(QStringLiteral("progress"));
+        QTRY_VERIFY_WITH_TIMEOUT(progress->value() >= 4, 20000);
+        cancel->click();
+        QVERIFY(finished.wait(5000) || finished.count() == 1);
+        QVERIFY(!window.Running());
+        const long long runs = window.Summary().runs;
+        QVERIFY(runs >= 4);
+        QVERIFY(runs < 100000);
+        QCOMPARE(window.Summary().levels[0].strategies[0].runs, runs);
+        QVERIFY(window.findChild<QPushButton*>(QStringLiteral("run_button"))->isEnabled());
+        QVERIFY(window.findChild<QLabel*>(QStringLiteral("status"))->text().startsWith(QStringLiteral("Cancelled")));
+    }
+
+    void mainWindowStaysResponsiveAndItsResultsUntouched() {
+        test::TestWindow w;
+        World& world = w.world();
+        world.Selection = FourStrategies(1000).Selection;
+        world.MeetingLength = 1000;
+        QVERIFY(RunSimulation(world, w.ui));
+        const std::vector<char> before(reinterpret_cast<const char*>(&world.Run.PopulationHistory),
+                                       reinterpret_cast<const char*>(&world.Run.PopulationHistory) +
+                                           sizeof world.Run.PopulationHistory);
+        const uint32_t seed = world.Rng.SeedValue();
+        const uint64_t draws = world.Rng.Draws();
+        w.window->action(QStringLiteral("robustness"))->trigger();
+        auto* window = w.window->findChild<RobustnessWindow*>(QStringLiteral("robustness"));
+        window->SetJobs(2);
+        window->findChild<QSpinBox*>(QStringLiteral("seeds_box"))->setValue(100000);
+        window->findChild<QPushButton*>(QStringLiteral("run_button"))->click();
+        QVERIFY(window->Running());
+        // The event loop keeps turning while the sweep runs: a timer set now fires.
+        bool ticked = false;
+        QTimer::singleShot(10, [&] { ticked = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(ticked, 2000);
+        QVERIFY(window->Running());
+        window->close();
+        QVERIFY(!window->Running());
+        QVERIFY(world.ResultsValid);
+        QCOMPARE(world.Rng.SeedValue(), seed);
+        QCOMPARE(world.Rng.Draws(), draws);
+        QVERIFY(std::memcmp(before.data(), &world.Run.PopulationHistory, before.size()) == 0);
+    }
+
+    void refusesASelectionNoRunCanTake() {
+        World world = FourStrategies(100);
+        world.Selection.resize(1);
+        ScriptedUi ui;
+        RobustnessWindow window(world, ui);
+        window.findChild<QPushButton*>(QStringLiteral("run_button"))->click();
+        QVERIFY(!window.Running());
+        QCOMPARE(ui.Messages(), std::vector<std::string>{"Please select more than two strategies"});
+        window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("150"));
+        window.findChild<QPushButton*>(QStringLiteral("run_button"))->click();
+        QCOMPARE(ui.Messages().size(), std::size_t{2});
+        QVERIFY(!window.Running());
+    }
+};
+
+QTEST_MAIN(RobustnessWindowTest)
+#include "robustness_window_test.moc"
