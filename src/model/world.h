@@ -112,13 +112,9 @@ struct RunResults {
     std::vector<StrategyRecord> participants;
 };
 
-/// The two strategies of the confrontation view and the memory of its double-clicks.
+/// The two strategies of the confrontation view.
 struct ConfrontationState {
-    StrategyRecord pair[2];
-    int clicks = 0;
-    int lastPosition = 0;        ///< 0-based list position chosen last (the first item at start)
-    int secondToLastPosition = 0;
-    int alternation = 0;         ///< 2: the next double-click fills entry 1; otherwise entry 2
+    StrategyRecord pair[2];  ///< player 1 and player 2; empty records until chosen
 };
 
 /// The ten curve colours at start-up, 0x00BBGGRR.
@@ -166,10 +162,8 @@ struct World {
     RunResults Run;
 
     // Views.
-    /// The two strategies of the confrontation view and the memory of its double-clicks.
+    /// The two strategies of the confrontation view; they outlast the view.
     ConfrontationState Confrontation;
-    /// 0-based participant index handed to the population dialog; -1 before any double-click.
-    int populationIndex = -1;
 
     /// The random generator of meetings, random strategies and random meetings.
     Random Rng;

@@ -38,8 +38,8 @@ std::optional<ConfrontationGo> PlayChosenConfrontation(World& w, Ui& ui, int lef
     return ConfrontationGo{*length, std::move(*result)};
 }
 
-ConfrontationClick ConfrontationDoubleClick(World& w, int selected) {
-    ConfrontationState& c = w.Confrontation;
+ConfrontationClick ConfrontationDoubleClick(World& w, ConfrontationClicks& c, int selected) {
+    StrategyRecord* pair = w.Confrontation.pair;
     ConfrontationClick click;
     ++c.clicks;
     if (c.clicks > 2) {
@@ -53,10 +53,10 @@ ConfrontationClick ConfrontationDoubleClick(World& w, int selected) {
         const std::string& name = w.StrategyTable[static_cast<std::size_t>(selected)].Name;
         const StrategyRecord& entry = w.StrategyTable[static_cast<std::size_t>(FindByName(w.StrategyTable, name))];
         if (c.alternation == 2) {
-            c.pair[0] = entry;
+            pair[0] = entry;
             c.alternation = 1;
         } else {
-            c.pair[1] = entry;
+            pair[1] = entry;
             c.alternation = 2;
         }
     }

@@ -30,10 +30,18 @@ struct ConfrontationClick {
     bool showNames = false;  ///< rewrite the two names in column 0 of the grid
 };
 
-/// A double-click in the left list with list position selected (-1 for none): the memory of the
-/// two positions chosen last, the alternation between the pair entries and the click counter.
-/// A position among the two remembered ones is ignored.
-ConfrontationClick ConfrontationDoubleClick(World& w, int selected);
+/// What the view remembers of the double-clicks in its left list.
+struct ConfrontationClicks {
+    int clicks = 0;                ///< double-clicks so far
+    int lastPosition = 0;          ///< 0-based list position chosen last (the first item at start)
+    int secondToLastPosition = 0;  ///< the one chosen before it
+    int alternation = 0;           ///< 2: the next choice fills pair entry 1; otherwise entry 2
+};
+
+/// A double-click in the left list with list position selected (-1 for none): updates the memory of
+/// the two positions chosen last, the alternation between the pair entries and the click counter,
+/// and fills a pair entry. A position among the two remembered ones is ignored.
+ConfrontationClick ConfrontationDoubleClick(World& w, ConfrontationClicks& memory, int selected);
 
 /// Heading of move k in the grid: two blanks then k below 10, otherwise one blank.
 std::string MoveHeading(int k);

@@ -98,6 +98,10 @@ bool StoreRandomOrigin(World& w, Ui& ui, const std::string& text) {
     return true;
 }
 
+void ChooseRandomStrategies(World& w, bool random) { w.RandomMeeting.RandomStrategies = random; }
+
+void ChooseRandomPopulations(World& w, bool random) { w.RandomMeeting.RandomPopulations = random; }
+
 bool StoreRandomMeetingSettings(World& w, Ui& ui, const RandomMeetingTexts& texts) {
     const double maxStrat = NumberOf(texts.maxStrategies);
     const double minStrat = NumberOf(texts.minStrategies);

@@ -41,6 +41,11 @@ bool StoreMeetingLength(World& w, Ui& ui, const std::string& text);
 /// Refused after a message when the text is not a number or its whole part is not 16-bit.
 bool StoreRandomOrigin(World& w, Ui& ui, const std::string& text);
 
+/// The option buttons of the random-meeting dialog, stored at their click: random strategies
+/// (or those of the table), random populations (or the records' own).
+void ChooseRandomStrategies(World& w, bool random);
+void ChooseRandomPopulations(World& w, bool random);
+
 /// Texts and check box of the random-meeting dialog (its option buttons store at their click).
 struct RandomMeetingTexts {
     std::string maxStrategies, minStrategies, maxPopulation, minPopulation;

@@ -28,6 +28,8 @@ int AddAllParticipants(World& w, Ui& ui) {
     return added;
 }
 
+void RemoveAllParticipants(World& w) { w.Selection.clear(); }
+
 std::string ParticipantLine(const StrategyRecord& participant, int blanks) {
     return std::to_string(participant.Population) + std::string(static_cast<std::size_t>(std::max(blanks, 0)), ' ') +
            participant.Name;

@@ -25,6 +25,9 @@ bool AddParticipant(World& w, Ui& ui, int tableIndex);
 /// when it is full. The number of participants added.
 int AddAllParticipants(World& w, Ui& ui);
 
+/// Subtract all: the selection is emptied.
+void RemoveAllParticipants(World& w);
+
 /// The line of a participant in the selected list: population, blanks, name.
 std::string ParticipantLine(const StrategyRecord& participant, int blanks);
 

@@ -93,16 +93,17 @@ TEST(DoubleClick, RemembersTwoPositionsAndAlternatesTheEntries) {
         {3, 2, true, "D", "A"},
         {-1, 0, true, "D", "A"},  // nothing selected
     };
+    ConfrontationClicks memory;
     int step = 0;
     for (const Click& c : clicks) {
-        const ConfrontationClick result = ConfrontationDoubleClick(w, c.selected);
+        const ConfrontationClick result = ConfrontationDoubleClick(w, memory, c.selected);
         EXPECT_EQ(result.deselect, c.deselect) << "step " << step;
         EXPECT_EQ(result.showNames, c.showNames) << "step " << step;
         EXPECT_EQ(w.Confrontation.pair[0].Name, c.first) << "step " << step;
         EXPECT_EQ(w.Confrontation.pair[1].Name, c.second) << "step " << step;
         ++step;
     }
-    EXPECT_EQ(w.Confrontation.clicks, 8);
+    EXPECT_EQ(memory.clicks, 8);
 }
 
 TEST(Open, ClearsTheStateOfBothPlayers) {

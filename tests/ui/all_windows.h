@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "test_window.h"
+#include "sim/parameters.h"
 #include "ui/editors/editor_forms.h"
 #include "ui/files/load_meeting_dialog.h"
 #include "ui/files/load_strategies_dialog.h"
@@ -41,6 +42,53 @@ WindowFactory MakeDialog(Args... args) {
     };
 }
 
+/// The parameter dialogs as the main window makes them: shown values from the world, their choices
+/// stored through the core operations.
+inline WindowFactory MakeMatrixDialog() {
+    return [](TestWindow& t) -> std::unique_ptr<QWidget> {
+        World& w = t.world();
+        return std::make_unique<ui::MatrixDialog>(
+            w.Payoff, [&w, &t](const MatrixTexts& texts) { return StoreMatrix(w, t.ui, texts); }, t.window.get());
+    };
+}
+
+inline WindowFactory MakeLengthDialog() {
+    return [](TestWindow& t) -> std::unique_ptr<QWidget> {
+        World& w = t.world();
+        return std::make_unique<ui::LengthDialog>(
+            w.MeetingLength, [&w, &t](const std::string& text) { return StoreMeetingLength(w, t.ui, text); },
+            t.window.get());
+    };
+}
+
+inline WindowFactory MakeOriginDialog() {
+    return [](TestWindow& t) -> std::unique_ptr<QWidget> {
+        World& w = t.world();
+        return std::make_unique<ui::OriginDialog>(
+            w.RandomOrigin, [&w, &t](const std::string& text) { return StoreRandomOrigin(w, t.ui, text); },
+            t.window.get());
+    };
+}
+
+inline WindowFactory MakePopulationDialog(const QString& text) {
+    return [text](TestWindow& t) -> std::unique_ptr<QWidget> {
+        World& w = t.world();
+        return std::make_unique<ui::PopulationDialog>(
+            text, [&w, &t](const std::string& typed) { return StorePopulation(w, t.ui, 0, typed); }, t.window.get());
+    };
+}
+
+inline WindowFactory MakeRandomMeetingDialog() {
+    return [](TestWindow& t) -> std::unique_ptr<QWidget> {
+        World& w = t.world();
+        ui::RandomMeetingDialog::Choices choices{
+            [&w](bool random) { ChooseRandomStrategies(w, random); },
+            [&w](bool random) { ChooseRandomPopulations(w, random); },
+            [&w, &t](const RandomMeetingTexts& texts) { return StoreRandomMeetingSettings(w, t.ui, texts); }};
+        return std::make_unique<ui::RandomMeetingDialog>(w.RandomMeeting, std::move(choices), t.window.get());
+    };
+}
+
 inline WindowFactory MakeEditor(int family) {
     return [family](TestWindow& t) -> std::unique_ptr<QWidget> {
         return ui::CreateEditor(family, t.world(), t.ui, t.window.get());
@@ -53,11 +101,11 @@ inline std::vector<WindowMaker> AllWindows() {
         {QStringLiteral("Form1"), [](TestWindow&) { return std::unique_ptr<QWidget>(); }},
         {QStringLiteral("Selection_strat"), MakeDialog<ui::SelectionDialog>()},
         {QStringLiteral("choix"), [](TestWindow& t) { return std::make_unique<ui::StrategyList>(*t.window); }},
-        {QStringLiteral("s_matrix"), MakeDialog<ui::MatrixDialog>()},
-        {QStringLiteral("Saisie_l"), MakeDialog<ui::LengthDialog>()},
-        {QStringLiteral("Randomi"), MakeDialog<ui::OriginDialog>()},
-        {QStringLiteral("Popul"), MakeDialog<ui::PopulationDialog>(QStringLiteral("100"))},
-        {QStringLiteral("Rnd_meeting"), MakeDialog<ui::RandomMeetingDialog>()},
+        {QStringLiteral("s_matrix"), MakeMatrixDialog()},
+        {QStringLiteral("Saisie_l"), MakeLengthDialog()},
+        {QStringLiteral("Randomi"), MakeOriginDialog()},
+        {QStringLiteral("Popul"), MakePopulationDialog(QStringLiteral("100"))},
+        {QStringLiteral("Rnd_meeting"), MakeRandomMeetingDialog()},
         {QStringLiteral("confront"), MakeDialog<ui::ConfrontationWindow>()},
         {QStringLiteral("gener"),
          [](TestWindow& t) {

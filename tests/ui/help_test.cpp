@@ -12,7 +12,18 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 
+#include <QHelpEvent>
+#include <QListWidget>
+#include <QToolTip>
+
+#include "editors/editor_families.h"
+#include "ui/editors/editor_dialog.h"
+#include "ui/editors/editor_forms.h"
+#include "ui/grid.h"
 #include "ui/help/help_window.h"
+#include "ui/help/tooltips.h"
+#include "ui/picture_box.h"
+#include "ui/twips.h"
 #include "ui/main/main_window.h"
 #include "modal_driver.h"
 #include "test_window.h"
@@ -68,6 +79,10 @@ private slots:
     void f1InEachDialog();
     void f1InTheResultWindows_data();
     void f1InTheResultWindows();
+    void everyEditorBoxSaysWhatItDecides_data();
+    void everyEditorBoxSaysWhatItDecides();
+    void mainWindowControlsHaveTooltips();
+    void strategyNamesShowCommentAndDefinition();
 };
 
 void HelpTest::helpMenuEndsTheMenuBar() {
@@ -254,6 +269,100 @@ void HelpTest::f1InTheResultWindows() {
     }
     QCOMPARE(shown, QUrl(QStringLiteral("qrc:/help/") + page));
     QVERIFY(HasAnchor(PageText(shown), shown.fragment()));
+}
+
+// The tooltip shown when the mouse rests at pos on widget.
+QString TooltipAt(QWidget* widget, QPoint pos) {
+    QHelpEvent event(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+void HelpTest::everyEditorBoxSaysWhatItDecides_data() {
+    QTest::addColumn<int>("family");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("tip");  // one box's tooltip, in full
+    QTest::newRow("periodic") << 1 << "Text1" << "The cycle I play over and over, 1 to 10 letters: C cooperate, D defect, R random";
+    QTest::newRow("1 1") << 2 << "Text4" << "My move after I cooperated and the opponent defected";
+    QTest::newRow("0 2") << 3 << "Text5" << "My move after the opponent defected two moves ago and cooperated last";
+    QTest::newRow("0 1 E") << 4 << "Text8" << "My next state, 0 or 1, in state 1 after the opponent cooperated";
+    QTest::newRow("gradual") << 5 << "Text4" << "The calm: how many times I cooperate after each punishment";
+    QTest::newRow("1 1 B") << 6 << "Text8" << "My move after the opponent cooperated and I defected, while the opponent has cooperated at least as often as defected";
+    QTest::newRow("1 2") << 7 << "Text7" << "My move after I defected last, and the opponent cooperated two moves ago and cooperated last";
+    QTest::newRow("2 2") << 8 << "Text14" << "My move after the opponent defected two moves ago and cooperated last, and I defected two moves ago and defected last";
+    QTest::newRow("n TIT FOR p TAT k") << 9 << "Text3" << "The threshold n: after this many defections of the opponent in a row I punish";
+    QTest::newRow("mutant") << 10 << "dure2" << "How many moves the 2nd period lasts (0 skips it)";
+}
+
+void HelpTest::everyEditorBoxSaysWhatItDecides() {
+    QFETCH(int, family);
+    QFETCH(QString, box);
+    QFETCH(QString, tip);
+    World world;
+    ScriptedUi ui;
+    std::unique_ptr<EditorDialog> editor = CreateEditor(family, world, ui, nullptr);
+    QVERIFY(editor);
+    QSet<QString> tips;
+    QStringList names{QStringLiteral("Text2")};
+    for (const EditorBox& b : FindEditorFamily(family)->boxes) names << QString::fromLatin1(b.name);
+    for (const QString& name : names) {
+        auto* w = editor->findChild<QWidget*>(name);
+        QVERIFY2(w, qPrintable(name));
+        QVERIFY2(!w->toolTip().isEmpty(), qPrintable(name));
+        tips << w->toolTip();
+    }
+    QCOMPARE(tips.size(), names.size());  // no two boxes claim to decide the same thing
+    QCOMPARE(editor->findChild<QWidget*>(box)->toolTip(), tip);
+    QVERIFY(!editor->findChild<QWidget*>(QLatin1String(FindEditorFamily(family)->commentBox))->toolTip().isEmpty());
+}
+
+void HelpTest::mainWindowControlsHaveTooltips() {
+    test::TestWindow w;
+    for (const char* name : {"Low_run", "Step_button", "clear_button", "Command4", "Command1", "HScroll1", "Courbes_0", "Courbes_1"})
+        QVERIFY2(!w.find<QWidget>(name)->toolTip().isEmpty(), name);
+}
+
+void HelpTest::strategyNamesShowCommentAndDefinition() {
+    test::TestWindow w;
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+    QVERIFY(w.window->LoadMeeting(DUELLO_DATA_DIR "/classics.met", false));
+    const QString titForTat = QStringLiteral("Cooperates on the first move, then plays what the other played on the move before.");
+    const QString alwaysCooperate = QStringLiteral("Cooperates on every move, whatever the other does.");
+
+    // The main grid: row 1 is tit for tat.
+    Grid* grid = w.window->grid1();
+    const QRect cell = grid->visualItemRect(grid->item(0, 0));
+    QString tip = TooltipAt(grid->viewport(), cell.center());
+    QVERIFY2(tip.contains(titForTat) && tip.contains(QStringLiteral("CCDCD")) && tip.contains(QStringLiteral("strat 1 1")), qPrintable(tip));
+
+    // The legend: entry 2 (always cooperate) sits at 700 * 2 - 1200 = 200, H - 700 + 250 twips.
+    PictureBox* chart = w.window->picture1();
+    QCOMPARE(LegendEntryAt(300, chart->Height() - 400, chart->Height(), 6), 1);
+    QCOMPARE(LegendEntryAt(300, chart->Height() - 2000, chart->Height(), 6), -1);
+    tip = TooltipAt(chart, QPoint(Px(300), Px(chart->Height() - 400)));
+    QVERIFY2(tip.contains(alwaysCooperate) && tip.contains(QStringLiteral("periodic")), qPrintable(tip));
+    QCOMPARE(StrategyUnder(chart, QPoint(Px(300), Px(chart->Height() - 400)), w.world()), &w.world().Run.participants[1]);
+    QVERIFY(!StrategyUnder(chart, QPoint(Px(3000), Px(1500)), w.world()));  // among the curves: nothing
+    QVERIFY(!StrategyUnder(grid->viewport(), QPoint(5, grid->viewport()->height() - 2), w.world()));  // below the last row
+
+    // The strategy list and the selection dialog.
+    for (const char* item : {"modifier", "select"}) {
+        const QString dialog = QString::fromLatin1(item) == QLatin1String("modifier") ? QStringLiteral("choix") : QStringLiteral("Selection_strat");
+        QString listTip, chosenTip;
+        OnModal(dialog, [&](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>(QStringLiteral("Liste_des_strategies"));
+            // Each tooltip differs from the one before it, so that none is read twice.
+            const int row = dialog == QLatin1String("choix") ? 0 : 1;
+            listTip = TooltipAt(list->viewport(), list->visualItemRect(list->item(row)).center());
+            if (auto* chosen = d->findChild<QListWidget*>(QStringLiteral("choix_strategies")); chosen && chosen->count() > 0)
+                chosenTip = TooltipAt(chosen->viewport(), chosen->visualItemRect(chosen->item(0)).center());
+            d->reject();
+        });
+        w.window->action(QString::fromLatin1(item))->trigger();
+        QVERIFY2(listTip.contains(dialog == QLatin1String("choix") ? titForTat : alwaysCooperate), qPrintable(listTip));
+        if (dialog == QLatin1String("Selection_strat")) QVERIFY2(chosenTip.contains(titForTat), qPrintable(chosenTip));
+    }
 }
 
 QTEST_MAIN(HelpTest)

@@ -32,6 +32,22 @@ void Click(QWidget* dialog, const char* name) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// The dialogs wired to the core operations the main window hands them.
+MatrixDialog::Store MatrixStore(World& w, Ui& ui) {
+    return [&w, &ui](const MatrixTexts& texts) { return StoreMatrix(w, ui, texts); };
+}
+LengthDialog::Store LengthStore(World& w, Ui& ui) {
+    return [&w, &ui](const std::string& text) { return StoreMeetingLength(w, ui, text); };
+}
+OriginDialog::Store OriginStore(World& w, Ui& ui) {
+    return [&w, &ui](const std::string& text) { return StoreRandomOrigin(w, ui, text); };
+}
+RandomMeetingDialog::Choices RandomMeetingChoices(World& w, Ui& ui) {
+    return {[&w](bool random) { ChooseRandomStrategies(w, random); },
+            [&w](bool random) { ChooseRandomPopulations(w, random); },
+            [&w, &ui](const RandomMeetingTexts& texts) { return StoreRandomMeetingSettings(w, ui, texts); }};
+}
+
 MainWindowOptions Options(Ui& ui) {
     MainWindowOptions options;
     options.definitionFile = DUELLO_DATA_DIR "/default.def";
@@ -119,7 +135,7 @@ void ParameterDialogsTest::matrixRefusalKeepsTheDialogOpen() {
     World w;
     w.ResultsValid = true;
     ScriptedUi ui;
-    MatrixDialog dialog(w, ui);
+    MatrixDialog dialog(w.Payoff, MatrixStore(w, ui));
     dialog.show();
     Type(Box(&dialog, "b_ct"), QStringLiteral("x"));
     Click(&dialog, "Command1");
@@ -142,7 +158,7 @@ void ParameterDialogsTest::matrixRefusalKeepsTheDialogOpen() {
 void ParameterDialogsTest::matrixCloseBoxStoresNothing() {
     World w;
     ScriptedUi ui;
-    MatrixDialog dialog(w, ui);
+    MatrixDialog dialog(w.Payoff, MatrixStore(w, ui));
     dialog.show();
     Click(&dialog, "Command2");
     dialog.close();
@@ -167,7 +183,7 @@ void ParameterDialogsTest::meetingLength() {
     w.MeetingLength = 77;
     w.ResultsValid = true;
     ScriptedUi ui;
-    LengthDialog dialog(w, ui);
+    LengthDialog dialog(w.MeetingLength, LengthStore(w, ui));
     QCOMPARE(dialog.windowTitle().trimmed(), QString());  // no caption text
     dialog.show();
     QCOMPARE(Box(&dialog, "Text1")->text(), QStringLiteral("77"));
@@ -184,7 +200,7 @@ void ParameterDialogsTest::randomOriginZeroBecomesAClockValue() {
     w.ResultsValid = true;
     ScriptedUi ui;
     {
-        OriginDialog dialog(w, ui);
+        OriginDialog dialog(w.RandomOrigin, OriginStore(w, ui));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Parameters"));
         dialog.show();
         QCOMPARE(Box(&dialog, "Text1")->text(), QStringLiteral("1"));
@@ -197,7 +213,7 @@ void ParameterDialogsTest::randomOriginZeroBecomesAClockValue() {
     Random expected;
     expected.Seed(w.RandomOrigin);
     QCOMPARE(w.Rng.Next(), expected.Next());
-    OriginDialog reopened(w, ui);
+    OriginDialog reopened(w.RandomOrigin, OriginStore(w, ui));
     QCOMPARE(Box(&reopened, "Text1")->text(), QString::number(w.RandomOrigin));
     QVERIFY(ui.log.empty());
 }
@@ -207,7 +223,7 @@ void ParameterDialogsTest::randomOriginCancel() {
     w.ResultsValid = true;
     w.Rng.Seed(5);
     ScriptedUi ui;
-    OriginDialog dialog(w, ui);
+    OriginDialog dialog(w.RandomOrigin, OriginStore(w, ui));
     dialog.show();
     Type(Box(&dialog, "Text1"), QStringLiteral("9"));
     Click(&dialog, "Command2");
@@ -223,7 +239,7 @@ void ParameterDialogsTest::randomMeetingShowsTheSettings() {
     World w;
     w.RandomMeeting = {true, false, true, 7, 4, 300, 60};
     ScriptedUi ui;
-    RandomMeetingDialog dialog(w, ui);
+    RandomMeetingDialog dialog(w.RandomMeeting, RandomMeetingChoices(w, ui));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Random meeting parameters"));
     QVERIFY(dialog.findChild<QRadioButton*>(QStringLiteral("rnd_strat_0"))->isChecked());
     QVERIFY(dialog.findChild<QRadioButton*>(QStringLiteral("rnd_pop_1"))->isChecked());
@@ -237,7 +253,7 @@ void ParameterDialogsTest::randomMeetingShowsTheSettings() {
 void ParameterDialogsTest::randomMeetingOnlyTheFirstFailingCheck() {
     World w;
     ScriptedUi ui;
-    RandomMeetingDialog dialog(w, ui);
+    RandomMeetingDialog dialog(w.RandomMeeting, RandomMeetingChoices(w, ui));
     dialog.show();
     Type(Box(&dialog, "max_strat"), QStringLiteral("40"));
     Type(Box(&dialog, "min_strat"), QStringLiteral("2"));
@@ -254,7 +270,7 @@ void ParameterDialogsTest::randomMeetingStores() {
     World w;
     w.ResultsValid = true;
     ScriptedUi ui;
-    RandomMeetingDialog dialog(w, ui);
+    RandomMeetingDialog dialog(w.RandomMeeting, RandomMeetingChoices(w, ui));
     dialog.show();
     Type(Box(&dialog, "max_strat"), QStringLiteral("8"));
     Type(Box(&dialog, "min_strat"), QStringLiteral("4"));
@@ -276,7 +292,7 @@ void ParameterDialogsTest::randomMeetingStores() {
 void ParameterDialogsTest::randomMeetingOptionStoredWithoutOk() {
     World w;
     ScriptedUi ui;
-    RandomMeetingDialog dialog(w, ui);
+    RandomMeetingDialog dialog(w.RandomMeeting, RandomMeetingChoices(w, ui));
     dialog.show();
     QTest::mouseClick(dialog.findChild<QRadioButton*>(QStringLiteral("rnd_strat_0")), Qt::LeftButton);
     QTest::mouseClick(dialog.findChild<QRadioButton*>(QStringLiteral("rnd_pop_0")), Qt::LeftButton);
@@ -293,10 +309,9 @@ void ParameterDialogsTest::randomMeetingOptionStoredWithoutOk() {
 void ParameterDialogsTest::populationStored() {
     World w;
     w.Selection = {test::Periodic("C"), test::Periodic("D")};
-    w.populationIndex = 1;
     w.ResultsValid = true;
     ScriptedUi ui;
-    PopulationDialog dialog(w, ui, QStringLiteral("100 "));
+    PopulationDialog dialog(QStringLiteral("100 "), [&](const std::string& text) { return StorePopulation(w, ui, 1, text); });
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Population modify"));
     dialog.show();
     QCOMPARE(Box(&dialog, "Text1")->text(), QStringLiteral("100 "));
@@ -323,9 +338,8 @@ void ParameterDialogsTest::populationRefused() {
     QFETCH(QString, typed);
     World w;
     w.Selection = {test::Periodic("C"), test::Periodic("D")};
-    w.populationIndex = index;
     ScriptedUi ui;
-    PopulationDialog dialog(w, ui, QString());
+    PopulationDialog dialog(QString(), [&](const std::string& text) { return StorePopulation(w, ui, index, text); });
     dialog.show();
     Type(Box(&dialog, "Text1"), typed);
     Click(&dialog, "Command1");

@@ -1,4 +1,4 @@
-// The selection dialog driven through its widgets: Add, Add all, Substract, the population dialog
+// The selection dialog driven through its widgets: Add, Add all, Subtract, the population dialog
 // on a double-click, and OK through the main window's "&Select".
 #include <QAction>
 #include <QLineEdit>
@@ -168,7 +168,7 @@ void SelectionDialogTest::doubleClickChangesThePopulation() {
     }, &found);
     DoubleClickLine(Chosen(&dialog), 1);
     QVERIFY(found);
-    QCOMPARE(w.populationIndex, 1);
+    QCOMPARE(dialog.PopulationIndex(), 1);
     QCOMPARE(int(w.Selection[1].Population), 150);
     QCOMPARE(Lines(Chosen(&dialog)), (QStringList{"100   s1", "150   s2"}));
 
@@ -192,11 +192,17 @@ void SelectionDialogTest::doubleClickChangesThePopulation() {
 void SelectionDialogTest::doubleClickWithoutALineRefusesOk() {
     World w = TableOf(2);
     w.Selection = w.StrategyTable;
-    w.populationIndex = 1;  // left by an earlier double-click
     ScriptedUi ui;
     SelectionDialog dialog(w, ui);
     dialog.show();
     QListWidget* chosen = Chosen(&dialog);
+    // An earlier double-click designated participant 1 and was cancelled.
+    OnModal(QStringLiteral("Popul"), [](QDialog* popul) {
+        QTest::mouseClick(popul->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+    });
+    DoubleClickLine(chosen, 1);
+    QCOMPARE(dialog.PopulationIndex(), 1);
+    chosen->clearSelection();
     bool found = false;
     bool refusedAndOpen = false;
     OnModal(QStringLiteral("Popul"), [&](QDialog* popul) {
@@ -211,6 +217,7 @@ void SelectionDialogTest::doubleClickWithoutALineRefusesOk() {
     QTest::mouseDClick(chosen->viewport(), Qt::LeftButton, {}, QPoint(10, chosen->viewport()->height() - 5));
     QVERIFY(found);
     QVERIFY(refusedAndOpen);
+    QCOMPARE(dialog.PopulationIndex(), -1);
     QCOMPARE(int(w.Selection[0].Population), 100);
     QCOMPARE(int(w.Selection[1].Population), 100);
 }

@@ -196,7 +196,7 @@ void WindowFaultsTest::gridHeadingsTooWideEndInAnEllipsis() {
 void WindowFaultsTest::meetingLengthDialogHasNoCaptionText() {
     duello::World w;
     duello::ScriptedUi ui;
-    ui::LengthDialog dialog(w, ui);
+    ui::LengthDialog dialog(w.MeetingLength, [](const std::string&) { return false; });
     // Given an empty title, Qt hands the window system the program's name instead.
     QVERIFY(!dialog.windowTitle().isEmpty());
     QCOMPARE(dialog.windowTitle().trimmed(), QString());

@@ -2,23 +2,29 @@
 #pragma once
 
 #include <QDialog>
-
-#include "model/world.h"
-#include "port/ui.h"
+#include <cstdint>
+#include <functional>
+#include <string>
 
 class QLineEdit;
 
 namespace duello::ui {
 
-/// Shows MeetingLength; OK stores the typed length (a refused one keeps the dialog open).
+/// Shows the meeting length; OK hands the typed text to `store` (the caller's core operation) and
+/// closes once it was stored: a refused length keeps the dialog open.
 class LengthDialog : public QDialog {
     Q_OBJECT
 public:
-    LengthDialog(World& world, Ui& ui, QWidget* parent = nullptr);
+    /// Stores the typed text (Windows-1252); false when it was refused (after its message).
+    using Store = std::function<bool(const std::string& text)>;
+
+    LengthDialog(int16_t length, Store store, QWidget* parent = nullptr);
+
+    /// The text in the box (what OK hands on).
+    std::string Typed() const;
 
 private:
-    World& world_;
-    Ui& ui_;
+    Store store_;
     QLineEdit* text1_ = nullptr;
 };
 

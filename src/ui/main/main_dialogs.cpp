@@ -49,23 +49,38 @@ Dialogs::Dialogs(MainWindow* window) : QObject(window), window_(window) {
 }
 
 void Dialogs::MatrixPoints() {
-    MatrixDialog dialog(window_->world(), window_->ui(), window_);
+    World& w = window_->world();
+    Ui& ui = window_->ui();
+    MatrixDialog dialog(w.Payoff, [&w, &ui](const MatrixTexts& texts) { return StoreMatrix(w, ui, texts); }, window_);
     // The warning comes once the dialog has closed; the values stay stored either way.
-    if (dialog.exec() == QDialog::Accepted) WarnUnclassicalMatrix(window_->world(), window_->ui());
+    if (dialog.exec() == QDialog::Accepted) WarnUnclassicalMatrix(w, ui);
 }
 
 void Dialogs::MeetingLength() {
-    LengthDialog dialog(window_->world(), window_->ui(), window_);
+    World& w = window_->world();
+    Ui& ui = window_->ui();
+    LengthDialog dialog(
+        w.MeetingLength, [&w, &ui](const std::string& text) { return StoreMeetingLength(w, ui, text); }, window_);
     dialog.exec();
 }
 
 void Dialogs::RandomOrigin() {
-    OriginDialog dialog(window_->world(), window_->ui(), window_);
+    World& w = window_->world();
+    Ui& ui = window_->ui();
+    OriginDialog dialog(
+        w.RandomOrigin, [&w, &ui](const std::string& text) { return StoreRandomOrigin(w, ui, text); }, window_);
     dialog.exec();
 }
 
 void Dialogs::RandomMeetingParameters() {
-    RandomMeetingDialog dialog(window_->world(), window_->ui(), window_);
+    World& w = window_->world();
+    Ui& ui = window_->ui();
+    RandomMeetingDialog::Choices choices{
+        [&w](bool random) { ChooseRandomStrategies(w, random); },
+        [&w](bool random) { ChooseRandomPopulations(w, random); },
+        [&w, &ui](const RandomMeetingTexts& texts) { return StoreRandomMeetingSettings(w, ui, texts); },
+    };
+    RandomMeetingDialog dialog(w.RandomMeeting, std::move(choices), window_);
     dialog.exec();
 }
 
@@ -97,7 +112,7 @@ void Dialogs::Select() {
 }
 
 void Dialogs::Meeting() {
-    ConfrontationWindow window(window_->world(), window_->ui(), window_);
+    ConfrontationWindow window(window_->world(), window_->ui(), window_, &confrontationClicks_);
     window.exec();
 }
 

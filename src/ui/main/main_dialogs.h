@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include "sim/confrontation.h"
+
 namespace duello::ui {
 
 class MainWindow;
@@ -25,6 +27,8 @@ public:
 
 private:
     MainWindow* window_;
+    /// The confrontation view's memory of double-clicks, kept from one opening to the next.
+    ConfrontationClicks confrontationClicks_;
 };
 
 }  // namespace duello::ui

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "ui/help/help_window.h"
+#include "ui/help/tooltips.h"
 #include "ui/main/main_window.h"
 
 namespace duello::ui {
@@ -23,6 +24,8 @@ void MainWindow::ConnectHelp() {
     help->actions().front()->setShortcut(QKeySequence(Qt::Key_F1));
     help->actions().front()->setShortcutContext(Qt::WidgetShortcut);
     InstallHelpKey();
+    AddMainWindowTooltips(this);
+    InstallStrategyTooltips(this, world_);
 }
 
 }  // namespace duello::ui

@@ -2,13 +2,13 @@
 
 #include <QLineEdit>
 
-#include "sim/parameters.h"
 #include "ui/controls.h"
 #include "ui/qt_text.h"
 
 namespace duello::ui {
 
-MatrixDialog::MatrixDialog(World& world, Ui& ui, QWidget* parent) : QDialog(parent), world_(world), ui_(ui) {
+MatrixDialog::MatrixDialog(const PayoffMatrix& shown, Store store, QWidget* parent)
+    : QDialog(parent), store_(std::move(store)) {
     SetUpDialog(this, QStringLiteral("s_matrix"), QStringLiteral("Matrix"), 1755, 3120, 4155, 3645);
 
     MakeLabel(this, QStringLiteral("Label4"), QStringLiteral("Point matrix modification"), 12, 240, 240, 3675, 375);
@@ -44,8 +44,7 @@ MatrixDialog::MatrixDialog(World& world, Ui& ui, QWidget* parent) : QDialog(pare
     connect(ok, &QPushButton::clicked, this, &MatrixDialog::Ok);
     SetTabOrder({bCc_, bTc_, bCt_, bTt_, ok, classical, lift, leader});
 
-    const PayoffMatrix& m = world_.Payoff;
-    Fill(m.R, m.S, m.T, m.P);
+    Fill(shown.R, shown.S, shown.T, shown.P);
 }
 
 void MatrixDialog::Fill(int r, int s, int t, int p) {
@@ -55,9 +54,12 @@ void MatrixDialog::Fill(int r, int s, int t, int p) {
     bTt_->setText(QString::number(p));
 }
 
+MatrixTexts MatrixDialog::Typed() const {
+    return {FromQt(bCc_->text()), FromQt(bCt_->text()), FromQt(bTc_->text()), FromQt(bTt_->text())};
+}
+
 void MatrixDialog::Ok() {
-    const MatrixTexts texts{FromQt(bCc_->text()), FromQt(bCt_->text()), FromQt(bTc_->text()), FromQt(bTt_->text())};
-    if (StoreMatrix(world_, ui_, texts)) accept();
+    if (store_(Typed())) accept();
 }
 
 }  // namespace duello::ui

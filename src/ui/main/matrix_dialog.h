@@ -2,27 +2,34 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "model/world.h"
-#include "port/ui.h"
+#include "sim/parameters.h"
 
 class QLineEdit;
 
 namespace duello::ui {
 
-/// Shows R, S, T, P; the presets only fill the boxes; OK stores them (refused inputs keep the
-/// dialog open). The classical-constraints warning is the caller's, once the dialog has closed.
+/// Shows R, S, T, P; the presets only fill the boxes; OK hands the four texts to `store` (the
+/// caller's core operation) and closes once they were stored: refused inputs keep the dialog open.
+/// The classical-constraints warning is the caller's, once the dialog has closed.
 class MatrixDialog : public QDialog {
     Q_OBJECT
 public:
-    MatrixDialog(World& world, Ui& ui, QWidget* parent = nullptr);
+    /// Stores the four texts; false when they were refused (after its message).
+    using Store = std::function<bool(const MatrixTexts& texts)>;
+
+    MatrixDialog(const PayoffMatrix& shown, Store store, QWidget* parent = nullptr);
+
+    /// The texts of the four boxes (what OK hands on).
+    MatrixTexts Typed() const;
 
 private:
     void Fill(int r, int s, int t, int p);
     void Ok();
 
-    World& world_;
-    Ui& ui_;
+    Store store_;
     QLineEdit* bCc_ = nullptr;  ///< R
     QLineEdit* bCt_ = nullptr;  ///< S
     QLineEdit* bTc_ = nullptr;  ///< T

@@ -1,26 +1,27 @@
 #include "ui/main/origin_dialog.h"
 
-#include "sim/parameters.h"
 #include "ui/controls.h"
 #include "ui/qt_text.h"
 
 namespace duello::ui {
 
-OriginDialog::OriginDialog(World& world, Ui& ui, QWidget* parent) : QDialog(parent), world_(world), ui_(ui) {
+OriginDialog::OriginDialog(int16_t origin, Store store, QWidget* parent) : QDialog(parent), store_(std::move(store)) {
     SetUpDialog(this, QStringLiteral("Randomi"), QStringLiteral("Parameters"), 2085, 3285, 4005, 1635);
     MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("Randomize origin:"), 13.5, 240, 240, 2295, 375)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     text1_ = MakeTextBox(this, QStringLiteral("Text1"), 13.5, 2640, 240, 1215, 420);
-    text1_->setText(QString::number(world_.RandomOrigin));
+    text1_->setText(QString::number(origin));
     QPushButton* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), kPlainPoints, 2520, 960, 1335, 495);
     QPushButton* cancel =
         MakeButton(this, QStringLiteral("Command2"), QStringLiteral("Cancel"), kPlainPoints, 960, 960, 1215, 495);
     connect(ok, &QPushButton::clicked, this, [this] {
-        if (StoreRandomOrigin(world_, ui_, FromQt(text1_->text()))) accept();
+        if (store_(Typed())) accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Reading order: Cancel stands left of OK.
     SetTabOrder({text1_, cancel, ok});
 }
+
+std::string OriginDialog::Typed() const { return FromQt(text1_->text()); }
 
 }  // namespace duello::ui

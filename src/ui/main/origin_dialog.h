@@ -2,24 +2,30 @@
 #pragma once
 
 #include <QDialog>
-
-#include "model/world.h"
-#include "port/ui.h"
+#include <cstdint>
+#include <functional>
+#include <string>
 
 class QLineEdit;
 
 namespace duello::ui {
 
-/// Shows RandomOrigin; OK stores it (0 becomes a clock value) and reseeds the generator; Cancel
+/// Shows the random origin; OK hands the typed text to `store` (the caller's core operation, which
+/// turns 0 into a clock value and reseeds the generator) and closes once it was stored; Cancel
 /// changes nothing.
 class OriginDialog : public QDialog {
     Q_OBJECT
 public:
-    OriginDialog(World& world, Ui& ui, QWidget* parent = nullptr);
+    /// Stores the typed text (Windows-1252); false when it was refused (after its message).
+    using Store = std::function<bool(const std::string& text)>;
+
+    OriginDialog(int16_t origin, Store store, QWidget* parent = nullptr);
+
+    /// The text in the box (what OK hands on).
+    std::string Typed() const;
 
 private:
-    World& world_;
-    Ui& ui_;
+    Store store_;
     QLineEdit* text1_ = nullptr;
 };
 

@@ -1,13 +1,12 @@
 #include "ui/main/population_dialog.h"
 
-#include "sim/parameters.h"
 #include "ui/controls.h"
 #include "ui/qt_text.h"
 
 namespace duello::ui {
 
-PopulationDialog::PopulationDialog(World& world, Ui& ui, const QString& text, QWidget* parent)
-    : QDialog(parent), world_(world), ui_(ui) {
+PopulationDialog::PopulationDialog(const QString& text, Store store, QWidget* parent)
+    : QDialog(parent), store_(std::move(store)) {
     SetUpDialog(this, QStringLiteral("Popul"), QStringLiteral("Population modify"), 3150, 3660, 3180, 1740);
     MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("New population:"), 12, 240, 360, 1815, 375)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -18,11 +17,13 @@ PopulationDialog::PopulationDialog(World& world, Ui& ui, const QString& text, QW
     QPushButton* cancel =
         MakeButton(this, QStringLiteral("Command2"), QStringLiteral("Cancel"), kPlainPoints, 120, 1080, 1215, 495);
     connect(ok, &QPushButton::clicked, this, [this] {
-        if (StorePopulation(world_, ui_, world_.populationIndex, FromQt(text1_->text()))) accept();
+        if (store_(Typed())) accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Reading order: Cancel stands left of OK.
     SetTabOrder({text1_, cancel, ok});
 }
+
+std::string PopulationDialog::Typed() const { return FromQt(text1_->text()); }
 
 }  // namespace duello::ui

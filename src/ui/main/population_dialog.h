@@ -2,24 +2,29 @@
 #pragma once
 
 #include <QDialog>
-
-#include "model/world.h"
-#include "port/ui.h"
+#include <functional>
+#include <string>
 
 class QLineEdit;
 
 namespace duello::ui {
 
-/// Edits the population of the participant World::populationIndex designates; its box starts with
-/// the text given. OK stores it (a refused one keeps the dialog open); Cancel changes nothing.
+/// Asks for a new population; its box starts with the text given. OK hands the typed text to
+/// `store` (the caller's core operation) and closes only when it was stored: a refused text keeps
+/// the dialog open. Cancel changes nothing.
 class PopulationDialog : public QDialog {
     Q_OBJECT
 public:
-    PopulationDialog(World& world, Ui& ui, const QString& text, QWidget* parent = nullptr);
+    /// Stores the typed text (Windows-1252); false when it was refused (after its message).
+    using Store = std::function<bool(const std::string& text)>;
+
+    PopulationDialog(const QString& text, Store store, QWidget* parent = nullptr);
+
+    /// The text in the box (what OK hands on).
+    std::string Typed() const;
 
 private:
-    World& world_;
-    Ui& ui_;
+    Store store_;
     QLineEdit* text1_ = nullptr;
 };
 

@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-#include "sim/parameters.h"
 #include "ui/controls.h"
 #include "ui/qt_text.h"
 #include "ui/twips.h"
@@ -27,11 +26,11 @@ QRadioButton* MakeOption(QWidget* frame, const QString& name, const char* text, 
 
 }  // namespace
 
-RandomMeetingDialog::RandomMeetingDialog(World& world, Ui& ui, QWidget* parent)
-    : QDialog(parent), world_(world), ui_(ui) {
+RandomMeetingDialog::RandomMeetingDialog(const RandomMeetingSettings& shown, Choices choices, QWidget* parent)
+    : QDialog(parent), choices_(std::move(choices)) {
     SetUpDialog(this, QStringLiteral("Rnd_meeting"), QStringLiteral("Random meeting parameters"), 3240, 2595, 7545,
                 2910);
-    RandomMeetingSettings& s = world_.RandomMeeting;
+    const RandomMeetingSettings& s = shown;
 
     auto* frame2 = new QGroupBox(this);
     frame2->setObjectName(QStringLiteral("Frame2"));
@@ -47,8 +46,8 @@ RandomMeetingDialog::RandomMeetingDialog(World& world, Ui& ui, QWidget* parent)
     rndPop_[s.RandomPopulations ? 0 : 1]->setChecked(true);
     // A choice is stored at its click, whatever happens to the dialog afterwards.
     for (int i = 0; i < 2; ++i) {
-        connect(rndStrat_[i], &QRadioButton::clicked, this, [this, i] { world_.RandomMeeting.RandomStrategies = i == 0; });
-        connect(rndPop_[i], &QRadioButton::clicked, this, [this, i] { world_.RandomMeeting.RandomPopulations = i == 0; });
+        connect(rndStrat_[i], &QRadioButton::clicked, this, [this, i] { choices_.randomStrategies(i == 0); });
+        connect(rndPop_[i], &QRadioButton::clicked, this, [this, i] { choices_.randomPopulations(i == 0); });
     }
 
     auto row = [&](const char* label, const char* labelText, int labelLeft, int labelWidth, const char* box,
@@ -82,10 +81,13 @@ RandomMeetingDialog::RandomMeetingDialog(World& world, Ui& ui, QWidget* parent)
     TabStopOnChosenOption({rndPop_[0], rndPop_[1]});
 }
 
+RandomMeetingTexts RandomMeetingDialog::Typed() const {
+    return {FromQt(maxStrat_->text()), FromQt(minStrat_->text()), FromQt(maxPop_->text()), FromQt(minPop_->text()),
+            includeRndDef_->isChecked()};
+}
+
 void RandomMeetingDialog::Ok() {
-    const RandomMeetingTexts texts{FromQt(maxStrat_->text()), FromQt(minStrat_->text()), FromQt(maxPop_->text()),
-                                   FromQt(minPop_->text()), includeRndDef_->isChecked()};
-    if (StoreRandomMeetingSettings(world_, ui_, texts)) accept();
+    if (choices_.store(Typed())) accept();
     else reject();
 }
 

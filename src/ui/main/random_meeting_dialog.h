@@ -2,9 +2,10 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "model/world.h"
-#include "port/ui.h"
+#include "sim/parameters.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -12,18 +13,29 @@ class QRadioButton;
 
 namespace duello::ui {
 
-/// The option buttons store their choice at their click; OK checks and stores the four limits and
-/// the check box, and closes the dialog whether or not they were refused.
+/// Shows the settings. The option buttons hand their choice on at their click; OK hands the four
+/// limits and the check box to the caller's store, and closes the dialog whether or not they were
+/// refused.
 class RandomMeetingDialog : public QDialog {
     Q_OBJECT
 public:
-    RandomMeetingDialog(World& world, Ui& ui, QWidget* parent = nullptr);
+    /// What the caller does with the user's choices, through core operations.
+    struct Choices {
+        std::function<void(bool random)> randomStrategies;   ///< an option of Frame2 clicked
+        std::function<void(bool random)> randomPopulations;  ///< an option of Frame1 clicked
+        /// OK: stores the texts; false when they were refused (after its message).
+        std::function<bool(const RandomMeetingTexts& texts)> store;
+    };
+
+    RandomMeetingDialog(const RandomMeetingSettings& shown, Choices choices, QWidget* parent = nullptr);
+
+    /// The texts of the four boxes and the check box (what OK hands on).
+    RandomMeetingTexts Typed() const;
 
 private:
     void Ok();
 
-    World& world_;
-    Ui& ui_;
+    Choices choices_;
     QRadioButton* rndStrat_[2] = {};
     QRadioButton* rndPop_[2] = {};
     QLineEdit* maxStrat_ = nullptr;

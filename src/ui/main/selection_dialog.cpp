@@ -3,6 +3,7 @@
 #include <QListWidget>
 
 #include "model/strategy_table.h"
+#include "sim/parameters.h"
 #include "sim/selection.h"
 #include "ui/controls.h"
 #include "ui/list_box.h"
@@ -36,23 +37,23 @@ SelectionDialog::SelectionDialog(World& world, Ui& ui, QWidget* parent) : QDialo
     chosen_ = MakeList(this, QStringLiteral("choix_strategies"), 4680, 1560, 2895, 3150);
 
     QPushButton* add = MakeButton(this, QStringLiteral("Ajouter"), QStringLiteral("Add"), kPlainPoints, 2880, 1680, 1575, 495);
-    QPushButton* substract =
+    QPushButton* subtract =
         MakeButton(this, QStringLiteral("Retirer"), QStringLiteral("Substract"), kPlainPoints, 2880, 2400, 1575, 495);
     QPushButton* addAll =
         MakeButton(this, QStringLiteral("Command2"), QStringLiteral("Add all"), kPlainPoints, 2880, 3360, 1575, 495);
-    QPushButton* substractAll =
+    QPushButton* subtractAll =
         MakeButton(this, QStringLiteral("Command3"), QStringLiteral("Substract all"), kPlainPoints, 2880, 4080, 1575, 495);
     QPushButton* ok = MakeButton(this, QStringLiteral("OK"), QStringLiteral("OK"), kPlainPoints, 6000, 5160, 1695, 495);
     ok->setDefault(true);
 
     connect(add, &QPushButton::clicked, this, &SelectionDialog::Add);
     connect(available_, &QListWidget::itemDoubleClicked, this, &SelectionDialog::Add);
-    connect(substract, &QPushButton::clicked, this, &SelectionDialog::Substract);
+    connect(subtract, &QPushButton::clicked, this, &SelectionDialog::Subtract);
     connect(addAll, &QPushButton::clicked, this, &SelectionDialog::AddAll);
-    connect(substractAll, &QPushButton::clicked, this, &SelectionDialog::SubstractAll);
+    connect(subtractAll, &QPushButton::clicked, this, &SelectionDialog::SubtractAll);
     OnDoubleClick(chosen_, [this] { ChangePopulation(); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    SetTabOrder({available_, chosen_, add, ok, substract, addAll, substractAll});
+    SetTabOrder({available_, chosen_, add, ok, subtract, addAll, subtractAll});
 
     for (const StrategyRecord& r : world_.StrategyTable) available_->addItem(ToQt(r.Name));
     RebuildChosen();
@@ -70,26 +71,27 @@ void SelectionDialog::AddAll() {
         chosen_->addItem(ToQt(ParticipantLine(world_.Selection[static_cast<std::size_t>(i)], kAppendedSeparator)));
 }
 
-void SelectionDialog::Substract() {
+void SelectionDialog::Subtract() {
     const int i = SelectedRow(chosen_);
     if (i < 0 || i >= world_.SelectionCount()) return;
     RemoveParticipant(world_, i);
     delete chosen_->takeItem(i);
-    // As after any removal, no line stays chosen: a second Substract needs a new choice.
+    // As after any removal, no line stays chosen: a second Subtract needs a new choice.
     chosen_->clearSelection();
 }
 
-void SelectionDialog::SubstractAll() {
+void SelectionDialog::SubtractAll() {
     chosen_->clear();
-    world_.Selection.clear();
+    RemoveAllParticipants(world_);
 }
 
 void SelectionDialog::ChangePopulation() {
     const int i = SelectedRow(chosen_);
     // A double-click that chose no line designates no participant: the population dialog refuses its OK.
-    world_.populationIndex = i;
+    populationIndex_ = i;
     const QString text = i < 0 ? QString() : ToQt(PopulationExcerpt(FromQt(chosen_->item(i)->text())));
-    PopulationDialog dialog(world_, ui_, text, this);
+    PopulationDialog dialog(
+        text, [this, i](const std::string& typed) { return StorePopulation(world_, ui_, i, typed); }, this);
     if (dialog.exec() == QDialog::Accepted) RebuildChosen();
 }
 

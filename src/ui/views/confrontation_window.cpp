@@ -35,8 +35,8 @@ QListWidget* MakeList(QWidget* parent, const QString& name, int left) {
 
 }  // namespace
 
-ConfrontationWindow::ConfrontationWindow(World& world, Ui& ui, QWidget* parent)
-    : QDialog(parent), world_(world), ui_(ui) {
+ConfrontationWindow::ConfrontationWindow(World& world, Ui& ui, QWidget* parent, ConfrontationClicks* clicks)
+    : QDialog(parent), world_(world), ui_(ui), clicks_(clicks ? *clicks : ownClicks_) {
     SetUpDialog(this, QStringLiteral("confront"), QStringLiteral("Confrontation visualisation"), 1095, 1440, 6795, 6180);
 
     MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("Select two strategies"), 12, 2160, 120, 2535, 375);
@@ -122,7 +122,7 @@ void ConfrontationWindow::Go() {
 }
 
 void ConfrontationWindow::DoubleClickLeft() {
-    const ConfrontationClick click = ConfrontationDoubleClick(world_, SelectedRow(left_));
+    const ConfrontationClick click = ConfrontationDoubleClick(world_, clicks_, SelectedRow(left_));
     if (click.deselect >= 0 && click.deselect < left_->count()) left_->item(click.deselect)->setSelected(false);
     if (click.showNames) ShowPairNames();
 }

@@ -6,6 +6,7 @@
 
 #include "model/world.h"
 #include "port/ui.h"
+#include "sim/confrontation.h"
 
 class QLineEdit;
 class QListWidget;
@@ -15,11 +16,12 @@ namespace duello::ui {
 class Grid;
 
 /// Player 1 is chosen in the left list, player 2 in the right one; "Go" plays the typed length.
-/// The pair and the double-click memory live in World::Confrontation, so they outlast the window.
+/// The pair lives in World::Confrontation, so it outlasts the window; the memory of double-clicks
+/// is the caller's when given (the main window keeps it between openings), else the window's own.
 class ConfrontationWindow : public QDialog {
     Q_OBJECT
 public:
-    ConfrontationWindow(World& world, Ui& ui, QWidget* parent = nullptr);
+    ConfrontationWindow(World& world, Ui& ui, QWidget* parent = nullptr, ConfrontationClicks* clicks = nullptr);
 
 private:
     void Go();
@@ -28,6 +30,8 @@ private:
 
     World& world_;
     Ui& ui_;
+    ConfrontationClicks ownClicks_;
+    ConfrontationClicks& clicks_;
     QListWidget* left_ = nullptr;   ///< Liste_des_strategies
     QListWidget* right_ = nullptr;  ///< List1
     Grid* grid1_ = nullptr;
