@@ -1,5 +1,6 @@
-// The ten family editors described as data: form, menu item, default-name prefix, and the boxes that make
-// up a definition, in definition order (the order the CLI fills them and Modify splits into).
+// The ten family editors described as data: default-name prefix and the boxes that make up a
+// definition, in definition order (the order the CLI fills them and Modify splits into). The
+// windows' control names for them are the UI's (ui/editors/editor_controls.h).
 #pragma once
 
 #include <cstdint>
@@ -9,17 +10,14 @@
 
 namespace duello {
 
+/// One box of an editor.
 struct EditorBox {
-    const char* name;        ///< object name of the box: Text1, Combo1, dure1, ...
     const char* startValue;  ///< design-time content ("" for an empty box)
 };
 
 struct EditorFamily {
-    int16_t code;                 ///< family code 1..10
-    const char* form;             ///< object name of the editor dialog
-    const char* menuItem;         ///< object name of its "&Define" item
-    const char* prefix;           ///< default-name prefix
-    const char* commentBox;       ///< object name of the comment box
+    int16_t code;                      ///< family code 1..10
+    const char* prefix;                ///< default-name prefix
     std::span<const EditorBox> boxes;  ///< in definition order
 };
 

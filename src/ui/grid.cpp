@@ -54,6 +54,12 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent) {
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::white);
     setPalette(pal);
+    // Beyond the last heading the header shows the headings' own colour, not the window's teal.
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        QPalette headings = header->palette();
+        headings.setColor(QPalette::Window, headings.color(QPalette::Button));
+        header->setPalette(headings);
+    }
     SetRows(2);
     SetCols(2);
 }

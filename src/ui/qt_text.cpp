@@ -12,6 +12,16 @@ std::optional<std::string> Cp1252RefusalOf(const QString& text, std::string_view
     return Cp1252Refusal(text.toStdString(), what);
 }
 
+bool RefusedBoxText(Ui& ui, std::initializer_list<QString> texts) {
+    for (const QString& text : texts) {
+        if (auto refusal = Cp1252RefusalOf(text, "The box")) {
+            ui.Message(*refusal);
+            return true;
+        }
+    }
+    return false;
+}
+
 QString ToQtLines(const std::string& text) {
     QString s = ToQt(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

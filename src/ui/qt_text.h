@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "port/ui.h"
+
 namespace duello::ui {
 
 /// A one-line Windows-1252 text as a QString.
@@ -18,6 +20,10 @@ std::string FromQt(const QString& text);
 /// The message refusing a typed text that holds a character Windows-1252 does not have, naming the
 /// character; empty when the whole text converts. what begins the message: "The name".
 std::optional<std::string> Cp1252RefusalOf(const QString& text, std::string_view what);
+
+/// Shows the refusal of the first of the boxes' texts that holds a character Windows-1252 does not
+/// have; true when one did (the dialog then stores nothing).
+bool RefusedBoxText(Ui& ui, std::initializer_list<QString> texts);
 
 /// A multi-line text: CR LF (or a lone CR) in the core, "\n" in the UI.
 QString ToQtLines(const std::string& text);

@@ -138,15 +138,23 @@ void ConfrontationWindowTest::headingsAndWidths() {
 
 void ConfrontationWindowTest::lengthRefused_data() {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("not a number") << QStringLiteral("abc");
-    QTest::newRow("empty") << QString();
-    QTest::newRow("0") << QStringLiteral("0");
-    QTest::newRow("1001") << QStringLiteral("1001");
-    QTest::newRow("not whole") << QStringLiteral("2.5");
+    QTest::addColumn<QString>("message");
+    const QString length = QStringLiteral("The meeting length must be a whole number from 1 to 1000.");
+    QTest::newRow("not a number") << QStringLiteral("abc") << length;
+    QTest::newRow("empty") << QString() << length;
+    QTest::newRow("0") << QStringLiteral("0") << length;
+    QTest::newRow("1001") << QStringLiteral("1001") << length;
+    QTest::newRow("not whole") << QStringLiteral("2.5") << length;
+    // Read as "30?", the text would play 30 moves.
+    QTest::newRow("a character Windows-1252 lacks")
+        << QStringLiteral("30\u65E5")
+        << QStringLiteral("The box can't hold the character U+65E5: DUELLO keeps its texts in Windows-1252, which has "
+                          "no such character.");
 }
 
 void ConfrontationWindowTest::lengthRefused() {
     QFETCH(QString, typed);
+    QFETCH(QString, message);
     World w = DefaultTable();
     w.History.At(1, 1) = 'C';
     ScriptedUi ui;
@@ -154,9 +162,9 @@ void ConfrontationWindowTest::lengthRefused() {
     window.show();
     ClickLine(Left(&window), Row(w, "always defect"));
     ClickLine(Right(&window), Row(w, "always cooperate"));
-    Type(window.findChild<QLineEdit*>(QStringLiteral("Text1")), typed);
+    window.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(typed);
     Go(&window);
-    QCOMPARE(ui.Messages(), std::vector<std::string>{"The meeting length must be a whole number from 1 to 1000."});
+    QCOMPARE(ui.Messages(), std::vector<std::string>{message.toStdString()});
     QCOMPARE(TheGrid(&window)->Cols(), 32);
     QCOMPARE(TheGrid(&window)->Cell(1, 1), QString());
     QCOMPARE(w.History.At(1, 1), 'C');  // nothing played

@@ -163,7 +163,7 @@ void ExportsTest::svgParsesAndHoldsEveryLegendNameInFull() {
     for (const std::string& name : w.Run.names) QVERIFY2(texts.contains(ToQt(name)), name.c_str());
     QVERIFY(texts.contains(QStringLiteral("Generation")));
     QVERIFY(texts.contains(QStringLiteral("Population")));
-    QVERIFY(texts.contains(QStringLiteral("Payoffs R = 3, S = 0, T = 5, P = 1; meetings of 100 moves; noise 0.05; seed 4242, skip 0")));
+    QVERIFY(texts.contains(QStringLiteral("Payoffs R = 3, S = 0, T = 5, P = 1; meetings of 100 moves; noise 5 %; seed 4242, skip 0")));
 }
 
 void ExportsTest::exportChartFromTheMenu() {

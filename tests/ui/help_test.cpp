@@ -17,6 +17,7 @@
 #include <QToolTip>
 
 #include "editors/editor_families.h"
+#include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_forms.h"
 #include "ui/grid.h"
@@ -199,6 +200,7 @@ void HelpTest::f1InEachDialog_data() {
         {"save_strats", "Saisie_save_strat", "getting-started.html#files"},
         {"load_meeting", "Saisie_load_meet", "getting-started.html#files"},
         {"a_propos_de", "a_propos", "getting-started.html"},
+        {"noise_menu", "Noise_dialog", "getting-started.html#noise"},
     };
     for (const auto& r : rows) QTest::newRow(r[1]) << r[0] << r[1] << r[2];
 }
@@ -304,7 +306,7 @@ void HelpTest::everyEditorBoxSaysWhatItDecides() {
     QVERIFY(editor);
     QSet<QString> tips;
     QStringList names{QStringLiteral("Text2")};
-    for (const EditorBox& b : FindEditorFamily(family)->boxes) names << QString::fromLatin1(b.name);
+    for (const char* box : ui::FindEditorControls(family)->boxes) names << QString::fromLatin1(box);
     for (const QString& name : names) {
         auto* w = editor->findChild<QWidget*>(name);
         QVERIFY2(w, qPrintable(name));
@@ -313,7 +315,7 @@ void HelpTest::everyEditorBoxSaysWhatItDecides() {
     }
     QCOMPARE(tips.size(), names.size());  // no two boxes claim to decide the same thing
     QCOMPARE(editor->findChild<QWidget*>(box)->toolTip(), tip);
-    QVERIFY(!editor->findChild<QWidget*>(QLatin1String(FindEditorFamily(family)->commentBox))->toolTip().isEmpty());
+    QVERIFY(!editor->findChild<QWidget*>(QLatin1String(ui::FindEditorControls(family)->commentBox))->toolTip().isEmpty());
 }
 
 void HelpTest::mainWindowControlsHaveTooltips() {

@@ -67,6 +67,7 @@ private slots:
     void gridHeadingsTooWideEndInAnEllipsis_data();
     void gridHeadingsTooWideEndInAnEllipsis();
     void meetingLengthDialogHasNoCaptionText();
+    void mainGridHeaderIsNotTealBeyondItsHeadings();
 };
 
 void WindowFaultsTest::deleteLeavesNoLineChosen_data() {
@@ -200,6 +201,19 @@ void WindowFaultsTest::meetingLengthDialogHasNoCaptionText() {
     // Given an empty title, Qt hands the window system the program's name instead.
     QVERIFY(!dialog.windowTitle().isEmpty());
     QCOMPARE(dialog.windowTitle().trimmed(), QString());
+}
+
+void WindowFaultsTest::mainGridHeaderIsNotTealBeyondItsHeadings() {
+    TestWindow t;
+    t.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+    QHeaderView* header = t.window->grid1()->horizontalHeader();
+    const int end = header->sectionViewportPosition(1) + header->sectionSize(1);
+    QVERIFY(end + 4 < header->width());  // the two columns leave room at the right
+    const QImage image = header->grab().toImage();
+    const QColor beyond = image.pixelColor(QPoint(end + 4, header->height() / 2) * image.devicePixelRatio());
+    QVERIFY2(beyond != QColor(0x00, 0x80, 0x80), qPrintable(beyond.name()));
+    QCOMPARE(beyond, header->palette().color(QPalette::Button));
 }
 
 QTEST_MAIN(WindowFaultsTest)

@@ -10,6 +10,7 @@
 
 #include "editors/define_strategy.h"
 #include "editors/editor_families.h"
+#include "ui/editors/editor_controls.h"
 #include "model/world.h"
 #include "port/ui.h"
 
@@ -78,6 +79,7 @@ private:
     void SetBoxText(const QString& box, const QString& text);
 
     const EditorFamily& family_;
+    const EditorControls& controls_;
     World& world_;
     Ui& ui_;
     QLabel* heading_ = nullptr;

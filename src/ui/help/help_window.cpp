@@ -53,6 +53,9 @@ constexpr WindowPage kWindowPages[] = {
     {"export_chart", "getting-started.html#export"},
     {"export_tables", "getting-started.html#export"},
     {"a_propos", "getting-started.html"},
+    {"Noise_dialog", "getting-started.html#noise"},
+    {"run_details", "getting-started.html#noise"},
+    {"robustness", "getting-started.html#robustness"},
 };
 
 HelpWindow* HelpOf(QWidget* owner) {

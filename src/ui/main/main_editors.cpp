@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "editors/definition_split.h"
+#include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_forms.h"
 #include "ui/main/main_window.h"
 #include "ui/main/strategy_list.h"
@@ -12,7 +13,7 @@ namespace duello::ui {
 void MainWindow::ConnectEditors() { editors_ = new Editors(*this); }
 
 Editors::Editors(MainWindow& window) : QObject(&window), window_(window) {
-    for (const EditorFamily& family : EditorFamilies()) {
+    for (const EditorControls& family : AllEditorControls()) {
         QAction* item = window.action(QString::fromLatin1(family.menuItem));
         if (!item) continue;
         item->setEnabled(true);

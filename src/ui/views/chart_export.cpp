@@ -11,6 +11,7 @@
 
 #include "model/text_number.h"
 #include "sim/charts.h"
+#include "sim/noise_setting.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
 
@@ -60,13 +61,13 @@ double LayOutLegend(std::vector<LegendItem>& items, const QFontMetricsF& fm, dou
 QString ChartCaption(const World& w) {
     const RunResults& r = w.Run;
     const PayoffMatrix& m = r.payoff;
-    return QStringLiteral("Payoffs R = %1, S = %2, T = %3, P = %4; meetings of %5 moves; noise %6; seed %7, skip %8")
+    return QStringLiteral("Payoffs R = %1, S = %2, T = %3, P = %4; meetings of %5 moves; noise %6 %; seed %7, skip %8")
         .arg(m.R)
         .arg(m.S)
         .arg(m.T)
         .arg(m.P)
         .arg(r.meetingLength)
-        .arg(r.start.noise)
+        .arg(ToQt(NoisePercentText(r.start.noise)))
         .arg(r.start.seed)
         .arg(r.start.skip);
 }

@@ -87,6 +87,7 @@ void ConfrontationWindow::ShowPairNames() {
 }
 
 void ConfrontationWindow::Go() {
+    if (RefusedBoxText(ui_, {text1_->text()})) return;
     const std::optional<ConfrontationGo> go =
         PlayChosenConfrontation(world_, ui_, SelectedRow(left_), SelectedRow(right_), FromQt(text1_->text()));
     if (!go) return;
