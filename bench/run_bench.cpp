@@ -1,8 +1,27 @@
 // Speed of a whole run: 35 strategies of all ten families, meetings of 1000 moves, the tournament
-// and the evolution to its end.
+// and the evolution to its end; without noise, and with noise 0.05 (every meeting then played move
+// by move). The allocations of a run are counted, to show that none is made per move.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "sim/run_simulation.h"
+#include "sim/sweep.h"
+
+#include <thread>
+
+// Every allocation of the benchmark program is counted.
+std::atomic<uint64_t> gAllocations{0};
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -37,22 +56,61 @@ World ThirtyFive() {
     return w;
 }
 
-void BM_RunSimulation(benchmark::State& state) {
+// A run of the thirty-five at a noise level; counters: generations, allocations per run and per move.
+void RunAt(benchmark::State& state, double noise) {
     World w = ThirtyFive();
+    w.Noise = noise;
     ScriptedUi ui;
     int generations = 0;
+    uint64_t allocations = 0;
     for (auto _ : state) {
         w.ResultsValid = false;
         w.Rng.Seed(1);
+        const uint64_t before = gAllocations.load(std::memory_order_relaxed);
         if (!RunSimulation(w, ui)) state.SkipWithError("the run was refused");
+        allocations = gAllocations.load(std::memory_order_relaxed) - before;
         generations = w.Run.GenerationCount;
     }
     state.counters["generations"] = generations;
+    state.counters["allocs/run"] = static_cast<double>(allocations);
+    state.counters["allocs/move"] = static_cast<double>(allocations) / (35.0 * 35.0 * 1000.0);
 }
+
+void BM_RunSimulation(benchmark::State& state) { RunAt(state, 0); }
+
+void BM_RunSimulationNoise5(benchmark::State& state) { RunAt(state, 0.05); }
+
+BENCHMARK(BM_RunSimulationNoise5)->Unit(benchmark::kMillisecond)->ComputeStatistics("median", [](const std::vector<double>& v) {
+    std::vector<double> s = v;
+    std::sort(s.begin(), s.end());
+    return s[s.size() / 2];
+})->Repetitions(5)->ReportAggregatesOnly(true);
+
 BENCHMARK(BM_RunSimulation)->Unit(benchmark::kMillisecond)->ComputeStatistics("median", [](const std::vector<double>& v) {
     std::vector<double> s = v;
     std::sort(s.begin(), s.end());
     return s[s.size() / 2];
 })->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A sweep of the 35-strategy selection: runs per second on state.range(0) threads (0: every core),
+// state.range(1) runs (seeds 1..N at noise 0), so that one job and all cores can be compared.
+void BM_Sweep(benchmark::State& state) {
+    SweepPlan plan;
+    plan.base = ThirtyFive();
+    plan.firstSeed = 1;
+    plan.lastSeed = state.range(1);
+    const int jobs = state.range(0) > 0 ? static_cast<int>(state.range(0))
+                                        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int64_t runs = 0;
+    for (auto _ : state) {
+        SweepControl control;
+        const SweepOutcome outcome = RunSweep(plan, jobs, control, [](const SweepRecord& r) { benchmark::DoNotOptimize(&r); });
+        if (outcome.end != SweepEnd::kComplete) state.SkipWithError("the sweep did not complete");
+        runs += outcome.runs;
+    }
+    state.counters["threads"] = jobs;
+    state.counters["runs_per_second"] = benchmark::Counter(static_cast<double>(runs), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Sweep)->Args({1, 1000})->Args({0, 10000})->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "cli/cli.h"
+#include "cli/commands.h"
 #include "cli/numbers.h"
 #include "cli/start_up.h"
 #include "cli/sweep_run.h"
@@ -208,50 +209,6 @@ private:
     bool shown_ = false;
 };
 
-// Selects NAME[:POP],... from the table, population 100 unless given; without a list the whole
-// file, which must then have been read completely. An exit code, or -1 to go on.
-int SelectList(World& w, StreamUi& ui, const std::string& select, bool complete) {
-    if (select.empty()) {
-        if (!complete) return kRefused;
-        for (int i = 0; i < w.StrategyCount(); ++i) {
-            if (!CopyToSelection(w, i)) {
-                ui.Message("There are to many selected strategies");
-                return kRefused;
-            }
-        }
-        return -1;
-    }
-    const std::optional<std::string> list = FromArgument(ui, select, "--select");
-    if (!list) return kRefused;
-    std::string item;
-    std::istringstream items(*list);
-    while (std::getline(items, item, ',')) {
-        std::string name = item;
-        int population = 100;
-        const auto colon = item.rfind(':');
-        if (colon != std::string::npos && StartsWithNumber(item.substr(colon + 1))) {
-            name = item.substr(0, colon);
-            const auto value = DecimalNumber(item.substr(colon + 1), 0, 32767);
-            if (!value) {
-                ui.Message("The population of " + name + " must be a whole number from 0 to 32767.");
-                return kRefused;
-            }
-            population = static_cast<int>(*value);
-        }
-        const int i = FindByName(w.StrategyTable, name);
-        if (i < 0) {
-            ui.Message("Strategie " + name + " not found!");
-            return kRefused;
-        }
-        if (!CopyToSelection(w, i)) {
-            ui.Message("There are to many selected strategies");
-            return kRefused;
-        }
-        w.Selection.back().Population = static_cast<int16_t>(population);
-    }
-    return -1;
-}
-
 struct SweepOptions {
     std::string meeting, def, select, matrix, seeds, noise, records, format = "text";
     bool randomMeeting = false, randomStrategies = false, randomPopulations = false, includeRandom = false;
@@ -308,22 +265,20 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
         return kRefused;
 
     if (o.randomMeeting) {
+        // Drawn from the whole table: a definition file read in part is refused.
+        if (!complete) return kRefused;
         plan.source = SweepSource::kRandomMeeting;
-        RandomMeetingSettings& s = w.RandomMeeting;
-        s.RandomStrategies = o.randomStrategies;
-        s.RandomPopulations = o.randomPopulations;
-        RandomMeetingTexts texts{std::to_string(s.MaxStrategies), std::to_string(s.MinStrategies),
-                                 std::to_string(s.MaxPopulation), std::to_string(s.MinPopulation), o.includeRandom};
-        if ((!o.strategies.empty() && !SplitDecimalPair(o.strategies, texts.minStrategies, texts.maxStrategies)) ||
-            (!o.populations.empty() && !SplitDecimalPair(o.populations, texts.minPopulation, texts.maxPopulation))) {
-            ui.Message("--strategies and --populations take two numbers MIN,MAX");
-            return kUsage;
-        }
-        if (!StoreRandomMeetingSettings(w, ui, texts)) return kRefused;
+        RandomMeetingOptions settings;
+        settings.randomStrategies = o.randomStrategies;
+        settings.randomPopulations = o.randomPopulations;
+        settings.includeRandom = o.includeRandom;
+        settings.strategies = o.strategies;
+        settings.populations = o.populations;
+        if (auto code = StoreRandomMeetingOptions(w, ui, settings)) return *code;
         return -1;
     }
     if (o.meeting.empty())
-        if (int code = SelectList(w, ui, o.select, complete); code >= 0) return code;
+        if (auto code = SelectForRun(w, ui, o.select, complete)) return *code;
     // A selection that no run can take is refused as a single run refuses it.
     if (w.SelectionCount() < 2) {
         ui.Message("Please select more than two strategies");
@@ -336,13 +291,16 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
     return -1;
 }
 
-int SweepCommand(const SweepOptions& o, Streams io) {
+int SweepCommand(const SweepOptions& o, Streams streams) {
+    // In an MPI job rank 0 alone speaks and writes; the other ranks prepare the same plan silently.
+    const SweepProcess process = CurrentProcess();
+    const bool writer = process.rank == 0;
+    std::ostringstream silent;
+    Streams io = writer ? streams : Streams{silent, silent};
     StreamUi ui(io.err);
     auto plan = std::make_unique<SweepPlan>();
     if (int code = PreparePlan(*plan, ui, o); code >= 0) return code;
-    const SweepProcess process = CurrentProcess();
 
-    const bool writer = process.rank == 0;
     RecordsFile records;
     const bool jsonl = EndsWith(o.records, ".jsonl");
     if (writer && !o.records.empty()) {

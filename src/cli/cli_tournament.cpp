@@ -55,6 +55,41 @@ std::optional<int> SelectNamed(World& w, StreamUi& ui, const std::string& list) 
 
 }  // namespace
 
+std::optional<int> SelectForRun(World& w, StreamUi& ui, const std::string& selectArgument, bool complete) {
+    if (selectArgument.empty()) {
+        // The whole file is the selection: a file read in part, or one holding more strategies
+        // than a selection can, is refused rather than run on what happened to fit.
+        if (!complete) return kRefused;
+        for (int i = 0; i < w.StrategyCount(); ++i) {
+            if (!CopyToSelection(w, i)) {
+                ui.Message(kTooManySelected);
+                return kRefused;
+            }
+        }
+        return std::nullopt;
+    }
+    // Names found among the strategies read are enough, even when the file was read in part.
+    const std::optional<std::string> select = FromArgument(ui, selectArgument, "--select");
+    if (!select) return kRefused;
+    return SelectNamed(w, ui, *select);
+}
+
+std::optional<int> StoreRandomMeetingOptions(World& w, StreamUi& ui, const RandomMeetingOptions& o) {
+    RandomMeetingSettings& s = w.RandomMeeting;
+    s.RandomStrategies = o.randomStrategies;
+    s.RandomPopulations = o.randomPopulations;
+    // The limits go through the checks of the random-meeting parameters dialog.
+    RandomMeetingTexts texts{std::to_string(s.MaxStrategies), std::to_string(s.MinStrategies),
+                             std::to_string(s.MaxPopulation), std::to_string(s.MinPopulation), o.includeRandom};
+    if ((!o.strategies.empty() && !SplitDecimalPair(o.strategies, texts.minStrategies, texts.maxStrategies)) ||
+        (!o.populations.empty() && !SplitDecimalPair(o.populations, texts.minPopulation, texts.maxPopulation))) {
+        ui.Message("--strategies and --populations take two numbers MIN,MAX");
+        return kUsage;
+    }
+    if (!StoreRandomMeetingSettings(w, ui, texts)) return kRefused;
+    return std::nullopt;
+}
+
 int RunAndPrint(World& w, StreamUi& ui, const StartOptions& start, const std::string& formatText, Streams io) {
     const bool ran = static_cast<bool>(RunSimulation(w, ui));
     ReportClockSeed(w, ui, start);
@@ -72,41 +107,18 @@ int RunTournament(const TournamentOptions& o, Streams io) {
     if (auto code = StartUp(w, ui, o.start, true, &complete)) return *code;
     // The length goes through the checks of the meeting-length dialog.
     if (!StoreMeetingLength(w, ui, o.length)) return kRefused;
-    if (o.select.empty()) {
-        // The whole file is the selection: a file read in part, or one holding more strategies
-        // than a selection can, is refused rather than run on what happened to fit.
-        if (!complete) return kRefused;
-        for (int i = 0; i < w.StrategyCount(); ++i) {
-            if (!CopyToSelection(w, i)) {
-                ui.Message(kTooManySelected);
-                return kRefused;
-            }
-        }
-    } else {
-        // Names found among the strategies read are enough, even when the file was read in part.
-        const std::optional<std::string> select = FromArgument(ui, o.select, "--select");
-        if (!select) return kRefused;
-        if (auto code = SelectNamed(w, ui, *select)) return *code;
-    }
+    if (auto code = SelectForRun(w, ui, o.select, complete)) return *code;
     return RunAndPrint(w, ui, o.start, o.format, io);
 }
 
 int RunRandomMeeting(const RandomMeetingOptions& o, Streams io) {
     StreamUi ui(io.err);
     World w;
-    if (auto code = StartUp(w, ui, o.start)) return *code;
-    RandomMeetingSettings& s = w.RandomMeeting;
-    s.RandomStrategies = o.randomStrategies;
-    s.RandomPopulations = o.randomPopulations;
-    // The limits go through the checks of the random-meeting parameters dialog.
-    RandomMeetingTexts texts{std::to_string(s.MaxStrategies), std::to_string(s.MinStrategies),
-                             std::to_string(s.MaxPopulation), std::to_string(s.MinPopulation), o.includeRandom};
-    if ((!o.strategies.empty() && !SplitDecimalPair(o.strategies, texts.minStrategies, texts.maxStrategies)) ||
-        (!o.populations.empty() && !SplitDecimalPair(o.populations, texts.minPopulation, texts.maxPopulation))) {
-        ui.Message("--strategies and --populations take two numbers MIN,MAX");
-        return kUsage;
-    }
-    if (!StoreRandomMeetingSettings(w, ui, texts)) return kRefused;
+    bool complete = true;
+    if (auto code = StartUp(w, ui, o.start, true, &complete)) return *code;
+    // The meeting is drawn from the whole table: a file read in part is refused, as tournament does.
+    if (!complete) return kRefused;
+    if (auto code = StoreRandomMeetingOptions(w, ui, o)) return *code;
     if (!ComposeRandomMeeting(w, ui)) {
         ReportClockSeed(w, ui, o.start);
         return kRefused;

@@ -2,6 +2,7 @@
 // returns the exit code. The CLI11 front (cli.cpp) only parses into these options.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,13 @@ int RunConfront(const ConfrontOptions& o, Streams io);
 
 /// tournament: the tournament and evolution of a selection taken from a definition file.
 int RunTournament(const TournamentOptions& o, Streams io);
+
+/// The selection of a run from --select (NAME[:POP],...; population 100 unless given) or, when it is
+/// empty, every strategy of a completely read table. An exit code when the command must end.
+std::optional<int> SelectForRun(World& w, StreamUi& ui, const std::string& selectArgument, bool complete);
+
+/// The random-meeting settings of the options, through the checks of the random-meeting dialog.
+std::optional<int> StoreRandomMeetingOptions(World& w, StreamUi& ui, const RandomMeetingOptions& o);
 
 /// random-meeting: a meeting composed as the "Random meeting" button does, then run.
 int RunRandomMeeting(const RandomMeetingOptions& o, Streams io);

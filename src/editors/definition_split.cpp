@@ -1,5 +1,7 @@
 #include "editors/definition_split.h"
 
+#include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "model/text_number.h"
@@ -44,6 +46,18 @@ std::vector<std::string> PunisherBoxes(std::string_view d) {
     return boxes;
 }
 
+// A duration as the text of its value, read back as the same value: the shortest text as a rule;
+// digits without an exponent where that text would be read otherwise (1e-05 reads as 1,
+// 5.55555555555556e+25 as 5.55...), and a number too large for a double for an infinite one.
+std::string DurationText(double value) {
+    std::string text = PlainNumber(value);
+    if (NumberOf(text) == value) return text;
+    if (std::isinf(value)) return (value < 0 ? "-1" : "1") + std::string(309, '0');
+    char buffer[400];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+    return std::string(buffer, end);
+}
+
 // Mutant: fields each followed by "#"; a field past the last "#" is empty. Durations are shown as
 // their numeric value, the third as a whole number.
 std::vector<std::string> MutantBoxes(std::string_view d) {
@@ -56,7 +70,7 @@ std::vector<std::string> MutantBoxes(std::string_view d) {
         if (hash == std::string_view::npos) break;
         start = hash + 1;
     }
-    return {fields[0], PlainNumber(NumberOf(fields[1])), fields[2], PlainNumber(NumberOf(fields[3])),
+    return {fields[0], DurationText(NumberOf(fields[1])), fields[2], DurationText(NumberOf(fields[3])),
             fields[4], PlainNumber(ToInt16Rounded(NumberOf(fields[5]))), fields[6]};
 }
 

@@ -31,78 +31,84 @@ std::vector<json> JsonLines(const std::string& text) {
 TEST(CliSweep, EqualsTournamentsRunOneSeedAtATime) {
     TempFolder folder;
     const std::string records = folder.File("runs.jsonl");
+    const std::vector<std::string> noises = {"0", "0.05"};
     auto sweep = RunCli({"sweep", "--def", kDefault, "--select", kSelect, "--length", "60", "--seeds", "-1..3",
-                         "--noise", "0", "--records", records, "--format", "json", "--jobs", "3"});
+                         "--noise", "0,0.05", "--records", records, "--format", "json", "--jobs", "3"});
     ASSERT_EQ(sweep.code, 0) << sweep.err;
     const auto lines = JsonLines(TempFolder::Read(records));
-    ASSERT_EQ(lines.size(), 5u);
-
-    // The plain reading of the summary, from the tournaments' own outputs.
-    std::map<std::string, std::vector<double>> shares;
-    std::map<std::string, int> wins, ties;
-    std::vector<std::string> order;
-    double cooperation = 0;
-    for (int seed = -1; seed <= 3; ++seed) {
-        SCOPED_TRACE(seed);
-        auto single = RunCli({"tournament", "--def", kDefault, "--select", kSelect, "--length", "60", "--seed",
-                              std::to_string(seed), "--format", "json"});
-        ASSERT_EQ(single.code, 0) << single.err;
-        const json t = json::parse(single.out);
-        const json& r = lines[static_cast<std::size_t>(seed + 1)];
-        const json& last = t["populations"].back();
-        EXPECT_EQ(r["seed"], static_cast<uint32_t>(seed));
-        EXPECT_EQ(r["noise"], 0.0);
-        EXPECT_EQ(r["names"], t["names"]);
-        EXPECT_EQ(r["initialPopulations"], t["populations"].front());
-        EXPECT_EQ(r["finalPopulations"], last);
-        EXPECT_EQ(r["generationCount"], t["generationCount"]);
-        EXPECT_EQ(r["totals"], t["totals"]);
-        EXPECT_FLOAT_EQ(r["finalCooperationRate"].get<float>(), t["cooperationRate"].back().get<float>());
-        cooperation += t["cooperationRate"].back().get<float>();
-
-        int best = -1, total = 0;
-        for (const auto& p : last) best = std::max(best, p.get<int>()), total += p.get<int>();
-        std::vector<std::string> top;
-        for (std::size_t i = 0; i < last.size(); ++i) {
-            const std::string name = t["names"][i];
-            if (seed == -1) order.push_back(name);
-            shares[name].push_back(static_cast<double>(last[i].get<int>()) / total);
-            if (last[i] == best) top.push_back(name);
-        }
-        if (top.size() == 1) {
-            EXPECT_EQ(r["winner"], top[0]);
-            EXPECT_TRUE(r["tied"].empty());
-            ++wins[top[0]];
-        } else {
-            EXPECT_TRUE(r["winner"].is_null());
-            EXPECT_EQ(r["tied"], json(top));
-            for (const auto& name : top) ++ties[name];
-        }
-    }
-
+    ASSERT_EQ(lines.size(), 10u);
     const json summary = json::parse(sweep.out);
-    EXPECT_EQ(summary["runs"], 5);
-    ASSERT_EQ(summary["levels"].size(), 1u);
-    const json& level = summary["levels"][0];
-    EXPECT_NEAR(level["meanFinalCooperationRate"].get<double>(), cooperation / 5, 1e-9);
-    ASSERT_EQ(level["strategies"].size(), order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const json& s = level["strategies"][i];
-        const std::string name = order[i];
-        SCOPED_TRACE(name);
-        EXPECT_EQ(s["name"], name);
-        EXPECT_EQ(s["runs"], 5);
-        EXPECT_EQ(s["wins"], wins[name]);
-        EXPECT_EQ(s["ties"], ties[name]);
-        EXPECT_DOUBLE_EQ(s["winFrequency"].get<double>(), wins[name] / 5.0);
-        double mean = 0, squares = 0;
-        for (double x : shares[name]) mean += x / 5;
-        for (double x : shares[name]) squares += (x - mean) * (x - mean);
-        EXPECT_NEAR(s["meanFinalShare"].get<double>(), mean, 1e-12);
-        EXPECT_NEAR(s["sdFinalShare"].get<double>(), std::sqrt(squares / 5), 1e-12);
-        EXPECT_LE(s["wilsonLow"].get<double>(), s["winFrequency"].get<double>());
-        EXPECT_GE(s["wilsonHigh"].get<double>(), s["winFrequency"].get<double>());
+    EXPECT_EQ(summary["runs"], 10);
+    ASSERT_EQ(summary["levels"].size(), 2u);
+
+    for (std::size_t level = 0; level < noises.size(); ++level) {
+        // The plain reading of the summary, from the tournaments' own outputs.
+        std::map<std::string, std::vector<double>> shares;
+        std::map<std::string, int> wins, ties;
+        std::vector<std::string> order;
+        double cooperation = 0;
+        for (int seed = -1; seed <= 3; ++seed) {
+            SCOPED_TRACE("noise " + noises[level] + " seed " + std::to_string(seed));
+            auto single = RunCli({"tournament", "--def", kDefault, "--select", kSelect, "--length", "60", "--seed",
+                                  std::to_string(seed), "--noise", noises[level], "--format", "json"});
+            ASSERT_EQ(single.code, 0) << single.err;
+            const json t = json::parse(single.out);
+            const json& r = lines[level * 5 + static_cast<std::size_t>(seed + 1)];
+            const json& last = t["populations"].back();
+            EXPECT_EQ(r["seed"], static_cast<uint32_t>(seed));
+            EXPECT_EQ(r["noise"], t["noise"]);
+            EXPECT_EQ(r["names"], t["names"]);
+            EXPECT_EQ(r["initialPopulations"], t["populations"].front());
+            EXPECT_EQ(r["finalPopulations"], last);
+            EXPECT_EQ(r["generationCount"], t["generationCount"]);
+            EXPECT_EQ(r["totals"], t["totals"]);
+            EXPECT_EQ(r["finalCooperationRate"], t["cooperationRate"].back());
+            cooperation += t["cooperationRate"].back().get<double>();
+
+            int best = -1, total = 0;
+            for (const auto& p : last) best = std::max(best, p.get<int>()), total += p.get<int>();
+            std::vector<std::string> top;
+            for (std::size_t i = 0; i < last.size(); ++i) {
+                const std::string name = t["names"][i];
+                if (seed == -1) order.push_back(name);
+                shares[name].push_back(static_cast<double>(last[i].get<int>()) / total);
+                if (last[i] == best) top.push_back(name);
+            }
+            if (top.size() == 1) {
+                EXPECT_EQ(r["winner"], top[0]);
+                EXPECT_TRUE(r["tied"].empty());
+                ++wins[top[0]];
+            } else {
+                EXPECT_TRUE(r["winner"].is_null());
+                EXPECT_EQ(r["tied"], json(top));
+                for (const auto& name : top) ++ties[name];
+            }
+        }
+
+        const json& l = summary["levels"][level];
+        EXPECT_EQ(l["noise"], level == 0 ? 0.0 : 0.05);
+        EXPECT_NEAR(l["meanFinalCooperationRate"].get<double>(), cooperation / 5, 1e-4);
+        ASSERT_EQ(l["strategies"].size(), order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const json& s = l["strategies"][i];
+            const std::string name = order[i];
+            SCOPED_TRACE(name);
+            EXPECT_EQ(s["name"], name);
+            EXPECT_EQ(s["runs"], 5);
+            EXPECT_EQ(s["wins"], wins[name]);
+            EXPECT_EQ(s["ties"], ties[name]);
+            EXPECT_DOUBLE_EQ(s["winFrequency"].get<double>(), wins[name] / 5.0);
+            double mean = 0, squares = 0;
+            for (double x : shares[name]) mean += x / 5;
+            for (double x : shares[name]) squares += (x - mean) * (x - mean);
+            EXPECT_NEAR(s["meanFinalShare"].get<double>(), mean, 1e-12);
+            EXPECT_NEAR(s["sdFinalShare"].get<double>(), std::sqrt(squares / 5), 1e-12);
+            EXPECT_LE(s["wilsonLow"].get<double>(), s["winFrequency"].get<double>());
+            EXPECT_GE(s["wilsonHigh"].get<double>(), s["winFrequency"].get<double>());
+        }
     }
+    // Noise changes the runs.
+    EXPECT_NE(lines[0]["totals"], lines[5]["totals"]);
 }
 
 TEST(CliSweep, SameBytesWhateverTheThreads) {

@@ -4,6 +4,7 @@
 
 #include "editors/definition_split.h"
 #include "editors/editor_checks.h"
+#include "model/text_number.h"
 #include "support/fixtures.h"
 
 namespace duello {
@@ -75,6 +76,34 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"MalformedMutantNumbers", kMutant, "a# 7x#b#2.5#c#2.5#d##", {"a", "7", "b", "2.5", "c", "2", "d"}, kMalformed},
         SplitCase{"MalformedMutantExtraFields", kMutant, "a#1#b#2#c#3#d#e#f#", {"a", "1", "b", "2", "c", "3", "d"}, kMalformed}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Found by the editor fuzzer: Modify showed 55555555555555555555555555 as 5.55555555555556e+25, which
+// OK read back as a duration of 5.56 moves. A duration box reads back as the value it came from.
+TEST(DefinitionSplitOther, MutantDurationsComeBackAsTheirValue) {
+    const struct {
+        std::string written, shown;
+    } rows[] = {
+        {"10", "10"},
+        {" 7x", "7"},
+        {"2.5", "2.5"},
+        {"55555555555555555555555555|1", "55555555555555552476004352"},
+        {"0.00001", "0.00001"},
+        {"-0.0000025", "-0.0000025"},
+        {"1234567890123456789", "1234567890123456768"},
+        {"1" + std::string(400, '0'), "1" + std::string(309, '0')},
+    };
+    for (const auto& row : rows) {
+        const StrategyRecord s = test::Strategy("m", kMutant, "gentille#" + row.written + "#lunatique#" + row.written + "##0#gentille##");
+        const EditorInput input = EditorInputOf(s);
+        ASSERT_EQ(input.boxes.size(), 7u);
+        EXPECT_EQ(input.boxes[1], row.shown) << row.written;
+        EXPECT_EQ(input.boxes[3], row.shown) << row.written;
+        EXPECT_EQ(NumberOf(input.boxes[1]), NumberOf(row.written)) << row.written;
+        const EditorCheck again = CheckEditor(*FindEditorFamily(kMutant), input);
+        EXPECT_TRUE(again.messages.empty()) << row.written;
+        EXPECT_EQ(again.record.Definition, "gentille#" + row.shown + "#lunatique#" + row.shown + "##0#gentille##");
+    }
+}
 
 TEST(DefinitionSplitOther, UnknownFamilyGivesNoBoxes) {
     for (int16_t family : {0, 11, -1}) {

@@ -289,7 +289,8 @@ TEST(SweepOutput, CsvAndTextOfOneRecord) {
 }
 
 TEST(Sweep, CancelKeepsTheFinishedRecordsInOrder) {
-    const SweepPlan plan = SmallPlan(1, 200);
+    // Enough runs that the others cannot all finish while the first ones are handed on.
+    const SweepPlan plan = SmallPlan(1, 20000);
     SweepControl control;
     std::vector<int64_t> indexes;
     const SweepOutcome o = RunSweep(plan, 4, control, [&](const SweepRecord& r) {
@@ -299,7 +300,7 @@ TEST(Sweep, CancelKeepsTheFinishedRecordsInOrder) {
     EXPECT_EQ(o.end, SweepEnd::kCancelled);
     EXPECT_EQ(o.runs, static_cast<int64_t>(indexes.size()));
     EXPECT_GE(indexes.size(), 5u);
-    EXPECT_LT(indexes.size(), 200u);
+    EXPECT_LT(indexes.size(), 20000u);
     EXPECT_TRUE(std::is_sorted(indexes.begin(), indexes.end()));
     EXPECT_EQ(std::adjacent_find(indexes.begin(), indexes.end()), indexes.end());
 

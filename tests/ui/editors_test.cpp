@@ -746,8 +746,8 @@ void EditorsTest::deleteRemovesTheStrategyAndItsParticipants() {
         QCOMPARE(w.StrategyCount(), 2);
         QCOMPARE(w.StrategyTable[1].Name, std::string("C"));
         QCOMPARE(w.SelectionCount(), 1);
-        QCOMPARE(window->grid1()->Rows(), 2);
-        QCOMPARE(window->grid1()->Cell(1, 0), QStringLiteral("A"));
+        QCOMPARE(window->meetingGrid()->Rows(), 2);
+        QCOMPARE(window->meetingGrid()->Cell(1, 0), QStringLiteral("A"));
         Click(list, "Command2");
     });
     window->action("modifier")->trigger();
@@ -768,9 +768,9 @@ void EditorsTest::deleteAllThenExit() {
         QCOMPARE(Child<QListWidget>(list, "Liste_des_strategies")->count(), 0);
         QCOMPARE(w.StrategyCount(), 0);
         QCOMPARE(w.SelectionCount(), 0);
-        QCOMPARE(window->grid1()->Rows(), 2);
-        QCOMPARE(window->grid1()->Cell(1, 0), QString());
-        QCOMPARE(window->grid1()->Cell(1, 1), QString());
+        QCOMPARE(window->meetingGrid()->Rows(), 2);
+        QCOMPARE(window->meetingGrid()->Cell(1, 0), QString());
+        QCOMPARE(window->meetingGrid()->Cell(1, 1), QString());
         QTest::keyClick(list, Qt::Key_Escape);  // Escape is "Exit"
         QVERIFY(!list->isVisible());
     });

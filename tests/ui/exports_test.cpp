@@ -111,7 +111,7 @@ void ExportsTest::pngScales_data() {
 void ExportsTest::pngScales() {
     QFETCH(int, scale);
     ClassicsWindow w;
-    const QSize onScreen = w.window->picture1()->size();
+    const QSize onScreen = w.window->populationChart()->size();
     QVERIFY(onScreen.width() > 100 && onScreen.height() > 100);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chart.png"));
@@ -124,10 +124,10 @@ void ExportsTest::chartIsDrawnFromTheResultsNotGrabbed() {
     ClassicsWindow w;
     // The charts on screen are blank; the export still draws every curve from the results.
     w.window->ClearCharts();
-    const QSize onScreen = w.window->picture1()->size();
+    const QSize onScreen = w.window->populationChart()->size();
     const QImage image = ChartImage(w.world(), ChartKind::kPopulations, onScreen, 2);
     QCOMPARE(image.size(), onScreen * 2);
-    QCOMPARE(PixelsOf(w.window->picture1()->Picture().toImage(), QColor(0, 0, 255)), 0);
+    QCOMPARE(PixelsOf(w.window->populationChart()->Picture().toImage(), QColor(0, 0, 255)), 0);
     // Curve 2 (tit for tat's neighbour "always cooperate") is blue, 0x00FF0000.
     QVERIFY(PixelsOf(image, QColor(0, 0, 255)) > 50);
     // At 2× the lines are drawn at that resolution, not a 1× bitmap blown up: some rows of the image
@@ -163,7 +163,8 @@ void ExportsTest::svgParsesAndHoldsEveryLegendNameInFull() {
     for (const std::string& name : w.Run.names) QVERIFY2(texts.contains(ToQt(name)), name.c_str());
     QVERIFY(texts.contains(QStringLiteral("Generation")));
     QVERIFY(texts.contains(QStringLiteral("Population")));
-    QVERIFY(texts.contains(QStringLiteral("Payoffs R = 3, S = 0, T = 5, P = 1; meetings of 100 moves; noise 5 %; seed 4242, skip 0")));
+    // The caption may wrap onto two lines, that is two text elements.
+    QVERIFY(texts.simplified().contains(QStringLiteral("Payoffs R = 3, S = 0, T = 5, P = 1; meetings of 100 moves; noise 5 %; seed 4242, skip 0")));
 }
 
 void ExportsTest::exportChartFromTheMenu() {
@@ -185,7 +186,7 @@ void ExportsTest::exportChartFromTheMenu() {
     w.window->action(QStringLiteral("export_chart"))->trigger();
     QCOMPARE(defaultName, QStringLiteral("classics-chart.png"));
     const QImage saved(dir.filePath(QStringLiteral("classics-chart.png")));
-    QCOMPARE(saved.size(), w.window->picture1()->size() * 2);
+    QCOMPARE(saved.size(), w.window->populationChart()->size() * 2);
     QVERIFY(w.ui.log.empty());
 }
 

@@ -390,7 +390,7 @@ private slots:
         QCOMPARE(w.Selection[1].Name, table[2].Name);
         QCOMPARE(w.Selection[2].Definition, table[7].Definition);
         QVERIFY(w.ResultsValid);  // computed at once
-        Grid* grid = window.grid1();
+        Grid* grid = window.meetingGrid();
         QCOMPARE(grid->Rows(), 4);
         QCOMPARE(grid->Cell(2, 0), QString::fromStdString(table[2].Name));
         QCOMPARE(grid->Cell(2, 1), QStringLiteral("40"));
@@ -407,8 +407,8 @@ private slots:
         MainWindow window(Options(ui));
         QVERIFY(window.LoadMeeting(Native(met.fileName()), true));
         QCOMPARE(ui.Messages().at(0), std::string("Strategie nobody not found!"));
-        QCOMPARE(window.grid1()->Rows(), 2);
-        QCOMPARE(window.grid1()->Cell(1, 0), QStringLiteral("tit for tat"));
+        QCOMPARE(window.meetingGrid()->Rows(), 2);
+        QCOMPARE(window.meetingGrid()->Cell(1, 0), QStringLiteral("tit for tat"));
         QCOMPARE(window.world().StrategyCount(), 1);
     }
 
@@ -418,8 +418,8 @@ private slots:
         options.meetingFile = DUELLO_DATA_DIR "/gradual.met";
         MainWindow window(options);
         window.show();
-        QTRY_COMPARE(window.grid1()->Rows(), 7);
-        QCOMPARE(window.grid1()->Cell(1, 0), QStringLiteral("gradual"));
+        QTRY_COMPARE(window.meetingGrid()->Rows(), 7);
+        QCOMPARE(window.meetingGrid()->Cell(1, 0), QStringLiteral("gradual"));
         QCOMPARE(window.world().MeetingLength, int16_t{200});
         QVERIFY(window.world().ResultsValid);
         QVERIFY(ui.Questions().empty());
@@ -432,7 +432,7 @@ private slots:
         World& w = window.world();
         w.Selection = {w.StrategyTable[0], w.StrategyTable[1]};
         window.FillMeetingGrid();
-        QCOMPARE(window.grid1()->Rows(), 3);
+        QCOMPARE(window.meetingGrid()->Rows(), 3);
         WhenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<LoadStrategiesDialog*>(modal);
             QVERIFY(dialog);
@@ -446,9 +446,9 @@ private slots:
         QCOMPARE(w.StrategyTable.front().SourceFile, std::string("default.def"));
         QCOMPARE(w.MeetingLength, int16_t{1000});
         QCOMPARE(w.SelectionCount(), 2);  // the selection itself is kept, and shown with its names
-        QCOMPARE(window.grid1()->Rows(), 3);
-        QCOMPARE(window.grid1()->Cell(1, 0), QString::fromStdString(w.Selection[0].Name));
-        QCOMPARE(window.grid1()->Cell(2, 0), QString::fromStdString(w.Selection[1].Name));
+        QCOMPARE(window.meetingGrid()->Rows(), 3);
+        QCOMPARE(window.meetingGrid()->Cell(1, 0), QString::fromStdString(w.Selection[0].Name));
+        QCOMPARE(window.meetingGrid()->Cell(2, 0), QString::fromStdString(w.Selection[1].Name));
     }
 
     void saveMeetingChecksBeforeItsDialogOpens() {

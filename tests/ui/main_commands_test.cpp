@@ -42,8 +42,8 @@ struct Window : duello::test::TestWindow {
     Commands* commands() { return window->findChild<Commands*>(); }
     QPushButton* button(const char* name) { return window->findChild<QPushButton*>(QLatin1String(name)); }
     void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-    QString text1() { return window->text1()->text(); }
-    QTimer* timer1() { return window->timer1(); }
+    QString generationBox() { return window->generationBox()->text(); }
+    QTimer* replayTimer() { return window->replayTimer(); }
 
     /// The cooperator against the defector: seven generations.
     void SelectCooperatorAndDefector() {
@@ -56,10 +56,10 @@ struct Window : duello::test::TestWindow {
         click("Low_run");
         QVERIFY(QTest::qWaitFor([&] { return world().ResultsValid; }));
         click("clear_button");
-        QVERIFY(!timer1()->isActive());
+        QVERIFY(!replayTimer()->isActive());
     }
     QColor PixelOfPicture1(int xTwips, int yTwips) {
-        return window->picture1()->Picture().toImage().pixelColor(Px(xTwips), Px(yTwips));
+        return window->populationChart()->Picture().toImage().pixelColor(Px(xTwips), Px(yTwips));
     }
 };
 
@@ -105,29 +105,29 @@ void MainCommandsTest::tooFewStrategies() {
     if (participants == 1) w.world().Selection = {Periodic("alone", "C")};
     w.click(button.toLatin1().constData());
     QCOMPARE(w.ui.Messages(), std::vector<std::string>{"Please select more than two strategies"});
-    QVERIFY(!w.window->timer2()->isActive());
-    QVERIFY(!w.timer1()->isActive());
+    QVERIFY(!w.window->computeTimer()->isActive());
+    QVERIFY(!w.replayTimer()->isActive());
 }
 
 void MainCommandsTest::runComputesOnceTheCommandHasReturned() {
     Window w;
     w.SelectCooperatorAndDefector();
-    QSignalSpy computed(w.window->timer2(), &QTimer::timeout);
+    QSignalSpy computed(w.window->computeTimer(), &QTimer::timeout);
     w.click("Low_run");
     // Nothing is computed inside the click: Timer2 is armed for 1 ms.
     QVERIFY(!w.world().ResultsValid);
-    QVERIFY(w.window->timer2()->isActive());
-    QCOMPARE(w.window->timer2()->interval(), 1);
+    QVERIFY(w.window->computeTimer()->isActive());
+    QCOMPARE(w.window->computeTimer()->interval(), 1);
     QVERIFY(computed.wait());
     QCOMPARE(computed.count(), 1);
     QVERIFY(w.world().ResultsValid);
-    QVERIFY(!w.window->timer2()->isActive());
+    QVERIFY(!w.window->computeTimer()->isActive());
     QVERIFY(!QApplication::overrideCursor());  // the hourglass is gone
     // Rewound and animating at the speed bar's interval.
-    QVERIFY(w.timer1()->isActive());
-    QCOMPARE(w.timer1()->interval(), 2);
+    QVERIFY(w.replayTimer()->isActive());
+    QCOMPARE(w.replayTimer()->interval(), 2);
     QVERIFY(w.world().Run.CurrentGeneration <= 2);
-    QCOMPARE(w.window->grid1()->Col(), 1);
+    QCOMPARE(w.window->meetingGrid()->Col(), 1);
     QVERIFY(w.ui.log.empty());
 }
 
@@ -136,67 +136,67 @@ void MainCommandsTest::runAnimatesToTheEndThenRefuses() {
     w.SelectCooperatorAndDefector();
     w.click("Low_run");
     QTRY_VERIFY(w.world().ResultsValid);
-    QTRY_COMPARE(w.text1(), QStringLiteral("6"));
-    QTRY_VERIFY(!w.timer1()->isActive());
+    QTRY_COMPARE(w.generationBox(), QStringLiteral("6"));
+    QTRY_VERIFY(!w.replayTimer()->isActive());
     QCOMPARE(w.world().Run.CurrentGeneration, int16_t(7));
-    QCOMPARE(w.window->grid1()->Cell(1, 1), QStringLiteral("0"));
-    QCOMPARE(w.window->grid1()->Cell(2, 1), QStringLiteral("200"));
-    QCOMPARE(w.window->grid1()->Cell(1, 0), QStringLiteral("cooperate"));
+    QCOMPARE(w.window->meetingGrid()->Cell(1, 1), QStringLiteral("0"));
+    QCOMPARE(w.window->meetingGrid()->Cell(2, 1), QStringLiteral("200"));
+    QCOMPARE(w.window->meetingGrid()->Cell(1, 0), QStringLiteral("cooperate"));
 
     // Both charts were drawn: the axes are black, the defector's last point is blue.
-    const int H = w.window->picture1()->Height();
-    const int W = w.window->picture1()->Width();
+    const int H = w.window->populationChart()->Height();
+    const int W = w.window->populationChart()->Width();
     QCOMPARE(w.PixelOfPicture1(650, H - 1010), QColor(Qt::black));
     const int lastX = 650 + 6 * (W - 1245) / 7;
     const int topY = (H - 1010) - (H - 1210);
     bool blue = false;
-    const QImage picture = w.window->picture1()->Picture().toImage();
+    const QImage picture = w.window->populationChart()->Picture().toImage();
     for (int dx = -2; dx <= 2 && !blue; ++dx)
         for (int dy = -2; dy <= 2 && !blue; ++dy) {
             const QColor c = picture.pixelColor(Px(lastX) + dx, Px(topY) + dy);
             blue = c.blue() > 150 && c.red() < 100 && c.green() < 100;
         }
     QVERIFY(blue);
-    const QImage cooperation = w.window->picture2()->Picture().toImage();
+    const QImage cooperation = w.window->cooperationChart()->Picture().toImage();
     QCOMPARE(cooperation.pixelColor(Px(650), Px(H - 1010)), QColor(Qt::black));
 
     w.click("Low_run");
     w.click("Step_button");
     QCOMPARE(w.ui.Messages(), (std::vector<std::string>{"Result already on screen", "Result already on screen"}));
-    QVERIFY(!w.timer1()->isActive());
+    QVERIFY(!w.replayTimer()->isActive());
 }
 
 void MainCommandsTest::stepPausesAndSingleSteps() {
     Window w;
-    w.window->hScroll1()->setValue(1);  // 200 ms a generation
+    w.window->speedBar()->setValue(1);  // 200 ms a generation
     w.Computed();
-    QCOMPARE(w.text1(), QStringLiteral("0"));
+    QCOMPARE(w.generationBox(), QStringLiteral("0"));
     w.click("Low_run");
-    QVERIFY(w.timer1()->isActive());
-    QCOMPARE(w.timer1()->interval(), 200);
-    QTRY_COMPARE(w.text1(), QStringLiteral("1"));
+    QVERIFY(w.replayTimer()->isActive());
+    QCOMPARE(w.replayTimer()->interval(), 200);
+    QTRY_COMPARE(w.generationBox(), QStringLiteral("1"));
 
     // Step on the running animation pauses it without drawing.
-    const QImage before = w.window->picture1()->Picture().toImage();
+    const QImage before = w.window->populationChart()->Picture().toImage();
     w.click("Step_button");
-    QVERIFY(!w.timer1()->isActive());
-    QCOMPARE(w.text1(), QStringLiteral("1"));
+    QVERIFY(!w.replayTimer()->isActive());
+    QCOMPARE(w.generationBox(), QStringLiteral("1"));
     QCOMPARE(w.world().Run.CurrentGeneration, int16_t(2));
-    QCOMPARE(w.window->picture1()->Picture().toImage(), before);
+    QCOMPARE(w.window->populationChart()->Picture().toImage(), before);
 
     // Step again draws exactly one generation and stays paused.
     w.click("Step_button");
-    QCOMPARE(w.text1(), QStringLiteral("2"));
+    QCOMPARE(w.generationBox(), QStringLiteral("2"));
     QCOMPARE(w.world().Run.CurrentGeneration, int16_t(3));
-    QCOMPARE(w.window->grid1()->Cell(1, 1), QStringLiteral("34"));
-    QCOMPARE(w.window->grid1()->Cell(2, 1), QStringLiteral("165"));
-    QVERIFY(!w.timer1()->isActive());
-    QVERIFY(w.window->picture1()->Picture().toImage() != before);
+    QCOMPARE(w.window->meetingGrid()->Cell(1, 1), QStringLiteral("34"));
+    QCOMPARE(w.window->meetingGrid()->Cell(2, 1), QStringLiteral("165"));
+    QVERIFY(!w.replayTimer()->isActive());
+    QVERIFY(w.window->populationChart()->Picture().toImage() != before);
 
     // Run goes on from there.
     w.click("Low_run");
-    QVERIFY(w.timer1()->isActive());
-    QTRY_COMPARE(w.text1(), QStringLiteral("3"));
+    QVERIFY(w.replayTimer()->isActive());
+    QTRY_COMPARE(w.generationBox(), QStringLiteral("3"));
     QVERIFY(w.ui.log.empty());
 }
 
@@ -204,10 +204,10 @@ void MainCommandsTest::stepWithoutResultsComputesAndAnimates() {
     Window w;
     w.SelectCooperatorAndDefector();
     w.click("Step_button");
-    QVERIFY(w.window->timer2()->isActive());
-    QVERIFY(!w.timer1()->isActive());
+    QVERIFY(w.window->computeTimer()->isActive());
+    QVERIFY(!w.replayTimer()->isActive());
     QTRY_VERIFY(w.world().ResultsValid);
-    QTRY_COMPARE(w.text1(), QStringLiteral("6"));
+    QTRY_COMPARE(w.generationBox(), QStringLiteral("6"));
     QVERIFY(w.ui.log.empty());
 }
 
@@ -215,38 +215,38 @@ void MainCommandsTest::clearRewinds() {
     Window w;
     w.SelectCooperatorAndDefector();
     w.click("Low_run");
-    QTRY_COMPARE(w.text1(), QStringLiteral("6"));
-    QTRY_VERIFY(!w.timer1()->isActive());
+    QTRY_COMPARE(w.generationBox(), QStringLiteral("6"));
+    QTRY_VERIFY(!w.replayTimer()->isActive());
 
     w.click("clear_button");
-    QCOMPARE(w.text1(), QStringLiteral("0"));
+    QCOMPARE(w.generationBox(), QStringLiteral("0"));
     QCOMPARE(w.world().Run.CurrentGeneration, int16_t(1));
-    QCOMPARE(w.window->grid1()->Cell(1, 1), QStringLiteral("100"));
-    QCOMPARE(w.window->grid1()->Cell(2, 1), QStringLiteral("100"));
-    QVERIFY(!w.timer1()->isActive());
+    QCOMPARE(w.window->meetingGrid()->Cell(1, 1), QStringLiteral("100"));
+    QCOMPARE(w.window->meetingGrid()->Cell(2, 1), QStringLiteral("100"));
+    QVERIFY(!w.replayTimer()->isActive());
     // Only the empty axes are left: no curve left of the first tick.
-    const int H = w.window->picture1()->Height();
-    const int W = w.window->picture1()->Width();
+    const int H = w.window->populationChart()->Height();
+    const int W = w.window->populationChart()->Width();
     const int midX = 650 + (W - 1245) / 14;
     for (int y = 300; y < H - 1100; y += 15) QVERIFY(IsWhite(w.PixelOfPicture1(midX, y)));
 
     w.click("Low_run");
-    QVERIFY(w.timer1()->isActive());
-    QTRY_COMPARE(w.text1(), QStringLiteral("6"));
+    QVERIFY(w.replayTimer()->isActive());
+    QTRY_COMPARE(w.generationBox(), QStringLiteral("6"));
     QVERIFY(w.ui.log.empty());
 }
 
 void MainCommandsTest::speedBarChangesTheIntervalAtTheNextTick() {
     Window w;
-    w.window->hScroll1()->setValue(1);
+    w.window->speedBar()->setValue(1);
     w.Computed();
     w.click("Low_run");
-    QCOMPARE(w.timer1()->interval(), 200);
-    QTRY_COMPARE(w.text1(), QStringLiteral("1"));
-    w.window->hScroll1()->setValue(51);
-    QCOMPARE(w.timer1()->interval(), 200);  // unchanged until the next tick
-    QTRY_COMPARE(w.text1(), QStringLiteral("2"));
-    QCOMPARE(w.timer1()->interval(), 100);
+    QCOMPARE(w.replayTimer()->interval(), 200);
+    QTRY_COMPARE(w.generationBox(), QStringLiteral("1"));
+    w.window->speedBar()->setValue(51);
+    QCOMPARE(w.replayTimer()->interval(), 200);  // unchanged until the next tick
+    QTRY_COMPARE(w.generationBox(), QStringLiteral("2"));
+    QCOMPARE(w.replayTimer()->interval(), 100);
     QCOMPARE(w.commands()->ReplayInterval(), 100);
 }
 
@@ -256,22 +256,22 @@ void MainCommandsTest::resizeReplaysFromGenerationZero() {
     QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
     w.SelectCooperatorAndDefector();
     w.click("Low_run");
-    QTRY_COMPARE(w.text1(), QStringLiteral("6"));
-    QTRY_VERIFY(!w.timer1()->isActive());
+    QTRY_COMPARE(w.generationBox(), QStringLiteral("6"));
+    QTRY_VERIFY(!w.replayTimer()->isActive());
 
-    w.window->hScroll1()->setValue(1);  // slow, so that the restart can be seen
+    w.window->speedBar()->setValue(1);  // slow, so that the restart can be seen
     const QSize bigger = w.window->size() + QSize(150, 90);
     w.window->resize(bigger);
     QTRY_COMPARE(w.window->size(), bigger);
-    QTRY_VERIFY(w.timer1()->isActive());
+    QTRY_VERIFY(w.replayTimer()->isActive());
     QVERIFY(w.world().Run.CurrentGeneration <= 2);
-    QVERIFY(w.text1() == QStringLiteral("0") || w.text1() == QStringLiteral("1"));
+    QVERIFY(w.generationBox() == QStringLiteral("0") || w.generationBox() == QStringLiteral("1"));
     const int W = Twips(w.window->centralWidget()->width());
     const int H = Twips(w.window->height());
-    QCOMPARE(w.window->picture1()->size(), QSize(Px(W - 3600), Px(H - 1950)));
+    QCOMPARE(w.window->populationChart()->size(), QSize(Px(W - 3600), Px(H - 1950)));
     // The axes are redrawn for the new size.
-    QCOMPARE(w.PixelOfPicture1(650, w.window->picture1()->Height() - 1010), QColor(Qt::black));
-    QCOMPARE(w.window->picture2()->Picture().size(), w.window->picture2()->size());
+    QCOMPARE(w.PixelOfPicture1(650, w.window->populationChart()->Height() - 1010), QColor(Qt::black));
+    QCOMPARE(w.window->cooperationChart()->Picture().size(), w.window->cooperationChart()->size());
     QVERIFY(w.ui.log.empty());
 }
 
@@ -280,10 +280,10 @@ void MainCommandsTest::runAndAnimateAsTheMeetingLoaderDoes() {
     w.SelectCooperatorAndDefector();
     w.window->RunAndAnimate();
     QVERIFY(w.world().ResultsValid);
-    QCOMPARE(w.text1(), QStringLiteral("0"));
-    QVERIFY(w.timer1()->isActive());
+    QCOMPARE(w.generationBox(), QStringLiteral("0"));
+    QVERIFY(w.replayTimer()->isActive());
     QVERIFY(w.commands()->generationsWindow());
-    QTRY_COMPARE(w.text1(), QStringLiteral("6"));
+    QTRY_COMPARE(w.generationBox(), QStringLiteral("6"));
 }
 
 void MainCommandsTest::failedRunLeavesNoResults() {
@@ -293,9 +293,9 @@ void MainCommandsTest::failedRunLeavesNoResults() {
     w.click("Low_run");
     QTRY_COMPARE(w.ui.Messages().size(), std::size_t(1));
     QVERIFY(!w.world().ResultsValid);
-    QTRY_VERIFY(!w.timer1()->isActive());
+    QTRY_VERIFY(!w.replayTimer()->isActive());
     QVERIFY(!w.commands()->generationsWindow());
-    QCOMPARE(w.text1(), QStringLiteral("0"));
+    QCOMPARE(w.generationBox(), QStringLiteral("0"));
 }
 
 void MainCommandsTest::randomMeetingComposesRunsAndAnimates() {
@@ -307,16 +307,16 @@ void MainCommandsTest::randomMeetingComposesRunsAndAnimates() {
     w.click("Command1");
     // Computed inside the click, then animating.
     QVERIFY(world.ResultsValid);
-    QVERIFY(w.timer1()->isActive());
+    QVERIFY(w.replayTimer()->isActive());
     QVERIFY(!QApplication::overrideCursor());
     const int n = world.SelectionCount();
     QVERIFY(n >= 3 && n <= 5);
-    Grid* grid = w.window->grid1();
+    Grid* grid = w.window->meetingGrid();
     QCOMPARE(grid->Rows(), n + 1);
     for (int i = 0; i < n; ++i) QCOMPARE(grid->Cell(i + 1, 0), ToQt(world.Selection[static_cast<std::size_t>(i)].Name));
     QCOMPARE(world.StrategyCount(), table);
-    QTRY_VERIFY(!w.timer1()->isActive());
-    QCOMPARE(w.text1(), QString::number(world.Run.GenerationCount - 1));
+    QTRY_VERIFY(!w.replayTimer()->isActive());
+    QCOMPARE(w.generationBox(), QString::number(world.Run.GenerationCount - 1));
     QVERIFY(w.ui.log.empty());
 }
 
@@ -325,16 +325,16 @@ void MainCommandsTest::randomMeetingRefusedKeepsTheWindow() {
     Window w(empty.path());
     w.SelectCooperatorAndDefector();
     w.click("Low_run");
-    QTRY_COMPARE(w.text1(), QStringLiteral("6"));
-    QTRY_VERIFY(!w.timer1()->isActive());
-    const QImage before = w.window->picture1()->Picture().toImage();
+    QTRY_COMPARE(w.generationBox(), QStringLiteral("6"));
+    QTRY_VERIFY(!w.replayTimer()->isActive());
+    const QImage before = w.window->populationChart()->Picture().toImage();
 
     w.click("Command1");
     QCOMPARE(w.ui.Messages(), std::vector<std::string>{"You need more than two strategies to use this function!"});
     QVERIFY(w.world().ResultsValid);
     QCOMPARE(w.world().SelectionCount(), 2);
-    QCOMPARE(w.window->grid1()->Cell(1, 0), QStringLiteral("cooperate"));
-    QCOMPARE(w.window->picture1()->Picture().toImage(), before);
+    QCOMPARE(w.window->meetingGrid()->Cell(1, 0), QStringLiteral("cooperate"));
+    QCOMPARE(w.window->populationChart()->Picture().toImage(), before);
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -348,9 +348,9 @@ void MainCommandsTest::randomMeetingWhoseRunIsRefusedSaysSoOnce() {
     QCOMPARE(w.ui.Messages().size(), std::size_t(1));
     QVERIFY(QString::fromStdString(w.ui.Messages()[0]).contains(QStringLiteral("32767")));
     QVERIFY(!w.world().ResultsValid);
-    QVERIFY(!w.window->timer2()->isActive());
-    QVERIFY(!w.timer1()->isActive());
-    QCOMPARE(w.text1(), QStringLiteral("0"));
+    QVERIFY(!w.window->computeTimer()->isActive());
+    QVERIFY(!w.replayTimer()->isActive());
+    QCOMPARE(w.generationBox(), QStringLiteral("0"));
     QVERIFY(!QApplication::overrideCursor());
 }
 

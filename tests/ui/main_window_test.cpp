@@ -44,7 +44,7 @@ private slots:
 
 void MainWindowTest::startUpState() {
     Window w;
-    Grid* grid = w.window->grid1();
+    Grid* grid = w.window->meetingGrid();
     QCOMPARE(grid->Rows(), 2);
     QCOMPARE(grid->Cols(), 2);
     QCOMPARE(grid->FixedRows(), 1);
@@ -56,18 +56,18 @@ void MainWindowTest::startUpState() {
     QCOMPARE(grid->ColWidth(0), 1500);
     QCOMPARE(grid->ColWidth(1), 1200);
 
-    QVERIFY(!w.window->picture1()->isHidden());
-    QVERIFY(w.window->picture2()->isHidden());
+    QVERIFY(!w.window->populationChart()->isHidden());
+    QVERIFY(w.window->cooperationChart()->isHidden());
     QVERIFY(w.find<QRadioButton>("Courbes_0")->isChecked());
     QVERIFY(!w.find<QRadioButton>("Courbes_1")->isChecked());
-    QCOMPARE(w.window->text1()->text(), QString());
-    QVERIFY(!w.window->timer1()->isActive());
+    QCOMPARE(w.window->generationBox()->text(), QString());
+    QVERIFY(!w.window->replayTimer()->isActive());
     // "Load meeting" is there exactly when the menu item "load meeting" is.
     QCOMPARE(w.find<QPushButton>("Command4")->isEnabled(), w.window->action(QStringLiteral("load_meeting"))->isEnabled());
     QVERIFY(w.find<QPushButton>("Command1")->isEnabled());
-    QCOMPARE(w.window->hScroll1()->minimum(), 1);
-    QCOMPARE(w.window->hScroll1()->maximum(), 100);
-    QCOMPARE(w.window->hScroll1()->value(), 100);
+    QCOMPARE(w.window->speedBar()->minimum(), 1);
+    QCOMPARE(w.window->speedBar()->maximum(), 100);
+    QCOMPARE(w.window->speedBar()->value(), 100);
 
     const World& world = w.window->world();
     QVERIFY(!world.ResultsValid);
@@ -93,7 +93,7 @@ void MainWindowTest::missingDefaultDefGivesAnEmptyTable() {
     Window w(empty.path());
     QCOMPARE(w.window->world().StrategyCount(), 0);
     QVERIFY(w.ui.log.empty());
-    QCOMPARE(w.window->grid1()->Rows(), 2);
+    QCOMPARE(w.window->meetingGrid()->Rows(), 2);
 }
 
 void MainWindowTest::everyMenuItemIsConnected() {
@@ -137,11 +137,11 @@ void MainWindowTest::chartOptionShowsOneChart() {
     w.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
     QTest::mouseClick(w.find<QRadioButton>("Courbes_1"), Qt::LeftButton);
-    QVERIFY(w.window->picture1()->isHidden());
-    QVERIFY(w.window->picture2()->isVisible());
+    QVERIFY(w.window->populationChart()->isHidden());
+    QVERIFY(w.window->cooperationChart()->isVisible());
     QTest::mouseClick(w.find<QRadioButton>("Courbes_0"), Qt::LeftButton);
-    QVERIFY(w.window->picture1()->isVisible());
-    QVERIFY(w.window->picture2()->isHidden());
+    QVERIFY(w.window->populationChart()->isVisible());
+    QVERIFY(w.window->cooperationChart()->isHidden());
 }
 
 void MainWindowTest::captionsAreNotCutOff_data() {
@@ -178,13 +178,13 @@ void MainWindowTest::bottomRowIsLaidOutWhenShown() {
     QCOMPARE(w.find<QPushButton>("clear_button")->y(), Px(H - 1450));
     QCOMPARE(w.find<QPushButton>("Command1")->y(), Px(H - 1250));
     QCOMPARE(w.find<QPushButton>("Command4")->y(), Px(H - 1650));
-    QCOMPARE(w.window->hScroll1()->y(), Px(H - 1250));
+    QCOMPARE(w.window->speedBar()->y(), Px(H - 1250));
     QCOMPARE(w.find<QWidget>("FormCourbes")->y(), Px(H - 1780));
-    QCOMPARE(w.window->grid1()->x(), Px(W - 3100));
-    QCOMPARE(w.window->grid1()->height(), Px(H - 2550));
-    QCOMPARE(w.window->picture1()->size(), QSize(Px(W - 3600), Px(H - 1950)));
-    QCOMPARE(w.window->picture2()->size(), QSize(Px(W - 3600), Px(H - 1950)));
-    QCOMPARE(w.window->text1()->x(), Px(W - 1000));
+    QCOMPARE(w.window->meetingGrid()->x(), Px(W - 3100));
+    QCOMPARE(w.window->meetingGrid()->height(), Px(H - 2550));
+    QCOMPARE(w.window->populationChart()->size(), QSize(Px(W - 3600), Px(H - 1950)));
+    QCOMPARE(w.window->cooperationChart()->size(), QSize(Px(W - 3600), Px(H - 1950)));
+    QCOMPARE(w.window->generationBox()->x(), Px(W - 1000));
     // Every button stays inside the client area.
     for (const char* name : {"clear_button", "Step_button", "Low_run", "Command1", "Command4"}) {
         const QWidget* b = w.find<QWidget>(name);
@@ -200,11 +200,11 @@ void MainWindowTest::smallHeightMovesNothing() {
     const int H = Twips(w.window->height());
     QTRY_COMPARE(run->y(), Px(H - 1450));
     const QRect before = run->geometry();
-    const QSize picture = w.window->picture1()->size();
+    const QSize picture = w.window->populationChart()->size();
     w.window->resize(w.window->width(), Px(3900));
     QTRY_COMPARE(w.window->height(), Px(3900));
     QCOMPARE(run->geometry(), before);
-    QCOMPARE(w.window->picture1()->size(), picture);
+    QCOMPARE(w.window->populationChart()->size(), picture);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -237,7 +237,7 @@ void SelectionDialogTest::okShowsTheSelectionAndComputes() {
     window.action(QStringLiteral("select"))->trigger();
     QVERIFY(found);
     QVERIFY(!window.world().ResultsValid);  // cleared; the computation runs once the command has returned
-    Grid* grid = window.grid1();
+    Grid* grid = window.meetingGrid();
     QCOMPARE(grid->Rows(), 4);
     QCOMPARE(grid->Cell(1, 0), QStringLiteral("tit for tat"));
     QCOMPARE(grid->Cell(2, 0), QStringLiteral("always defect"));
@@ -261,10 +261,10 @@ void SelectionDialogTest::closeBoxKeepsTheSelectionOnly() {
     window.action(QStringLiteral("select"))->trigger();
     QCOMPARE(window.world().SelectionCount(), window.world().StrategyCount());
     // Nothing is computed; the results were those of other participants, the grid shows the new ones.
-    QVERIFY(!window.timer2()->isActive());
+    QVERIFY(!window.computeTimer()->isActive());
     QVERIFY(!window.world().ResultsValid);
-    QCOMPARE(window.grid1()->Rows(), window.world().StrategyCount() + 1);
-    QCOMPARE(window.grid1()->Cell(1, 0), QString::fromStdString(window.world().StrategyTable[0].Name));
+    QCOMPARE(window.meetingGrid()->Rows(), window.world().StrategyCount() + 1);
+    QCOMPARE(window.meetingGrid()->Cell(1, 0), QString::fromStdString(window.world().StrategyTable[0].Name));
 }
 
 void SelectionDialogTest::closeBoxWithoutChangesKeepsTheResults() {
@@ -279,8 +279,8 @@ void SelectionDialogTest::closeBoxWithoutChangesKeepsTheResults() {
     OnModal(QStringLiteral("Selection_strat"), [&](QDialog* d) { d->close(); });
     window.action(QStringLiteral("select"))->trigger();
     QVERIFY(w.ResultsValid);
-    QVERIFY(!window.timer2()->isActive());
-    QCOMPARE(window.grid1()->Rows(), 3);
+    QVERIFY(!window.computeTimer()->isActive());
+    QCOMPARE(window.meetingGrid()->Rows(), 3);
 }
 
 QTEST_MAIN(SelectionDialogTest)

@@ -35,7 +35,7 @@ void Click(QWidget* dialog, const char* button) {
 /// Every participant has its row in the meeting grid, with its name and a population.
 void CheckGridShowsSelection(TestWindow& t) {
     const duello::World& w = t.world();
-    ui::Grid* grid = t.window->grid1();
+    ui::Grid* grid = t.window->meetingGrid();
     QCOMPARE(grid->Rows(), w.SelectionCount() + 1);
     for (int i = 0; i < w.SelectionCount(); ++i) {
         QCOMPARE(grid->Cell(i + 1, 0), QString::fromStdString(w.Selection[static_cast<std::size_t>(i)].Name));
@@ -112,7 +112,7 @@ void WindowFaultsTest::meetingGridKeepsEveryParticipantsName() {
     w.Selection[1].Population = 150;
     t.window->FillMeetingGrid();
     t.window->RunAndAnimate();
-    QTRY_VERIFY(!t.window->timer1()->isActive());
+    QTRY_VERIFY(!t.window->replayTimer()->isActive());
 
     bool found = false;
     if (action == QLatin1String("replace")) {
@@ -145,7 +145,7 @@ void WindowFaultsTest::meetingGridKeepsEveryParticipantsName() {
 
     // Run then computes what the grid shows.
     Click(t.window.get(), "Low_run");
-    QTRY_VERIFY(w.ResultsValid && !t.window->timer2()->isActive());
+    QTRY_VERIFY(w.ResultsValid && !t.window->computeTimer()->isActive());
     QCOMPARE(w.Run.participantCount, w.SelectionCount());
     CheckGridShowsSelection(t);
 }
@@ -166,7 +166,7 @@ void WindowFaultsTest::gridHeadingsTooWideEndInAnEllipsis() {
     t.window->FillMeetingGrid();
     t.window->show();
     t.window->RunAndAnimate();
-    ui::Grid* grid = t.window->grid1();
+    ui::Grid* grid = t.window->meetingGrid();
     if (window == QLatin1String("gener")) {
         auto* gener = t.window->findChild<ui::GenerationsWindow*>();
         QVERIFY(gener);
@@ -207,7 +207,7 @@ void WindowFaultsTest::mainGridHeaderIsNotTealBeyondItsHeadings() {
     TestWindow t;
     t.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
-    QHeaderView* header = t.window->grid1()->horizontalHeader();
+    QHeaderView* header = t.window->meetingGrid()->horizontalHeader();
     const int end = header->sectionViewportPosition(1) + header->sectionSize(1);
     QVERIFY(end + 4 < header->width());  // the two columns leave room at the right
     const QImage image = header->grab().toImage();

@@ -38,6 +38,7 @@ constexpr WindowPage kWindowPages[] = {
     {"s_matrix", "payoff.html"},
     {"Saisie_l", "getting-started.html#parameters"},
     {"Randomi", "getting-started.html#parameters"},
+    {"run_details", "getting-started.html#repeat"},
     {"Rnd_meeting", "getting-started.html#select"},
     {"Selection_strat", "getting-started.html#select"},
     {"Popul", "getting-started.html#select"},
@@ -54,7 +55,6 @@ constexpr WindowPage kWindowPages[] = {
     {"export_tables", "getting-started.html#export"},
     {"a_propos", "getting-started.html"},
     {"Noise_dialog", "getting-started.html#noise"},
-    {"run_details", "getting-started.html#noise"},
     {"robustness", "getting-started.html#robustness"},
 };
 
@@ -155,6 +155,11 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(browser_);
+    // Tab order as the window reads: the buttons of the top line, then the page, which has the focus
+    // when the window opens.
+    QWidget* order[] = {back, forward, contents, close, browser_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    browser_->setFocus();
 }
 
 void HelpWindow::ShowPage(const QUrl& page) { browser_->setSource(page); }

@@ -10,16 +10,16 @@ LengthDialog::LengthDialog(int16_t length, Store store, QWidget* parent) : QDial
     MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("Confrontation length :"), 12, 120, 120, 2295, 375)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // The box stands 75 twips right of its design place: at 12 pt the label's text would touch it.
-    text1_ = MakeTextBox(this, QStringLiteral("Text1"), 12, 2475, 120, 855, 405);
-    text1_->setText(QString::number(length));
+    lengthBox_ = MakeTextBox(this, QStringLiteral("Text1"), 12, 2475, 120, 855, 405);
+    lengthBox_->setText(QString::number(length));
     QPushButton* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), 12, 3480, 120, 975, 495);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {
         if (store_(Typed())) accept();
     });
-    SetTabOrder({text1_, ok});
+    SetTabOrder({lengthBox_, ok});
 }
 
-std::string LengthDialog::Typed() const { return FromQt(text1_->text()); }
+std::string LengthDialog::Typed() const { return FromQt(lengthBox_->text()); }
 
 }  // namespace duello::ui

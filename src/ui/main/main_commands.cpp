@@ -70,10 +70,10 @@ Commands::Commands(MainWindow& window)
     connect(button("Low_run"), &QPushButton::clicked, this, &Commands::Run);
     connect(button("Command1"), &QPushButton::clicked, this, &Commands::RandomMeeting);
 
-    window.timer1()->setSingleShot(false);
-    connect(window.timer1(), &QTimer::timeout, this, &Commands::AnimateNextGeneration);
-    window.timer2()->setSingleShot(true);
-    connect(window.timer2(), &QTimer::timeout, this, &Commands::ComputeDeferred);
+    window.replayTimer()->setSingleShot(false);
+    connect(window.replayTimer(), &QTimer::timeout, this, &Commands::AnimateNextGeneration);
+    window.computeTimer()->setSingleShot(true);
+    connect(window.computeTimer(), &QTimer::timeout, this, &Commands::ComputeDeferred);
 
     auto item = [&](const char* name, void (Commands::*handler)()) {
         QAction* a = window.action(QLatin1String(name));
@@ -86,25 +86,25 @@ Commands::Commands(MainWindow& window)
     item("run_details", &Commands::TraceRunDetails);
     item("robustness", &Commands::TraceRobustness);
 
-    AddChartMenu(window.picture1(), *ui_);
-    AddChartMenu(window.picture2(), *ui_);
-    AddGridMenu(window.grid1(), *ui_);
+    AddChartMenu(window.populationChart(), *ui_);
+    AddChartMenu(window.cooperationChart(), *ui_);
+    AddGridMenu(window.meetingGrid(), *ui_);
 }
 
 Commands::~Commands() = default;
 
-ChartPair Commands::Charts() const { return {*window_.picture1(), *window_.picture2()}; }
+ChartPair Commands::Charts() const { return {*window_.populationChart(), *window_.cooperationChart()}; }
 
-int Commands::ReplayInterval() const { return (101 - window_.hScroll1()->value()) * 2; }
+int Commands::ReplayInterval() const { return (101 - window_.speedBar()->value()) * 2; }
 
-void Commands::StartReplay() { window_.timer1()->start(ReplayInterval()); }
+void Commands::StartReplay() { window_.replayTimer()->start(ReplayInterval()); }
 
 void Commands::Show(const ReplayView& view) {
-    if (view.stopAnimation) window_.timer1()->stop();
-    Grid* grid = window_.grid1();
+    if (view.stopAnimation) window_.replayTimer()->stop();
+    Grid* grid = window_.meetingGrid();
     for (std::size_t i = 0; i < view.shown.populations.size(); ++i)
         grid->SetCell(static_cast<int>(i) + 1, 1, ToQt(view.shown.populations[i]));
-    window_.text1()->setText(ToQt(view.shown.number));
+    window_.generationBox()->setText(ToQt(view.shown.number));
 }
 
 GenerationsWindow& Commands::Generations() {
@@ -124,7 +124,7 @@ bool Commands::Compute() {
         Generations().Fill(w);
         Show({false, DisplayedGeneration(w)});
     }
-    window_.grid1()->SetCol(1);
+    window_.meetingGrid()->SetCol(1);
     return computed;
 }
 
@@ -142,11 +142,11 @@ void Commands::Apply(const ReplayDecision& decision) {
             Show(AdvanceEvolutionDisplay(window_.world(), Charts(), 1));
             break;
     }
-    if (decision.stopAnimation) window_.timer1()->stop();
+    if (decision.stopAnimation) window_.replayTimer()->stop();
 }
 
 void Commands::Decide(ReplayCommand command) {
-    Apply(DecideReplay(window_.world(), command, window_.timer1()->isActive()));
+    Apply(DecideReplay(window_.world(), command, window_.replayTimer()->isActive()));
 }
 
 void Commands::Run() { Decide(ReplayCommand::kRun); }
@@ -158,13 +158,13 @@ void Commands::Clear() { Decide(ReplayCommand::kClear); }
 void Commands::AnimateNextGeneration() { Decide(ReplayCommand::kTick); }
 
 void Commands::StartComputation() {
-    window_.timer2()->start(1);
+    window_.computeTimer()->start(1);
     window_.ClearCharts();
 }
 
 void Commands::ComputeDeferred() {
     Hourglass hourglass;
-    window_.timer2()->stop();
+    window_.computeTimer()->stop();
     Compute();
     Show(ResetEvolutionDisplay(window_.world(), Charts()));
     StartReplay();
@@ -221,12 +221,12 @@ void Commands::TraceRunDetails() {
         ui_->Message("No run has been made yet: run a selection first.");
         return;
     }
-    const QString startUpFolder = window_.StartUpFolder();
-    const auto resolve = [startUpFolder](const std::string& source) -> std::string {
+    const QFileInfo startUpFile(window_.StartUpDefinitionFile());
+    const auto resolve = [startUpFile](const std::string& source) -> std::string {
         const QString name = QString::fromLocal8Bit(source.c_str());
         QFileInfo file(name);
-        // default.def is read at start-up under its bare name, from the program's data folder.
-        if (file.isRelative() && source == "default.def") file = QFileInfo(QDir(startUpFolder).filePath(name));
+        // The file read at start-up is known by its bare name (DescribeRun reads it back to check).
+        if (file.isRelative() && name == startUpFile.fileName()) file = startUpFile;
         if (!file.exists()) return {};
         return file.absoluteFilePath().toLocal8Bit().toStdString();
     };
@@ -256,18 +256,6 @@ void Commands::TraceRobustness() {
     robustness_->show();
     robustness_->raise();
     robustness_->activateWindow();
-}
-
-// The main window's side of this area.
-
-void MainWindow::ConnectCommands() { commands_ = new Commands(*this); }
-
-void MainWindow::StartComputation() { commands_->StartComputation(); }
-
-void MainWindow::RunAndAnimate() { commands_->RunAndAnimate(); }
-
-void MainWindow::AfterResize() {
-    if (commands_) commands_->AfterResize();
 }
 
 }  // namespace duello::ui

@@ -28,8 +28,6 @@ bool SameParticipants(const std::vector<StrategyRecord>& a, const std::vector<St
 
 }  // namespace
 
-void MainWindow::ConnectDialogs() { dialogs_ = new Dialogs(this); }
-
 Dialogs::Dialogs(MainWindow* window) : QObject(window), window_(window) {
     const std::pair<const char*, void (Dialogs::*)()> items[] = {
         {"matrix_points", &Dialogs::MatrixPoints},
@@ -99,7 +97,7 @@ void Dialogs::Select() {
         // the replay stops and the next Run computes.
         if (!SameParticipants(before, w.Selection)) {
             w.ResultsValid = false;
-            window_->timer1()->stop();
+            window_->replayTimer()->stop();
         }
         window_->ClearMeetingGrid();
         window_->FillMeetingGrid();

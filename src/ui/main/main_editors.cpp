@@ -10,8 +10,6 @@
 
 namespace duello::ui {
 
-void MainWindow::ConnectEditors() { editors_ = new Editors(*this); }
-
 Editors::Editors(MainWindow& window) : QObject(&window), window_(window) {
     for (const EditorControls& family : AllEditorControls()) {
         QAction* item = window.action(QString::fromLatin1(family.menuItem));

@@ -33,9 +33,9 @@ bool Exports::MayWrite(const QString& path) {
 
 void Exports::ExportChart() {
     if (!HaveResults()) return;
-    const bool cooperations = window_->picture2()->isVisible() ||
+    const bool cooperations = window_->cooperationChart()->isVisible() ||
                               window_->findChild<QRadioButton*>(QStringLiteral("Courbes_1"))->isChecked();
-    const QSize onScreen = window_->picture1()->size();
+    const QSize onScreen = window_->populationChart()->size();
     ExportChartDialog dialog(cooperations ? ChartKind::kCooperations : ChartKind::kPopulations, window_->MeetingName(),
                              folder_, onScreen, window_);
     if (dialog.exec() != QDialog::Accepted) return;

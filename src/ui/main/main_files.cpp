@@ -109,20 +109,4 @@ void Files::ReadMeeting(OpenedMeeting& meeting) {
     QApplication::restoreOverrideCursor();
 }
 
-void MainWindow::ConnectFiles() { files_ = new Files(this); }
-
-bool MainWindow::LoadMeeting(const std::string& path, bool ask) {
-    ClearCharts();
-    auto opened = OpenMeetingFile(*ui_, path, ask);
-    if (!opened) return false;
-    files_->ReadMeeting(*opened);
-    return true;
-}
-
-void MainWindow::AfterStartUp(const MainWindowOptions& options) {
-    // A meeting named on the command line is read once the window is shown and laid out.
-    if (!options.meetingFile.empty())
-        QTimer::singleShot(0, this, [this, path = options.meetingFile] { LoadMeeting(path, false); });
-}
-
 }  // namespace duello::ui

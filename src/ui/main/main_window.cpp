@@ -25,6 +25,11 @@
 #include "ui/controls.h"
 #include "ui/data_folder.h"
 #include "ui/grid.h"
+#include "ui/main/about_picture.h"
+#include "ui/main/main_commands.h"
+#include "ui/main/main_dialogs.h"
+#include "ui/main/main_editors.h"
+#include "ui/main/main_files.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
 #include "ui/twips.h"
@@ -36,8 +41,6 @@ namespace {
 constexpr const char* kTeal = "#008080";  // 0x00808000
 
 /// ratio: the screen's device pixel ratio, at which the picture is drawn.
-QPixmap AboutPicture(qreal ratio);
-
 }  // namespace
 
 MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow(parent) {
@@ -59,7 +62,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
     ConnectExports();
     ConnectHelp();
     // "Load meeting" does what the menu item "load meeting" does, and is there when it is.
-    command4_->setEnabled(action(QStringLiteral("load_meeting"))->isEnabled());
+    loadMeetingButton_->setEnabled(action(QStringLiteral("load_meeting"))->isEnabled());
     // The window's design size; the resize rule lays the bottom row out when it is first shown.
     move(Px(1140), Px(1800));
     resize(Px(10845), Px(6270));
@@ -79,31 +82,31 @@ void MainWindow::BuildControls() {
     setCentralWidget(client);
     setPalette(teal);
 
-    picture1_ = new PictureBox(client);
-    picture1_->setObjectName(QStringLiteral("Picture1"));
-    Place(picture1_, 240, 120, 7335, 5055);
-    picture2_ = new PictureBox(client);
-    picture2_->setObjectName(QStringLiteral("Picture2"));
-    Place(picture2_, 240, 120, 7335, 5055);
+    populationChart_ = new PictureBox(client);
+    populationChart_->setObjectName(QStringLiteral("Picture1"));
+    Place(populationChart_, 240, 120, 7335, 5055);
+    cooperationChart_ = new PictureBox(client);
+    cooperationChart_->setObjectName(QStringLiteral("Picture2"));
+    Place(cooperationChart_, 240, 120, 7335, 5055);
 
-    formCourbes_ = new QFrame(client);
-    formCourbes_->setObjectName(QStringLiteral("FormCourbes"));
-    formCourbes_->setFrameShape(QFrame::Box);
-    formCourbes_->setStyleSheet(QStringLiteral("QFrame#FormCourbes { border: 1px solid white; border-radius: 3px; }"));
+    chartChoiceFrame_ = new QFrame(client);
+    chartChoiceFrame_->setObjectName(QStringLiteral("FormCourbes"));
+    chartChoiceFrame_->setFrameShape(QFrame::Box);
+    chartChoiceFrame_->setStyleSheet(QStringLiteral("QFrame#FormCourbes { border: 1px solid white; border-radius: 3px; }"));
     // 15 twips wider than the design, so that "Cooperations" keeps clear of the frame.
-    Place(formCourbes_, 120, 5160, 1830, 975);
+    Place(chartChoiceFrame_, 120, 5160, 1830, 975);
     const char* captions[2] = {"Populations", "Cooperations"};
     const int tops[2] = {240, 600};
     const int heights[2] = {285, 300};
     for (int i = 0; i < 2; ++i) {
-        courbes_[i] = new QRadioButton(QString::fromLatin1(captions[i]), formCourbes_);
-        courbes_[i]->setObjectName(QStringLiteral("Courbes_%1").arg(i));
-        courbes_[i]->setFont(TimesBold(12));
+        chartChoice_[i] = new QRadioButton(QString::fromLatin1(captions[i]), chartChoiceFrame_);
+        chartChoice_[i]->setObjectName(QStringLiteral("Courbes_%1").arg(i));
+        chartChoice_[i]->setFont(TimesBold(12));
         // The toolkit's indicator is wider than the design's: a tighter gap and the frame's inner
         // width (1665 instead of 1575) keep "Cooperations" whole.
-        courbes_[i]->setStyleSheet(QStringLiteral("QRadioButton { spacing: 3px; }"));
-        Place(courbes_[i], 120, tops[i], 1665, heights[i]);
-        connect(courbes_[i], &QRadioButton::clicked, this, [this, i] { ShowCurves(i); });
+        chartChoice_[i]->setStyleSheet(QStringLiteral("QRadioButton { spacing: 3px; }"));
+        Place(chartChoice_[i], 120, tops[i], 1665, heights[i]);
+        connect(chartChoice_[i], &QRadioButton::clicked, this, [this, i] { ShowCurves(i); });
     }
 
     auto button = [&](const char* name, const char* caption, int l, int t, int w, int h) {
@@ -115,53 +118,53 @@ void MainWindow::BuildControls() {
     };
     clearButton_ = button("clear_button", "Clear", 2040, 5520, 1095, 495);
     stepButton_ = button("Step_button", "Step", 3360, 5520, 1095, 495);
-    lowRun_ = button("Low_run", "Run", 4680, 5520, 1215, 495);
+    runButton_ = button("Low_run", "Run", 4680, 5520, 1215, 495);
 
-    label1_ = new QLabel(QStringLiteral("Speed:"), client);
-    label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setFont(TimesBold(12));
+    speedLabel_ = new QLabel(QStringLiteral("Speed:"), client);
+    speedLabel_->setObjectName(QStringLiteral("Label1"));
+    speedLabel_->setFont(TimesBold(12));
     // 15 twips taller than the design: at 12 pt the descender of "p" would be cut.
-    Place(label1_, 6240, 5400, 1935, 270);
+    Place(speedLabel_, 6240, 5400, 1935, 270);
 
     // Reached with Tab like the buttons; the arrow keys then change the speed.
-    hScroll1_ = new FocusScrollBar(Qt::Horizontal, client);
-    hScroll1_->setObjectName(QStringLiteral("HScroll1"));
-    hScroll1_->setRange(1, 100);
-    hScroll1_->setValue(100);
-    hScroll1_->setPageStep(10);
-    Place(hScroll1_, 6240, 5760, 2175, 255);
+    speedBar_ = new FocusScrollBar(Qt::Horizontal, client);
+    speedBar_->setObjectName(QStringLiteral("HScroll1"));
+    speedBar_->setRange(1, 100);
+    speedBar_->setValue(100);
+    speedBar_->setPageStep(10);
+    Place(speedBar_, 6240, 5760, 2175, 255);
 
-    command4_ = button("Command4", "Load meeting", 8640, 5280, 2055, 375);
-    command1_ = button("Command1", "Random meeting", 8640, 5760, 2055, 375);
+    loadMeetingButton_ = button("Command4", "Load meeting", 8640, 5280, 2055, 375);
+    randomMeetingButton_ = button("Command1", "Random meeting", 8640, 5760, 2055, 375);
 
-    gen_ = new QLabel(QStringLiteral("Generations:"), client);
-    gen_->setObjectName(QStringLiteral("gen"));
-    gen_->setFont(TimesBold(18));
-    Place(gen_, 7320, 120, 2055, 495);
+    generationLabel_ = new QLabel(QStringLiteral("Generations:"), client);
+    generationLabel_->setObjectName(QStringLiteral("gen"));
+    generationLabel_->setFont(TimesBold(18));
+    Place(generationLabel_, 7320, 120, 2055, 495);
 
-    text1_ = new QLineEdit(client);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setFrame(false);
-    text1_->setReadOnly(true);
-    text1_->setFocusPolicy(Qt::NoFocus);
-    text1_->setFont(TimesBold(18));
-    text1_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(QLatin1String(kTeal)));
-    Place(text1_, 9720, 120, 975, 510);
+    generationBox_ = new QLineEdit(client);
+    generationBox_->setObjectName(QStringLiteral("Text1"));
+    generationBox_->setFrame(false);
+    generationBox_->setReadOnly(true);
+    generationBox_->setFocusPolicy(Qt::NoFocus);
+    generationBox_->setFont(TimesBold(18));
+    generationBox_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; }").arg(QLatin1String(kTeal)));
+    Place(generationBox_, 9720, 120, 975, 510);
 
-    grid1_ = new Grid(client);
-    grid1_->setObjectName(QStringLiteral("Grid1"));
-    Place(grid1_, 7680, 720, 3015, 4455);
+    meetingGrid_ = new Grid(client);
+    meetingGrid_->setObjectName(QStringLiteral("Grid1"));
+    Place(meetingGrid_, 7680, 720, 3015, 4455);
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer2_ = new QTimer(this);
-    timer2_->setObjectName(QStringLiteral("Timer2"));
+    replayTimer_ = new QTimer(this);
+    replayTimer_->setObjectName(QStringLiteral("Timer1"));
+    computeTimer_ = new QTimer(this);
+    computeTimer_->setObjectName(QStringLiteral("Timer2"));
 
     // Tab order.
-    QWidget* order[] = {clearButton_, stepButton_, lowRun_, grid1_, picture1_, text1_, hScroll1_,
-                        picture2_, command1_, command4_, courbes_[0], courbes_[1]};
+    QWidget* order[] = {clearButton_, stepButton_, runButton_, meetingGrid_, populationChart_, generationBox_, speedBar_,
+                        cooperationChart_, randomMeetingButton_, loadMeetingButton_, chartChoice_[0], chartChoice_[1]};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
-    TabStopOnChosenOption({courbes_[0], courbes_[1]});
+    TabStopOnChosenOption({chartChoice_[0], chartChoice_[1]});
 }
 
 QAction* MainWindow::AddItem(QMenu* menu, const QString& name, const QString& caption) {
@@ -238,29 +241,30 @@ void MainWindow::BuildMenus() {
 
 void MainWindow::StartUp(const MainWindowOptions& options) {
     const std::string& definitionFile = options.definitionFile;
-    courbes_[0]->setChecked(true);
-    picture2_->hide();
-    timer1_->stop();
+    chartChoice_[0]->setChecked(true);
+    cooperationChart_->hide();
+    replayTimer_->stop();
     StartUpDefaults(world_);
 
-    grid1_->SetFixedRows(1);
-    grid1_->SetFixedCols(0);
-    grid1_->SetRows(2);
-    grid1_->SetCols(2);
-    grid1_->SetColWidth(1, 1200);
-    grid1_->SetColWidth(0, 1500);
-    grid1_->SetCell(0, 0, QStringLiteral("     Strategy"));
-    grid1_->SetCell(0, 1, QStringLiteral("  Population"));
+    meetingGrid_->SetFixedRows(1);
+    meetingGrid_->SetFixedCols(0);
+    meetingGrid_->SetRows(2);
+    meetingGrid_->SetCols(2);
+    meetingGrid_->SetColWidth(1, 1200);
+    meetingGrid_->SetColWidth(0, 1500);
+    meetingGrid_->SetCell(0, 0, QStringLiteral("     Strategy"));
+    meetingGrid_->SetCell(0, 1, QStringLiteral("  Population"));
 
     if (definitionFile.empty()) {
         const QString folder = options.programFolder.empty() ? DataFolder()
                                                              : QString::fromLocal8Bit(options.programFolder.c_str());
-        startUpFolder_ = folder;
         const QString path = QDir(folder).filePath(QStringLiteral("default.def"));
+        startUpFile_ = QFileInfo(path).absoluteFilePath();
         // A missing default.def starts the program with an empty table, silently.
         if (QFileInfo::exists(path))
             ReadDefinitionFile(world_, *ui_, path.toLocal8Bit().toStdString(), "default.def", false, false);
     } else {
+        startUpFile_ = QFileInfo(QString::fromLocal8Bit(definitionFile.c_str())).absoluteFilePath();
         const std::string name = QFileInfo(QString::fromLocal8Bit(definitionFile.c_str())).fileName().toLocal8Bit().toStdString();
         ReadDefinitionFile(world_, *ui_, definitionFile, FromQt(QString::fromLocal8Bit(name.c_str())), false, false);
     }
@@ -271,38 +275,38 @@ void MainWindow::UpdateTitle() {
 }
 
 void MainWindow::ShowCurves(int option) {
-    picture1_->setVisible(option == 0);
-    picture2_->setVisible(option == 1);
+    populationChart_->setVisible(option == 0);
+    cooperationChart_->setVisible(option == 1);
 }
 
 void MainWindow::ClearCharts() {
-    picture1_->Clear();
-    picture2_->Clear();
+    populationChart_->Clear();
+    cooperationChart_->Clear();
 }
 
 void MainWindow::ClearMeetingGrid() {
     int r = 1;
-    grid1_->SetRow(1);
-    while (r < grid1_->Rows() && !grid1_->Text().isEmpty()) {
-        grid1_->SetCell(r, 0, QString());
-        grid1_->SetCell(r, 1, QString());
+    meetingGrid_->SetRow(1);
+    while (r < meetingGrid_->Rows() && !meetingGrid_->Text().isEmpty()) {
+        meetingGrid_->SetCell(r, 0, QString());
+        meetingGrid_->SetCell(r, 1, QString());
         ++r;
-        if (r < grid1_->Rows()) grid1_->SetRow(r);
+        if (r < meetingGrid_->Rows()) meetingGrid_->SetRow(r);
     }
-    grid1_->SetRows(2);
+    meetingGrid_->SetRows(2);
 }
 
 void MainWindow::FillMeetingGrid() {
     const int n = world_.SelectionCount();
-    grid1_->SetRows(n == 0 ? 2 : n + 1);
+    meetingGrid_->SetRows(n == 0 ? 2 : n + 1);
     if (n == 0) {
-        grid1_->SetCell(1, 0, QString());
-        grid1_->SetCell(1, 1, QString());
+        meetingGrid_->SetCell(1, 0, QString());
+        meetingGrid_->SetCell(1, 1, QString());
     }
     for (int i = 0; i < n; ++i) {
         const StrategyRecord& p = world_.Selection[static_cast<std::size_t>(i)];
-        grid1_->SetCell(i + 1, 0, ToQt(p.Name));
-        grid1_->SetCell(i + 1, 1, QString::number(p.Population));
+        meetingGrid_->SetCell(i + 1, 0, ToQt(p.Name));
+        meetingGrid_->SetCell(i + 1, 1, QString::number(p.Population));
     }
 }
 
@@ -312,20 +316,20 @@ void MainWindow::LayOut() {
     if (H <= 4000) return;
     auto top = [](QWidget* w, int t) { w->move(w->x(), Px(t)); };
     auto left = [](QWidget* w, int l) { w->move(Px(l), w->y()); };
-    top(formCourbes_, H - 1780);
+    top(chartChoiceFrame_, H - 1780);
     top(clearButton_, H - 1450);
     top(stepButton_, H - 1450);
-    top(lowRun_, H - 1450);
-    top(command1_, H - 1250);
-    top(command4_, H - 1650);
-    top(hScroll1_, H - 1250);
-    top(label1_, H - 1650);
-    left(gen_, W - 3100);
-    left(grid1_, W - 3100);
-    grid1_->resize(grid1_->width(), Px(H - 2550));
-    picture1_->resize(Px(W - 3600), Px(H - 1950));
-    picture2_->resize(Px(W - 3600), Px(H - 1950));
-    left(text1_, W - 1000);
+    top(runButton_, H - 1450);
+    top(randomMeetingButton_, H - 1250);
+    top(loadMeetingButton_, H - 1650);
+    top(speedBar_, H - 1250);
+    top(speedLabel_, H - 1650);
+    left(generationLabel_, W - 3100);
+    left(meetingGrid_, W - 3100);
+    meetingGrid_->resize(meetingGrid_->width(), Px(H - 2550));
+    populationChart_->resize(Px(W - 3600), Px(H - 1950));
+    cooperationChart_->resize(Px(W - 3600), Px(H - 1950));
+    left(generationBox_, W - 1000);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -363,78 +367,36 @@ void MainWindow::ShowAbout() {
     box.exec();
 }
 
-namespace {
+// Each area of the main window is an object of its own (main_*.cpp); these hand over to them.
 
-// The about picture: the program's name over a payoff matrix and two replayed curves.
-QPixmap AboutPicture(qreal ratio) {
-    // 340 x 255 pixels, in the screen's pixels on a dense screen.
-    QPixmap pm((QSizeF(340, 255) * ratio).toSize());
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(QColor(kTeal));
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, 255);
-    sky.setColorAt(0, QColor(0, 150, 150));
-    sky.setColorAt(1, QColor(0, 90, 90));
-    p.fillRect(QRect(0, 0, 340, 255), sky);
+void MainWindow::ConnectCommands() { commands_ = new Commands(*this); }
 
-    p.setPen(Qt::white);
-    p.setFont(TimesBold(26));
-    p.drawText(QRect(0, 8, 340, 40), Qt::AlignHCenter, QStringLiteral("DUELLO"));
-    p.setFont(TimesBold(10));
-    p.drawText(QRect(0, 46, 340, 20), Qt::AlignHCenter, QStringLiteral("Iterated Prisoner's Dilemma Simulator"));
+void MainWindow::ConnectDialogs() { dialogs_ = new Dialogs(this); }
 
-    // The payoff matrix.
-    const QRect matrix(24, 84, 120, 100);
-    p.setFont(TimesBold(10));
-    p.drawText(QRect(matrix.left() + 20, matrix.top() - 18, 50, 16), Qt::AlignCenter, QStringLiteral("C"));
-    p.drawText(QRect(matrix.left() + 70, matrix.top() - 18, 50, 16), Qt::AlignCenter, QStringLiteral("D"));
-    p.drawText(QRect(matrix.left(), matrix.top() + 10, 18, 30), Qt::AlignCenter, QStringLiteral("C"));
-    p.drawText(QRect(matrix.left(), matrix.top() + 55, 18, 30), Qt::AlignCenter, QStringLiteral("D"));
-    const char* cells[4] = {"3, 3", "0, 5", "5, 0", "1, 1"};
-    for (int r = 0; r < 2; ++r) {
-        for (int c = 0; c < 2; ++c) {
-            QRect cell(matrix.left() + 20 + 50 * c, matrix.top() + 45 * r, 48, 43);
-            p.fillRect(cell, r == c ? QColor(255, 255, 255, 60) : QColor(0, 0, 0, 50));
-            p.setPen(QPen(Qt::white, 1));
-            p.drawRect(cell);
-            p.drawText(cell, Qt::AlignCenter, QString::fromLatin1(cells[2 * r + c]));
-        }
-    }
+void MainWindow::ConnectEditors() { editors_ = new Editors(*this); }
 
-    // Two population curves: a cooperator rising, an exploiter falling.
-    const QRect chart(170, 80, 150, 110);
-    p.fillRect(chart, Qt::white);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawLine(chart.left() + 10, chart.bottom() - 10, chart.right() - 6, chart.bottom() - 10);
-    p.drawLine(chart.left() + 10, chart.bottom() - 10, chart.left() + 10, chart.top() + 6);
-    QPainterPath rise, fall;
-    for (int i = 0; i <= 40; ++i) {
-        const double x = chart.left() + 10 + i * (chart.width() - 18) / 40.0;
-        const double t = i / 40.0;
-        const double a = 1.0 / (1.0 + std::exp(-10 * (t - 0.45)));
-        const double yr = chart.bottom() - 12 - a * (chart.height() - 26);
-        const double yf = chart.bottom() - 12 - (0.55 * std::exp(-3 * t) + 0.05 * (1 - a)) * (chart.height() - 26) * 1.4;
-        if (i == 0) {
-            rise.moveTo(x, yr);
-            fall.moveTo(x, yf);
-        } else {
-            rise.lineTo(x, yr);
-            fall.lineTo(x, yf);
-        }
-    }
-    p.setPen(QPen(QColor(0, 0, 255), 2));
-    p.drawPath(rise);
-    p.setPen(QPen(QColor(255, 0, 0), 2));
-    p.drawPath(fall);
+void MainWindow::ConnectFiles() { files_ = new Files(this); }
 
-    p.setPen(Qt::white);
-    p.setFont(TimesBold(9));
-    p.drawText(QRect(16, 200, 240, 40), Qt::AlignLeft | Qt::TextWordWrap,
-               QStringLiteral("Cooperate or defect? Strategies meet, score,\nand their populations evolve."));
-    return pm;
+void MainWindow::StartComputation() { commands_->StartComputation(); }
+
+void MainWindow::RunAndAnimate() { commands_->RunAndAnimate(); }
+
+void MainWindow::AfterResize() {
+    if (commands_) commands_->AfterResize();
 }
 
-}  // namespace
+bool MainWindow::LoadMeeting(const std::string& path, bool ask) {
+    ClearCharts();
+    auto opened = OpenMeetingFile(*ui_, path, ask);
+    if (!opened) return false;
+    files_->ReadMeeting(*opened);
+    return true;
+}
+
+void MainWindow::AfterStartUp(const MainWindowOptions& options) {
+    // A meeting named on the command line is read once the window is shown and laid out.
+    if (!options.meetingFile.empty())
+        QTimer::singleShot(0, this, [this, path = options.meetingFile] { LoadMeeting(path, false); });
+}
 
 }  // namespace duello::ui

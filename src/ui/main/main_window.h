@@ -45,13 +45,13 @@ public:
     Ui& ui() { return *ui_; }
 
     // The controls other windows address directly.
-    Grid* grid1() const { return grid1_; }
-    PictureBox* picture1() const { return picture1_; }
-    PictureBox* picture2() const { return picture2_; }
-    QLineEdit* text1() const { return text1_; }
-    QScrollBar* hScroll1() const { return hScroll1_; }
-    QTimer* timer1() const { return timer1_; }
-    QTimer* timer2() const { return timer2_; }
+    Grid* meetingGrid() const { return meetingGrid_; }
+    PictureBox* populationChart() const { return populationChart_; }
+    PictureBox* cooperationChart() const { return cooperationChart_; }
+    QLineEdit* generationBox() const { return generationBox_; }
+    QScrollBar* speedBar() const { return speedBar_; }
+    QTimer* replayTimer() const { return replayTimer_; }
+    QTimer* computeTimer() const { return computeTimer_; }
     /// A menu item by its control name (load_strats, matrix_points, ...).
     QAction* action(const QString& name) const { return actions_.value(name); }
 
@@ -60,8 +60,8 @@ public:
     void FillMeetingGrid();
     /// The caption, ending with " — noise 5 %" while Noise > 0.
     void UpdateTitle();
-    /// The folder default.def was looked for in at start-up.
-    QString StartUpFolder() const { return startUpFolder_; }
+    /// The full path of the definition file read at start-up (default.def, or the file given).
+    QString StartUpDefinitionFile() const { return startUpFile_; }
 
     // Offered by the areas to each other and to the other windows.
     /// Asks for a computation of the selection once the current command has returned (main_commands.cpp).
@@ -112,26 +112,26 @@ private:
     QString meetingName_ = QStringLiteral("duello");
 
     World world_;
-    QString startUpFolder_;
+    QString startUpFile_;
     std::unique_ptr<QtUi> ownUi_;
     Ui* ui_ = nullptr;
 
-    PictureBox* picture1_ = nullptr;
-    PictureBox* picture2_ = nullptr;
-    QFrame* formCourbes_ = nullptr;
-    QRadioButton* courbes_[2] = {};
+    PictureBox* populationChart_ = nullptr;
+    PictureBox* cooperationChart_ = nullptr;
+    QFrame* chartChoiceFrame_ = nullptr;
+    QRadioButton* chartChoice_[2] = {};
     QPushButton* clearButton_ = nullptr;
     QPushButton* stepButton_ = nullptr;
-    QPushButton* lowRun_ = nullptr;
-    QLabel* label1_ = nullptr;
-    QScrollBar* hScroll1_ = nullptr;
-    QPushButton* command4_ = nullptr;
-    QPushButton* command1_ = nullptr;
-    QLabel* gen_ = nullptr;
-    QLineEdit* text1_ = nullptr;
-    Grid* grid1_ = nullptr;
-    QTimer* timer1_ = nullptr;
-    QTimer* timer2_ = nullptr;
+    QPushButton* runButton_ = nullptr;
+    QLabel* speedLabel_ = nullptr;
+    QScrollBar* speedBar_ = nullptr;
+    QPushButton* loadMeetingButton_ = nullptr;
+    QPushButton* randomMeetingButton_ = nullptr;
+    QLabel* generationLabel_ = nullptr;
+    QLineEdit* generationBox_ = nullptr;
+    Grid* meetingGrid_ = nullptr;
+    QTimer* replayTimer_ = nullptr;
+    QTimer* computeTimer_ = nullptr;
     QMap<QString, QAction*> actions_;
     QMap<QString, QMenu*> menus_;
 };

@@ -9,8 +9,8 @@ OriginDialog::OriginDialog(int16_t origin, Store store, QWidget* parent) : QDial
     SetUpDialog(this, QStringLiteral("Randomi"), QStringLiteral("Parameters"), 2085, 3285, 4005, 1635);
     MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("Randomize origin:"), 13.5, 240, 240, 2295, 375)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    text1_ = MakeTextBox(this, QStringLiteral("Text1"), 13.5, 2640, 240, 1215, 420);
-    text1_->setText(QString::number(origin));
+    originBox_ = MakeTextBox(this, QStringLiteral("Text1"), 13.5, 2640, 240, 1215, 420);
+    originBox_->setText(QString::number(origin));
     QPushButton* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), kPlainPoints, 2520, 960, 1335, 495);
     QPushButton* cancel =
         MakeButton(this, QStringLiteral("Command2"), QStringLiteral("Cancel"), kPlainPoints, 960, 960, 1215, 495);
@@ -19,9 +19,9 @@ OriginDialog::OriginDialog(int16_t origin, Store store, QWidget* parent) : QDial
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Reading order: Cancel stands left of OK.
-    SetTabOrder({text1_, cancel, ok});
+    SetTabOrder({originBox_, cancel, ok});
 }
 
-std::string OriginDialog::Typed() const { return FromQt(text1_->text()); }
+std::string OriginDialog::Typed() const { return FromQt(originBox_->text()); }
 
 }  // namespace duello::ui

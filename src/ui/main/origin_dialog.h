@@ -26,7 +26,7 @@ public:
 
 private:
     Store store_;
-    QLineEdit* text1_ = nullptr;
+    QLineEdit* originBox_ = nullptr;  ///< Text1
 };
 
 }  // namespace duello::ui

@@ -10,8 +10,8 @@ PopulationDialog::PopulationDialog(const QString& text, Store store, QWidget* pa
     SetUpDialog(this, QStringLiteral("Popul"), QStringLiteral("Population modify"), 3150, 3660, 3180, 1740);
     MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("New population:"), 12, 240, 360, 1815, 375)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    text1_ = MakeTextBox(this, QStringLiteral("Text1"), 12, 2040, 360, 975, 405);
-    text1_->setText(text);
+    populationBox_ = MakeTextBox(this, QStringLiteral("Text1"), 12, 2040, 360, 975, 405);
+    populationBox_->setText(text);
     QPushButton* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), kPlainPoints, 1680, 1080, 1335, 495);
     ok->setDefault(true);
     QPushButton* cancel =
@@ -21,9 +21,9 @@ PopulationDialog::PopulationDialog(const QString& text, Store store, QWidget* pa
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Reading order: Cancel stands left of OK.
-    SetTabOrder({text1_, cancel, ok});
+    SetTabOrder({populationBox_, cancel, ok});
 }
 
-std::string PopulationDialog::Typed() const { return FromQt(text1_->text()); }
+std::string PopulationDialog::Typed() const { return FromQt(populationBox_->text()); }
 
 }  // namespace duello::ui

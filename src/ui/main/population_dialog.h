@@ -25,7 +25,7 @@ public:
 
 private:
     Store store_;
-    QLineEdit* text1_ = nullptr;
+    QLineEdit* populationBox_ = nullptr;  ///< Text1
 };
 
 }  // namespace duello::ui

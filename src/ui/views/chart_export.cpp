@@ -86,8 +86,10 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
     p.fillRect(QRectF(0, 0, W, H), Qt::white);
 
     // Bottom up: caption, legend, axis title, tick labels; left: axis title, tick labels.
+    // The caption wraps onto a second line on a narrow chart rather than losing its end.
     const QString caption = ChartCaption(w);
-    double bottom = H - kMargin - fm.height();
+    const QRectF captionBox = fm.boundingRect(QRectF(0, 0, W - 2 * kMargin, H), Qt::TextWordWrap, caption);
+    double bottom = H - kMargin - captionBox.height();
     std::vector<LegendItem> legend;
     if (populations)
         for (int i = 0; i < CurveCount(w); ++i)
@@ -188,8 +190,8 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
         p.drawText(box.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, item.name);
     }
     p.setPen(QColor(60, 60, 60));
-    p.drawText(QRectF(kMargin, H - kMargin - fm.height(), W - 2 * kMargin, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               caption);
+    p.drawText(QRectF(kMargin, H - kMargin - captionBox.height(), W - 2 * kMargin, captionBox.height()),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
     p.restore();
 }
 

@@ -46,55 +46,55 @@ ConfrontationWindow::ConfrontationWindow(World& world, Ui& ui, QWidget* parent, 
     right_ = MakeList(this, QStringLiteral("List1"), 3960);
     QPushButton* go = MakeButton(this, QStringLiteral("Command2"), QStringLiteral("Go"), kPlainPoints, 3000, 2400, 855, 1455);
 
-    grid1_ = new Grid(this);
-    grid1_->setObjectName(QStringLiteral("Grid1"));
-    Place(grid1_, 120, 4200, 6495, 1095);
-    grid1_->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    grid1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    movesGrid_ = new Grid(this);
+    movesGrid_->setObjectName(QStringLiteral("Grid1"));
+    Place(movesGrid_, 120, 4200, 6495, 1095);
+    movesGrid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    movesGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("Meeting lenght:"), kPlainPoints, 480, 5400, 1695, 495)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    text1_ = MakeTextBox(this, QStringLiteral("Text1"), 13.5, 2160, 5400, 735, 420);
-    text1_->setText(QStringLiteral("30"));
+    lengthBox_ = MakeTextBox(this, QStringLiteral("Text1"), 13.5, 2160, 5400, 735, 420);
+    lengthBox_->setText(QStringLiteral("30"));
     QPushButton* close = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("Close"), kPlainPoints, 4440, 5400, 1575, 615);
 
     connect(go, &QPushButton::clicked, this, &ConfrontationWindow::Go);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     OnDoubleClick(left_, [this] { DoubleClickLeft(); });
-    SetTabOrder({left_, right_, go, grid1_, text1_, close});
+    SetTabOrder({left_, right_, go, movesGrid_, lengthBox_, close});
 
     // Load.
     for (const StrategyRecord& r : world_.StrategyTable) {
         left_->addItem(ToQt(r.Name));
         right_->addItem(ToQt(r.Name));
     }
-    grid1_->SetFixedRows(0);
-    grid1_->SetFixedCols(1);
-    grid1_->SetRows(3);
-    grid1_->SetCols(32);
-    grid1_->SetColWidth(0, kNameColumnWidth);
-    grid1_->SetCell(0, 0, QStringLiteral("Game"));
+    movesGrid_->SetFixedRows(0);
+    movesGrid_->SetFixedCols(1);
+    movesGrid_->SetRows(3);
+    movesGrid_->SetCols(32);
+    movesGrid_->SetColWidth(0, kNameColumnWidth);
+    movesGrid_->SetCell(0, 0, QStringLiteral("Game"));
     ShowPairNames();
     OpenConfrontation(world_);
 }
 
 void ConfrontationWindow::ShowPairNames() {
-    grid1_->SetCell(1, 0, ToQt(world_.Confrontation.pair[0].Name));
-    grid1_->SetCell(2, 0, ToQt(world_.Confrontation.pair[1].Name));
+    movesGrid_->SetCell(1, 0, ToQt(world_.Confrontation.pair[0].Name));
+    movesGrid_->SetCell(2, 0, ToQt(world_.Confrontation.pair[1].Name));
     // The name column is narrow: the full name shows under the pointer.
     for (int row : {1, 2})
-        if (QTableWidgetItem* item = grid1_->verticalHeaderItem(row)) item->setToolTip(item->text());
+        if (QTableWidgetItem* item = movesGrid_->verticalHeaderItem(row)) item->setToolTip(item->text());
 }
 
 void ConfrontationWindow::Go() {
-    if (RefusedBoxText(ui_, {text1_->text()})) return;
+    if (RefusedBoxText(ui_, {lengthBox_->text()})) return;
     const std::optional<ConfrontationGo> go =
-        PlayChosenConfrontation(world_, ui_, SelectedRow(left_), SelectedRow(right_), FromQt(text1_->text()));
+        PlayChosenConfrontation(world_, ui_, SelectedRow(left_), SelectedRow(right_), FromQt(lengthBox_->text()));
     if (!go) return;
     const int L = go->length;
-    grid1_->SetCols(L + 2);
+    movesGrid_->SetCols(L + 2);
     ShowPairNames();
-    grid1_->SetCell(0, L + 1, QStringLiteral("Total"));
+    movesGrid_->SetCell(0, L + 1, QStringLiteral("Total"));
     auto moveCell = [](char letter) {
         std::string cell = "  ";
         if (letter != 0) cell += letter;
@@ -102,7 +102,7 @@ void ConfrontationWindow::Go() {
     };
     // A move changed by noise stands out in its own colour; its tooltip gives the intended move.
     auto mark = [this](int row, int k, char executed, bool changed) {
-        QTableWidgetItem* item = grid1_->CellItem(row, k);
+        QTableWidgetItem* item = movesGrid_->CellItem(row, k);
         if (!item) return;
         item->setForeground(changed ? QBrush(kNoiseChangedColour) : QBrush());
         item->setBackground(changed ? QBrush(kNoiseChangedBackground) : QBrush());
@@ -110,16 +110,16 @@ void ConfrontationWindow::Go() {
     };
     for (int k = 1; k <= L; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
-        grid1_->SetColWidth(k, MoveColumnWidth(k));
-        grid1_->SetCell(0, k, ToQt(MoveHeading(k)));
-        grid1_->SetCell(1, k, moveCell(go->result.moves1[i]));
-        grid1_->SetCell(2, k, moveCell(go->result.moves2[i]));
+        movesGrid_->SetColWidth(k, MoveColumnWidth(k));
+        movesGrid_->SetCell(0, k, ToQt(MoveHeading(k)));
+        movesGrid_->SetCell(1, k, moveCell(go->result.moves1[i]));
+        movesGrid_->SetCell(2, k, moveCell(go->result.moves2[i]));
         mark(1, k, go->result.moves1[i], go->result.changed1[i]);
         mark(2, k, go->result.moves2[i], go->result.changed2[i]);
     }
-    grid1_->SetColWidth(L + 1, kTotalColumnWidth);
-    grid1_->SetCell(1, L + 1, QString::number(go->result.total1));
-    grid1_->SetCell(2, L + 1, QString::number(go->result.total2));
+    movesGrid_->SetColWidth(L + 1, kTotalColumnWidth);
+    movesGrid_->SetCell(1, L + 1, QString::number(go->result.total1));
+    movesGrid_->SetCell(2, L + 1, QString::number(go->result.total2));
 }
 
 void ConfrontationWindow::DoubleClickLeft() {

@@ -34,8 +34,8 @@ private:
     ConfrontationClicks& clicks_;
     QListWidget* left_ = nullptr;   ///< Liste_des_strategies
     QListWidget* right_ = nullptr;  ///< List1
-    Grid* grid1_ = nullptr;
-    QLineEdit* text1_ = nullptr;
+    Grid* movesGrid_ = nullptr;       ///< Grid1: the moves and totals of both players
+    QLineEdit* lengthBox_ = nullptr;  ///< Text1: the meeting length
 };
 
 }  // namespace duello::ui
