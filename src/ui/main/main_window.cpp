@@ -258,12 +258,13 @@ void MainWindow::StartUp(const MainWindowOptions& options) {
     if (definitionFile.empty()) {
         const QString folder = options.programFolder.empty() ? DataFolder()
                                                              : QString::fromLocal8Bit(options.programFolder.c_str());
-        startUpFolder_ = folder;
         const QString path = QDir(folder).filePath(QStringLiteral("default.def"));
+        startUpFile_ = QFileInfo(path).absoluteFilePath();
         // A missing default.def starts the program with an empty table, silently.
         if (QFileInfo::exists(path))
             ReadDefinitionFile(world_, *ui_, path.toLocal8Bit().toStdString(), "default.def", false, false);
     } else {
+        startUpFile_ = QFileInfo(QString::fromLocal8Bit(definitionFile.c_str())).absoluteFilePath();
         const std::string name = QFileInfo(QString::fromLocal8Bit(definitionFile.c_str())).fileName().toLocal8Bit().toStdString();
         ReadDefinitionFile(world_, *ui_, definitionFile, FromQt(QString::fromLocal8Bit(name.c_str())), false, false);
     }
