@@ -23,6 +23,12 @@
 #include "ui/views/confrontation_window.h"
 #include "ui/views/generations_window.h"
 #include "ui/views/trace_window.h"
+#include "files/run_details.h"
+#include "ui/help/help_window.h"
+#include "ui/main/noise_dialog.h"
+#include "ui/views/export_dialogs.h"
+#include "ui/views/robustness_window.h"
+#include "ui/views/run_details_window.h"
 
 namespace duello::test {
 
@@ -136,6 +142,28 @@ inline std::vector<WindowMaker> AllWindows() {
                            return std::make_unique<ui::SaveFileDialog>(kind, none, t.window.get());
                        }});
     }
+    all.push_back({QStringLiteral("Noise_dialog"), MakeDialog<ui::NoiseDialog>()});
+    all.push_back({QStringLiteral("robustness"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
+                       return std::make_unique<ui::RobustnessWindow>(t.world(), t.ui, t.window.get());
+                   }});
+    all.push_back({QStringLiteral("run_details"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
+                       RunDetails details;
+                       details.text = "Seed 1\r\nNoise 0\r\n";
+                       details.arguments = {"duello-cli", "run", "m.met"};
+                       details.commandLine = "duello-cli run m.met";
+                       return std::make_unique<ui::RunDetailsWindow>(details, t.window.get());
+                   }});
+    all.push_back({QStringLiteral("export_chart"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
+                       return std::make_unique<ui::ExportChartDialog>(ui::ChartKind::kPopulations, QStringLiteral("classics"),
+                                                                      QStringLiteral("/tmp"), QSize(489, 337),
+                                                                      t.window.get());
+                   }});
+    all.push_back({QStringLiteral("export_tables"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
+                       return std::make_unique<ui::ExportTablesDialog>(QStringLiteral("classics"), QStringLiteral("/tmp"),
+                                                                       t.window.get());
+                   }});
+    all.push_back({QStringLiteral("help_window"),
+                   [](TestWindow& t) -> std::unique_ptr<QWidget> { return std::make_unique<ui::HelpWindow>(t.window.get()); }});
     const char* editors[] = {"period", "reactive", "deux_coups_adversaire", "A1_E1", "Graduel",
                              "A1_M1_B", "A2_M2", "strat2_2", "nTFpTk", "Mutant"};
     for (int family = 1; family <= 10; ++family) all.push_back({QString::fromLatin1(editors[family - 1]), MakeEditor(family)});

@@ -11,12 +11,20 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <cmath>
+#include <set>
 
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QToolTip>
 
+#include <QTextDocumentFragment>
+#include <functional>
+#include <map>
+
 #include "editors/editor_families.h"
+#include "sim/meeting.h"
+#include "ui/qt_text.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_forms.h"
@@ -84,6 +92,7 @@ private slots:
     void everyEditorBoxSaysWhatItDecides();
     void mainWindowControlsHaveTooltips();
     void strategyNamesShowCommentAndDefinition();
+    void everyFamilyExampleOfTheHelpPlaysAsItsReadingSays();
 };
 
 void HelpTest::helpMenuEndsTheMenuBar() {
@@ -365,6 +374,168 @@ void HelpTest::strategyNamesShowCommentAndDefinition() {
         QVERIFY2(listTip.contains(dialog == QLatin1String("choix") ? titForTat : alwaysCooperate), qPrintable(listTip));
         if (dialog == QLatin1String("Selection_strat")) QVERIFY2(chosenTip.contains(titForTat), qPrintable(chosenTip));
     }
+}
+
+namespace {
+
+// Plain readings of the strategies the families page writes out, each from the opponent's moves
+// (the opponents below never react, so their moves are known in advance).
+// second: the fixed second move of families 3, 7 and 8 (0 for the others).
+using Reading = std::function<std::string(const std::string& opponent, char second)>;
+
+Reading Reactive(std::function<char(const std::string& mine, const std::string& his)> next) {
+    return [next](const std::string& his, char second) {
+        std::string mine;
+        for (std::size_t k = 0; k < his.size(); ++k) mine += k == 1 && second ? second : next(mine, his.substr(0, k));
+        return mine;
+    };
+}
+
+char TitForTat(const std::string&, const std::string& his) { return his.empty() ? 'C' : his.back(); }
+char Pavlov(const std::string& mine, const std::string& his) {
+    if (his.empty()) return 'C';
+    return his.back() == 'C' ? mine.back() : (mine.back() == 'C' ? 'D' : 'C');
+}
+char TitForTwoTats(const std::string&, const std::string& his) {
+    return his.size() >= 2 && his.substr(his.size() - 2) == "DD" ? 'D' : 'C';
+}
+
+// k-th defection of his met at peace: a k^c defections (this move included), then b cooperations.
+Reading Gradual(double a, int b, double c) {
+    return [=](const std::string& his, char) {
+        std::string mine, queue;
+        for (std::size_t k = 0; k < his.size(); ++k) {
+            const int defections = static_cast<int>(std::count(his.begin(), his.begin() + static_cast<long>(k), 'D'));
+            if (k == 0) mine += 'C';
+            else if (!queue.empty()) mine += queue[0], queue.erase(0, 1);
+            else if (his[k - 1] == 'D') {
+                const std::string q = std::string(static_cast<std::size_t>(a * std::pow(defections, c)), 'D') + std::string(static_cast<std::size_t>(b), 'C');
+                mine += q[0];
+                queue = q.substr(1);
+            } else mine += 'C';
+        }
+        return mine;
+    };
+}
+
+// n defections of his in a row: p defections (this move included), then k cooperations.
+Reading Threshold(int n, int p, int calm) {
+    return [=](const std::string& his, char) {
+        std::string mine, queue;
+        for (std::size_t k = 0; k < his.size(); ++k) {
+            int run = 0;
+            for (std::size_t j = k; j > 0 && his[j - 1] == 'D'; --j) ++run;
+            if (k == 0) mine += 'C';
+            else if (!queue.empty()) mine += queue[0], queue.erase(0, 1);
+            else if (run >= n) {
+                const std::string q = std::string(static_cast<std::size_t>(p), 'D') + std::string(static_cast<std::size_t>(calm), 'C');
+                mine += q[0];
+                queue = q.substr(1);
+            } else mine += 'C';
+        }
+        return mine;
+    };
+}
+
+Reading Cycle(const std::string& cycle) {
+    return [cycle](const std::string& his, char) {
+        std::string mine;
+        for (std::size_t k = 0; k < his.size(); ++k) mine += cycle[k % cycle.size()];
+        return mine;
+    };
+}
+
+const std::map<std::string, Reading>& Readings() {
+    static const std::map<std::string, Reading> readings = {
+        {"C", Cycle("C")}, {"D", Cycle("D")}, {"CD", Cycle("CD")}, {"CCD", Cycle("CCD")},
+        {"CCDCD", Reactive(TitForTat)}, {"CCDDC", Reactive(Pavlov)},
+        {"DCDCD", Reactive([](const std::string&, const std::string& h) { return h.empty() ? 'D' : h.back(); })},
+        {"CCCCCD", Reactive(TitForTwoTats)}, {"CCCDCD", Reactive(TitForTat)},
+        {"CCDDD0111", Reactive([](const std::string&, const std::string& h) { return h.find('D') == std::string::npos ? 'C' : 'D'; })},
+        {"CCCDD0000", Reactive(TitForTat)},
+        {"C1_2_1", Gradual(1, 2, 1)}, {"C2_2_1", Gradual(2, 2, 1)}, {"C1_2_2", Gradual(1, 2, 2)},
+        {"CDDDDCCCC", Reactive([](const std::string&, const std::string& h) {
+             return h.empty() || std::count(h.begin(), h.end(), 'C') >= std::count(h.begin(), h.end(), 'D') ? 'C' : 'D';
+         })},
+        {"CDDDDCCDD", Reactive([](const std::string&, const std::string& h) {
+             if (h.empty()) return 'C';
+             return std::count(h.begin(), h.end(), 'C') >= std::count(h.begin(), h.end(), 'D') ? h.back() : 'D';
+         })},
+        {"CCCDDCCDD", Reactive(TitForTat)},
+        {"CCCCCDCCCD", Reactive(TitForTwoTats)},
+        {"CCCDDDCDDD", Reactive([](const std::string&, const std::string& h) {
+             return h.size() >= 1 && h.substr(h.size() >= 2 ? h.size() - 2 : 0).find('D') != std::string::npos ? 'D' : 'C';
+         })},
+        {"CCCDCDCDCD", Reactive(TitForTat)},
+        {"CCCCCCDDDDCCCCDDDD", Reactive(TitForTat)}, {"CCCDCDDCDCCDCDDCDC", Reactive(Pavlov)},
+        {"CCCCCCCCCCCCCCDDDD", Reactive(TitForTwoTats)},
+        {"C1_1_1", Threshold(1, 1, 1)}, {"C2_1_1", Threshold(2, 1, 1)}, {"C2_3_1", Threshold(2, 3, 1)},
+        {"tit_for_tat#100#m\xE9" "chant#10#gentille#0#rancuni\xE8re##", Reactive([](const std::string& m, const std::string& h) {
+             const std::size_t n = m.size() + 1;
+             if (n <= 100) return TitForTat(m, h);
+             if (n <= 110) return 'D';
+             return h.back() == 'D' || m.back() == 'D' ? 'D' : 'C';
+         })},
+        {"gentille#90#m\xE9" "chant#10#gentille#0#m\xE9" "chant##", Reactive([](const std::string& m, const std::string&) { return m.size() < 90 ? 'C' : 'D'; })},
+        {"rancuni\xE8re#1000#gentille#0#gentille#0#gentille##", Reactive([](const std::string& m, const std::string& h) {
+             return h.empty() ? 'C' : (h.back() == 'D' || m.back() == 'D' ? 'D' : 'C');
+         })},
+    };
+    return readings;
+}
+
+}  // namespace
+
+void HelpTest::everyFamilyExampleOfTheHelpPlaysAsItsReadingSays() {
+    // The (family, definition) pairs of the page's tables: a section "(family N)", then <tt>...</tt> cells.
+    const QString html = PageText(QUrl(QStringLiteral("qrc:/help/families.html")));
+    QVERIFY(!html.isEmpty());
+    const QRegularExpression section(QStringLiteral("\\(family (\\d+)\\)"));
+    const QRegularExpression cell(QStringLiteral("<td><tt>([^<]+)</tt></td>"));
+    std::vector<std::pair<int, std::string>> examples;
+    int family = 0;
+    qsizetype at = 0;
+    while (true) {
+        const auto nextSection = section.match(html, at), nextCell = cell.match(html, at);
+        if (!nextCell.hasMatch()) break;
+        if (nextSection.hasMatch() && nextSection.capturedStart() < nextCell.capturedStart()) {
+            family = nextSection.captured(1).toInt();
+            at = nextSection.capturedEnd();
+            continue;
+        }
+        const QString text = QTextDocumentFragment::fromHtml(nextCell.captured(1)).toPlainText();
+        examples.emplace_back(family, FromQt(text));
+        at = nextCell.capturedEnd();
+    }
+    QCOMPARE(static_cast<int>(examples.size()), static_cast<int>(Readings().size()) + 1);  // "R" is random: no reading
+
+    const std::vector<std::string> opponents = {"CCDCDDDCCC", "DDCDCCDCDD", "CDDCCCDDDC", "D", "C", "CCDDDCCCCD", "DCCDD", "CCCCCCD"};
+    std::set<int> families;
+    for (const auto& [code, definition] : examples) {
+        families.insert(code);
+        if (definition == "R") continue;
+        const auto reading = Readings().find(definition);
+        QVERIFY2(reading != Readings().end(), definition.c_str());
+        for (const std::string& cycle : opponents) {
+            World w;
+            w.MeetingLength = 200;
+            ScriptedUi ui;
+            StrategyRecord me, him;
+            me.Name = "example";
+            me.Family = static_cast<int16_t>(code);
+            me.Definition = definition;
+            him.Name = "opponent";
+            him.Family = kPeriodic;
+            him.Definition = cycle;
+            QVERIFY(PlayMeeting(w, ui, me, him));
+            std::string played, his;
+            for (int k = 1; k <= 200; ++k) played += w.History.At(k, 1), his += w.History.At(k, 2);
+            const bool fixedSecond = code == kTwoMoves02 || code == kReactive12 || code == kReactive22;
+            const std::string expected = reading->second(his, fixedSecond ? definition[1] : 0);
+            QVERIFY2(played == expected, (definition + " against " + cycle + "\n  played   " + played.substr(0, 60) + "\n  expected " + expected.substr(0, 60)).c_str());
+        }
+    }
+    QCOMPARE(static_cast<int>(families.size()), 10);
 }
 
 QTEST_MAIN(HelpTest)

@@ -124,6 +124,21 @@ void TabOrderTest::walksThroughEveryControl_data() {
                            << Names("Drive1 Dir1 File1 OK Command2 Command1");
     QTest::newRow("Saisie_load_meet") << WindowNamed(QStringLiteral("Saisie_load_meet"))
                            << Names("Drive1 Dir1 File1 OK Command1");
+    QTest::newRow("Noise_dialog") << WindowNamed(QStringLiteral("Noise_dialog")) << Names("Text1 Command2 Command1");
+    // Cancel is disabled until a sweep runs.
+    QTest::newRow("robustness") << WindowNamed(QStringLiteral("robustness"))
+                                << Names("seeds_box noise_box run_button robustness_table close_button");
+    QTest::newRow("run_details") << WindowNamed(QStringLiteral("run_details")) << Names("details_text command_line OK Copy");
+    QTest::newRow("export_chart") << WindowNamed(QStringLiteral("export_chart"))
+                                  << Names("populations format file browse OK Cancel");
+    QTest::newRow("export_chart of the cooperations") << Factory([](TestWindow& t) -> std::unique_ptr<QWidget> {
+        return std::make_unique<ui::ExportChartDialog>(ui::ChartKind::kCooperations, QStringLiteral("classics"),
+                                                       QStringLiteral("/tmp"), QSize(489, 337), t.window.get());
+    }) << Names("cooperations format file browse OK Cancel");
+    QTest::newRow("export_tables") << WindowNamed(QStringLiteral("export_tables"))
+                                   << Names("generations scores ranking folder browse prefix OK Cancel");
+    // Back and Forward are disabled until a link is followed.
+    QTest::newRow("help_window") << WindowNamed(QStringLiteral("help_window")) << Names("help_contents help_close help_browser");
     for (const char* row : {"Saisie_save_strat", "Saisie_save_meet"})
         QTest::newRow(row) << WindowNamed(QString::fromLatin1(row)) << Names("Text1 Drive1 Dir1 File1 Text2 Command1 Command2");
 }

@@ -95,9 +95,12 @@ QStringList Problems(QWidget* window) {
         const QString name = Name(w);
         // Push buttons: the caption inside the button's face.
         if (const auto* button = qobject_cast<const QPushButton*>(w)) {
-            const QFontMetrics metrics = button->fontMetrics();
-            if (metrics.horizontalAdvance(button->text()) + 2 * (kClearance + 2) > button->width())
-                problems << name + QStringLiteral(": caption wider than the button");
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect face = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            if (button->fontMetrics().horizontalAdvance(button->text()) > face.width())
+                problems << name + QStringLiteral(": caption wider than the button's face");
             continue;
         }
         const std::optional<QRect> area = TextArea(w);

@@ -155,6 +155,11 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(browser_);
+    // Tab order as the window reads: the buttons of the top line, then the page, which has the focus
+    // when the window opens.
+    QWidget* order[] = {back, forward, contents, close, browser_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    browser_->setFocus();
 }
 
 void HelpWindow::ShowPage(const QUrl& page) { browser_->setSource(page); }

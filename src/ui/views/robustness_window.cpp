@@ -117,6 +117,9 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     layout->addWidget(table_, 2);
     layout->addLayout(bottom);
     resize(1040, 700);
+    // Tab order as the window reads: the top line, the table, then Close at the bottom.
+    QWidget* order[] = {seeds_, noise_, run_, cancel_, table_, close_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
     AddChartMenu(chart_, ui_);
     AddGridMenu(table_, ui_);
