@@ -131,6 +131,10 @@ void TabOrderTest::walksThroughEveryControl_data() {
     QTest::newRow("run_details") << WindowNamed(QStringLiteral("run_details")) << Names("details_text command_line OK Copy");
     QTest::newRow("export_chart") << WindowNamed(QStringLiteral("export_chart"))
                                   << Names("populations format file browse OK Cancel");
+    QTest::newRow("export_chart of the cooperations") << Factory([](TestWindow& t) -> std::unique_ptr<QWidget> {
+        return std::make_unique<ui::ExportChartDialog>(ui::ChartKind::kCooperations, QStringLiteral("classics"),
+                                                       QStringLiteral("/tmp"), QSize(489, 337), t.window.get());
+    }) << Names("cooperations format file browse OK Cancel");
     QTest::newRow("export_tables") << WindowNamed(QStringLiteral("export_tables"))
                                    << Names("generations scores ranking folder browse prefix OK Cancel");
     // Back and Forward are disabled until a link is followed.

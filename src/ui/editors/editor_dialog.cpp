@@ -58,8 +58,8 @@ int TextTwips(const QString& text, double points) {
     return Twips(QFontMetrics(TimesBold(points)).horizontalAdvance(text));
 }
 
-EditorDialog::EditorDialog(const EditorFamily& family, const Texts& texts, World& world, Ui& ui, QWidget* parent)
-    : QDialog(parent), family_(family), controls_(*FindEditorControls(family.code)), world_(world), ui_(ui) {
+EditorDialog::EditorDialog(const EditorFamily& family, const Texts& texts, Define define, Ui& ui, QWidget* parent)
+    : QDialog(parent), family_(family), controls_(*FindEditorControls(family.code)), define_(std::move(define)), ui_(ui) {
     setObjectName(QString::fromLatin1(controls_.form));
     setWindowTitle(QStringLiteral("Strategy definition"));
     setFont(TimesBold(kEditorPoints));
@@ -256,7 +256,7 @@ void EditorDialog::Ok() {
         lastOutcome_ = DefineOutcome::Refused;
         return;
     }
-    const DefineResult result = DefineStrategy(world_, ui_, family_, Input());
+    const DefineResult result = define_(Input());
     lastOutcome_ = result.outcome;
     if (EditorCloses(result.outcome)) accept();
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,7 +37,10 @@ public:
         const char* countLabel = nullptr;  ///< "This family can define ... different strategies."
     };
 
-    EditorDialog(const EditorFamily& family, const Texts& texts, World& world, Ui& ui, QWidget* parent);
+    /// Defines the strategy from what the boxes hold (the caller's core operation, DefineStrategy).
+    using Define = std::function<DefineResult(const EditorInput& input)>;
+
+    EditorDialog(const EditorFamily& family, const Texts& texts, Define define, Ui& ui, QWidget* parent);
 
     /// The area in which the family lays out its boxes; positions inside it in twips from its top left.
     QWidget* content() const { return content_; }
@@ -80,7 +84,7 @@ private:
 
     const EditorFamily& family_;
     const EditorControls& controls_;
-    World& world_;
+    Define define_;
     Ui& ui_;
     QLabel* heading_ = nullptr;
     QLabel* nameLabel_ = nullptr;

@@ -28,11 +28,12 @@ std::vector<TableRow> Rows(std::initializer_list<TableRow> rows) { return rows; 
 
 }  // namespace
 
-std::unique_ptr<EditorDialog> CreateGridEditor(const EditorFamily& family, World& world, Ui& ui, QWidget* parent) {
+std::unique_ptr<EditorDialog> CreateGridEditor(const EditorFamily& family, EditorDialog::Define define, Ui& ui,
+                                                 QWidget* parent) {
     std::unique_ptr<EditorDialog> d;
     int width = 0;
     int height = 0;
-    auto make = [&](EditorDialog::Texts texts) { d = std::make_unique<EditorDialog>(family, texts, world, ui, parent); };
+    auto make = [&](EditorDialog::Texts texts) { d = std::make_unique<EditorDialog>(family, texts, define, ui, parent); };
     auto table = [&](const EditorTable& t, int left) {
         TablePlacement p = AddTable(*d, t, left, kTableTop);
         width = std::max(width, left + p.width);

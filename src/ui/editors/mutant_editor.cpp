@@ -7,9 +7,10 @@
 
 namespace duello::ui {
 
-std::unique_ptr<EditorDialog> CreateMutantEditor(const EditorFamily& family, World& world, Ui& ui, QWidget* parent) {
+std::unique_ptr<EditorDialog> CreateMutantEditor(const EditorFamily& family, EditorDialog::Define define, Ui& ui,
+                                                 QWidget* parent) {
     auto d = std::make_unique<EditorDialog>(
-        family, EditorDialog::Texts{"Definition of a mutant strategy", "Name of the strategie:"}, world, ui, parent);
+        family, EditorDialog::Texts{"Definition of a mutant strategy", "Name of the strategie:"}, define, ui, parent);
     constexpr int kDuring = 1005, kStrategy = 2250, kDurationWidth = 600, kComboHeight = 345;
     // Row four has no duration: its strategy plays to the end of the meeting.
     EditorTable table{{{"Period :", 900}, {"During:", kDuring}, {"Strategy :", kStrategy}},

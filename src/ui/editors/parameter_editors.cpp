@@ -42,7 +42,8 @@ int AddSentence(EditorDialog& d, int line, int left, std::initializer_list<Piece
 
 }  // namespace
 
-std::unique_ptr<EditorDialog> CreateParameterEditor(const EditorFamily& family, World& world, Ui& ui, QWidget* parent) {
+std::unique_ptr<EditorDialog> CreateParameterEditor(const EditorFamily& family, EditorDialog::Define define, Ui& ui,
+                                                 QWidget* parent) {
     const char* legend = "C: cooperate     D: defect     R: random";
     std::unique_ptr<EditorDialog> d;
     int width = 0;
@@ -51,13 +52,13 @@ std::unique_ptr<EditorDialog> CreateParameterEditor(const EditorFamily& family, 
         case kPeriodic:
             d = std::make_unique<EditorDialog>(family, EditorDialog::Texts{"Definition of a periodical strategy",
                                                                            "Name of the strategy:", legend},
-                                               world, ui, parent);
+                                               define, ui, parent);
             width = AddSentence(*d, 0, 0, {Text("I play periodically:"), Box("Text1", 1800)});
             lines = 1;
             break;
         case kGradual:
             d = std::make_unique<EditorDialog>(
-                family, EditorDialog::Texts{"Definition of a gradual strategy", "Name of the strategy:", legend}, world, ui,
+                family, EditorDialog::Texts{"Definition of a gradual strategy", "Name of the strategy:", legend}, define, ui,
                 parent);
             width = std::max({AddSentence(*d, 0, 0, {Text("I play for first:"), Box("Text1", 405)}),
                               AddSentence(*d, 1, 0, {Text("If he have just defect")}),
@@ -73,7 +74,7 @@ std::unique_ptr<EditorDialog> CreateParameterEditor(const EditorFamily& family, 
             d = std::make_unique<EditorDialog>(
                 family,
                 EditorDialog::Texts{"Definition of a n TIT FOR p TAT k strategy", "Name of the strategy:", legend},
-                world, ui, parent);
+                define, ui, parent);
             width = std::max({AddSentence(*d, 0, 0, {Text("I play first:"), Box("Text1", 405)}),
                               AddSentence(*d, 1, 0,
                                           {Text("If he have defect more or "), Box("Text3"), Text("times, I defect "),

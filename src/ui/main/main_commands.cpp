@@ -221,12 +221,12 @@ void Commands::TraceRunDetails() {
         ui_->Message("No run has been made yet: run a selection first.");
         return;
     }
-    const QString startUpFolder = window_.StartUpFolder();
-    const auto resolve = [startUpFolder](const std::string& source) -> std::string {
+    const QFileInfo startUpFile(window_.StartUpDefinitionFile());
+    const auto resolve = [startUpFile](const std::string& source) -> std::string {
         const QString name = QString::fromLocal8Bit(source.c_str());
         QFileInfo file(name);
-        // default.def is read at start-up under its bare name, from the program's data folder.
-        if (file.isRelative() && source == "default.def") file = QFileInfo(QDir(startUpFolder).filePath(name));
+        // The file read at start-up is known by its bare name (DescribeRun reads it back to check).
+        if (file.isRelative() && name == startUpFile.fileName()) file = startUpFile;
         if (!file.exists()) return {};
         return file.absoluteFilePath().toLocal8Bit().toStdString();
     };

@@ -70,25 +70,4 @@ void Exports::ExportTables() {
     }
 }
 
-void MainWindow::ConnectExports() {
-    exports_ = new Exports(this);
-    QMenu* file = menus_.value(QStringLiteral("file"));
-    QAction* exitItem = action(QStringLiteral("quitter_menu"));
-    QAction* before = nullptr;  // the separator above "Exit"
-    const QList<QAction*> items = file->actions();
-    for (int i = 1; i < items.size(); ++i)
-        if (items[i] == exitItem && items[i - 1]->isSeparator()) before = items[i - 1];
-    if (!before) before = exitItem;
-    auto add = [&](const char* name, const QString& caption, void (Exports::*command)()) {
-        auto* a = new QAction(caption, file);
-        a->setObjectName(QString::fromLatin1(name));
-        file->insertAction(before, a);
-        actions_.insert(QString::fromLatin1(name), a);
-        connect(a, &QAction::triggered, exports_, command);
-    };
-    file->insertSeparator(before)->setObjectName(QStringLiteral("barre_export"));
-    add("export_chart", QStringLiteral("Export chart…"), &Exports::ExportChart);
-    add("export_tables", QStringLiteral("Export tables…"), &Exports::ExportTables);
-}
-
 }  // namespace duello::ui

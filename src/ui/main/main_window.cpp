@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,10 +26,13 @@
 #include "ui/controls.h"
 #include "ui/data_folder.h"
 #include "ui/grid.h"
+#include "ui/help/help_window.h"
+#include "ui/help/tooltips.h"
 #include "ui/main/about_picture.h"
 #include "ui/main/main_commands.h"
 #include "ui/main/main_dialogs.h"
 #include "ui/main/main_editors.h"
+#include "ui/main/main_exports.h"
 #include "ui/main/main_files.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
@@ -258,12 +262,13 @@ void MainWindow::StartUp(const MainWindowOptions& options) {
     if (definitionFile.empty()) {
         const QString folder = options.programFolder.empty() ? DataFolder()
                                                              : QString::fromLocal8Bit(options.programFolder.c_str());
-        startUpFolder_ = folder;
         const QString path = QDir(folder).filePath(QStringLiteral("default.def"));
+        startUpFile_ = QFileInfo(path).absoluteFilePath();
         // A missing default.def starts the program with an empty table, silently.
         if (QFileInfo::exists(path))
             ReadDefinitionFile(world_, *ui_, path.toLocal8Bit().toStdString(), "default.def", false, false);
     } else {
+        startUpFile_ = QFileInfo(QString::fromLocal8Bit(definitionFile.c_str())).absoluteFilePath();
         const std::string name = QFileInfo(QString::fromLocal8Bit(definitionFile.c_str())).fileName().toLocal8Bit().toStdString();
         ReadDefinitionFile(world_, *ui_, definitionFile, FromQt(QString::fromLocal8Bit(name.c_str())), false, false);
     }
@@ -375,6 +380,48 @@ void MainWindow::ConnectDialogs() { dialogs_ = new Dialogs(this); }
 void MainWindow::ConnectEditors() { editors_ = new Editors(*this); }
 
 void MainWindow::ConnectFiles() { files_ = new Files(this); }
+
+// The "&Help" menu, after every menu of the bar, and F1 for every window.
+void MainWindow::ConnectHelp() {
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("help_menu"));
+    menus_.insert(help->objectName(), help);
+    for (const HelpPage& page : HelpPages()) {
+        QAction* a = help->addAction(QString::fromLatin1(page.caption));
+        a->setObjectName(QString::fromLatin1(page.name));
+        actions_.insert(a->objectName(), a);
+        const QUrl url(QString::fromLatin1(page.url));
+        connect(a, &QAction::triggered, this, [this, url] { OpenHelp(url, this); });
+    }
+    // F1 is listed beside the item of the page it opens from the main window.
+    help->actions().front()->setShortcut(QKeySequence(Qt::Key_F1));
+    help->actions().front()->setShortcutContext(Qt::WidgetShortcut);
+    InstallHelpKey();
+    AddMainWindowTooltips(this);
+    InstallStrategyTooltips(this, world_);
+}
+
+// "Export chart…" and "Export tables…" in the File menu, above "Exit".
+void MainWindow::ConnectExports() {
+    exports_ = new Exports(this);
+    QMenu* file = menus_.value(QStringLiteral("file"));
+    QAction* exitItem = action(QStringLiteral("quitter_menu"));
+    QAction* before = nullptr;  // the separator above "Exit"
+    const QList<QAction*> items = file->actions();
+    for (int i = 1; i < items.size(); ++i)
+        if (items[i] == exitItem && items[i - 1]->isSeparator()) before = items[i - 1];
+    if (!before) before = exitItem;
+    auto add = [&](const char* name, const QString& caption, void (Exports::*command)()) {
+        auto* a = new QAction(caption, file);
+        a->setObjectName(QString::fromLatin1(name));
+        file->insertAction(before, a);
+        actions_.insert(QString::fromLatin1(name), a);
+        connect(a, &QAction::triggered, exports_, command);
+    };
+    file->insertSeparator(before)->setObjectName(QStringLiteral("barre_export"));
+    add("export_chart", QStringLiteral("Export chart…"), &Exports::ExportChart);
+    add("export_tables", QStringLiteral("Export tables…"), &Exports::ExportTables);
+}
 
 void MainWindow::StartComputation() { commands_->StartComputation(); }
 

@@ -60,8 +60,8 @@ public:
     void FillMeetingGrid();
     /// The caption, ending with " — noise 5 %" while Noise > 0.
     void UpdateTitle();
-    /// The folder default.def was looked for in at start-up.
-    QString StartUpFolder() const { return startUpFolder_; }
+    /// The full path of the definition file read at start-up (default.def, or the file given).
+    QString StartUpDefinitionFile() const { return startUpFile_; }
 
     // Offered by the areas to each other and to the other windows.
     /// Asks for a computation of the selection once the current command has returned (main_commands.cpp).
@@ -112,7 +112,7 @@ private:
     QString meetingName_ = QStringLiteral("duello");
 
     World world_;
-    QString startUpFolder_;
+    QString startUpFile_;
     std::unique_ptr<QtUi> ownUi_;
     Ui* ui_ = nullptr;
 

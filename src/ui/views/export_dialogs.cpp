@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/controls.h"
 #include "ui/twips.h"
 
 namespace duello::ui {
@@ -56,6 +57,7 @@ ExportChartDialog::ExportChartDialog(ChartKind shown, const QString& meetingName
     cooperations_ = new QRadioButton(QStringLiteral("Cooperations"), chart);
     cooperations_->setObjectName(QStringLiteral("cooperations"));
     (shown == ChartKind::kPopulations ? populations_ : cooperations_)->setChecked(true);
+    TabStopOnChosenOption({populations_, cooperations_});
     auto* chartRow = new QHBoxLayout(chart);
     chartRow->addWidget(populations_);
     chartRow->addWidget(cooperations_);
