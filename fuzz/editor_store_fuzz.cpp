@@ -2,7 +2,9 @@
 // leaves the table as it was; a stored one is in the table (at most 200 entries), and Modify of it
 // (its definition split back into its editor's boxes) followed by OK is accepted and builds a
 // strategy of the same name that plays the same moves, so no box text can shift a definition's
-// fields. (Number boxes come back as their values: "abc" as a duration plays as 0 and returns as "0".)
+// fields. (Number boxes come back as their values: "abc" as a duration plays as 0 and returns as "0";
+// a mutant's third duration comes back as a whole number, as Modify shows it, so there only the
+// acceptance is checked.)
 //
 // Input: from the end the family code, the table to start from and the answers to the overwrite
 // questions; from the front the texts of the boxes in definition order, then the name and comment.
@@ -11,6 +13,7 @@
 #include "editors/define_strategy.h"
 #include "editors/definition_split.h"
 #include "fuzz_input.h"
+#include "model/text_number.h"
 #include "model/world.h"
 #include "port/ui.h"
 #include "sim/meeting.h"
@@ -46,6 +49,17 @@ bool SameRecords(const std::vector<StrategyRecord>& a, const std::vector<Strateg
 
 // The moves of a meeting against a fixed opponent, with the seed fixed; "!" and the message when a
 // move could not be played.
+// The sixth "#" field of a mutant definition (its third duration), as Modify reads it.
+std::string ThirdDuration(const std::string& d) {
+    std::size_t start = 0;
+    for (int field = 0; field < 5; ++field) {
+        const std::size_t hash = d.find('#', start);
+        if (hash == std::string::npos) return {};
+        start = hash + 1;
+    }
+    return d.substr(start, d.find('#', start) - start);
+}
+
 std::string MovesAgainst(const StrategyRecord& s, const StrategyRecord& opponent) {
     World w;
     w.MeetingLength = 64;
@@ -108,6 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& box : again.boxes) boxes += " " + Shown(box);
     Check(!check.error, what + ": stored as " + Shown(stored.Definition) + ", whose boxes" + boxes +
                             " are refused: " + (check.messages.empty() ? "" : Shown(check.messages.front())));
+    if (family.code == kMutant) {
+        const double third = NumberOf(ThirdDuration(stored.Definition));
+        if (third != ToInt16Rounded(third)) return 0;
+    }
     const StrategyRecord opponents[] = {Record("o1", 1, "CDDCCDDD"), Record("o2", 1, "R"), Record("o3", 5, "D1_2_1"),
                                         Record("o4", 2, "CCDCD")};
     for (const StrategyRecord& opponent : opponents)

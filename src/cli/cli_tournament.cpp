@@ -107,6 +107,7 @@ int RunTournament(const TournamentOptions& o, Streams io) {
     if (auto code = StartUp(w, ui, o.start, true, &complete)) return *code;
     // The length goes through the checks of the meeting-length dialog.
     if (!StoreMeetingLength(w, ui, o.length)) return kRefused;
+    w.RandomMeeting.IncludeRandomLetter = o.includeRandom;
     if (auto code = SelectForRun(w, ui, o.select, complete)) return *code;
     return RunAndPrint(w, ui, o.start, o.format, io);
 }
@@ -134,6 +135,8 @@ void AddTournament(CLI::App& app, Streams io, int& exitCode) {
         ->transform(DecimalText())
         ->type_name("INT")
         ->capture_default_str();
+    cmd->add_flag("--include-random", o->includeRandom,
+                  "Random letters (lunatique) may also be R, as with the random-meeting parameter's check box");
     AddStartOptions(cmd, o->start);
     AddFormatOption(cmd, o->format);
     cmd->callback([o, io, &exitCode] { exitCode = RunTournament(*o, io); });

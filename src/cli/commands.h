@@ -22,6 +22,7 @@ struct TournamentOptions {
     StartOptions start;
     std::string select;  ///< NAME[:POP],...; empty: every strategy of the file
     std::string length = "100";
+    bool includeRandom = false;  ///< lunatique's random letters may also be R
     std::string format = "text";
 };
 

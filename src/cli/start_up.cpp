@@ -54,7 +54,7 @@ void AddStartOptions(CLI::App* cmd, StartOptions& o, StartParts parts) {
             [](std::string& text) -> std::string {
                 return NoiseOfText(text) ? std::string() : text + " is not a probability from 0 to 1";
             },
-            "P", "noise"))
+            "0..1", "noise"))
         ->type_name("P");
 }
 

@@ -52,18 +52,31 @@ bool CanSaveMeeting(const World& w, Ui& ui) {
     return !unsaved;
 }
 
-std::vector<std::string> MeetingFileLines(const World& w, const std::string& comment) {
-    std::vector<std::string> lines{kMeetingHeader, kCommentStart};
-    for (auto& l : SplitLines(comment)) lines.push_back(std::move(l));
-    lines.emplace_back(kCommentEnd);
-    lines.push_back(std::to_string(w.MeetingLength));
-    for (int16_t v : {w.Payoff.R, w.Payoff.S, w.Payoff.T, w.Payoff.P}) lines.push_back(std::to_string(v));
+std::string DefinitionFileLine(const std::string& sourceFile, const std::string& meetingFolder) {
+    const fs::path file(sourceFile);
+    if (!file.is_absolute() || meetingFolder.empty()) return sourceFile;
+    const fs::path normal = file.lexically_normal();
+    const fs::path folder = fs::absolute(meetingFolder).lexically_normal();
+    const fs::path relative = normal.lexically_relative(folder);
+    // Inside the folder when the way there does not climb out of it.
+    if (relative.empty() || *relative.begin() == "..") return sourceFile;
+    return relative.string();
+}
+
+std::string MeetingFileText(const World& w, const std::string& comment, const std::string& meetingFolder) {
+    std::string text;
+    AppendLine(text, kMeetingHeader);
+    AppendLine(text, kCommentStart);
+    AppendTextLines(text, comment);
+    AppendLine(text, kCommentEnd);
+    AppendLine(text, std::to_string(w.MeetingLength));
+    for (int16_t v : {w.Payoff.R, w.Payoff.S, w.Payoff.T, w.Payoff.P}) AppendLine(text, std::to_string(v));
     for (const auto& p : w.Selection) {
-        lines.push_back(p.Name);
-        lines.push_back(p.SourceFile);
-        lines.push_back(FileNumberText(p.Population));
+        AppendLine(text, p.Name);
+        AppendLine(text, DefinitionFileLine(p.SourceFile, meetingFolder));
+        AppendLine(text, FileNumberText(p.Population));
     }
-    return lines;
+    return text;
 }
 
 bool SaveMeeting(const World& w, Ui& ui, const std::string& folder, const std::string& typedName,
@@ -84,7 +97,7 @@ bool SaveMeeting(const World& w, Ui& ui, const std::string& folder, const std::s
         return false;
     }
     const std::string path = JoinPath(folder, Cp1252ToUtf8(name.name));
-    if (SaveLines(path, MeetingFileLines(w, comment), options)) {
+    if (SaveText(path, MeetingFileText(w, comment, fs::path(path).parent_path().string()), options)) {
         ui.Message("The file " + Shown(path) + " could not be written; nothing was changed.");
         return false;
     }

@@ -25,9 +25,14 @@ inline constexpr const char* kNotSavedStrategies = "Some of strategies which are
 /// The checks of the save-meeting command before its dialog opens; false after their messages.
 bool CanSaveMeeting(const World& w, Ui& ui);
 
-/// The lines of a meeting file: header, comment, MeetingLength, R, S, T, P, then name, SourceFile
-/// and population of every participant.
-std::vector<std::string> MeetingFileLines(const World& w, const std::string& comment);
+/// How a meeting saved in meetingFolder names a participant's definition file: relative to that
+/// folder when the file lies in it or below it, so that the folder can be moved or shared as a
+/// whole; otherwise as the participant's SourceFile says (absolute, or a bare name as read).
+std::string DefinitionFileLine(const std::string& sourceFile, const std::string& meetingFolder);
+
+/// The text of a meeting file: header, comment, MeetingLength, R, S, T, P, then name, definition
+/// file (see DefinitionFileLine) and population of every participant, every line ending with CR LF.
+std::string MeetingFileText(const World& w, const std::string& comment, const std::string& meetingFolder);
 
 /// "OK" of the save dialog: checks the participants' SourceFile, the typed name and the comment,
 /// then writes folder/name. True when written; false after a message, nothing written.

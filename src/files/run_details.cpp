@@ -55,6 +55,7 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve) {
     d.text += "Payoffs: R " + std::to_string(r.payoff.R) + ", S " + std::to_string(r.payoff.S) + ", T " +
               std::to_string(r.payoff.T) + ", P " + std::to_string(r.payoff.P) + crlf;
     d.text += "Meeting length: " + std::to_string(r.meetingLength) + crlf;
+    if (r.includeRandomLetter) d.text += "Random letters may also be R (include randomize is ticked)" + crlf;
     d.text += "Participants (population, file):" + crlf;
 
     // Names and populations in columns, padded with blanks.
@@ -81,6 +82,7 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve) {
                    "--matrix", std::to_string(r.payoff.R) + "," + std::to_string(r.payoff.S) + "," +
                                    std::to_string(r.payoff.T) + "," + std::to_string(r.payoff.P),
                    "--seed", std::to_string(r.start.seed)};
+    if (r.includeRandomLetter) d.arguments.push_back("--include-random");
     if (r.start.skip > 0) d.arguments.insert(d.arguments.end(), {"--skip", std::to_string(r.start.skip)});
     if (r.start.noise > 0) d.arguments.insert(d.arguments.end(), {"--noise", DecimalText(r.start.noise)});
     for (const std::string& a : d.arguments) d.commandLine += (d.commandLine.empty() ? "" : " ") + ShellWord(a);

@@ -109,6 +109,7 @@ struct RunResults {
     RunStart start;
     PayoffMatrix payoff;
     int16_t meetingLength = 0;
+    bool includeRandomLetter = false;  ///< "lunatique" and random letters could also give "R"
     std::vector<StrategyRecord> participants;
 };
 

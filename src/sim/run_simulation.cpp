@@ -179,6 +179,7 @@ RunOutcome RunSimulation(World& w, Ui& ui) {
     r.start = {w.Rng.SeedValue(), w.Rng.Draws(), w.Noise};
     r.payoff = w.Payoff;
     r.meetingLength = w.MeetingLength;
+    r.includeRandomLetter = w.RandomMeeting.IncludeRandomLetter;
     r.participants = w.Selection;
     if (NoiseOn(w)) SeedNoiseStream(w);
     r.participantCount = 0;

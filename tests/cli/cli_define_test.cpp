@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,8 +24,9 @@ using test::RunCli;
 class CliDefine : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("duello_define_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // The process id keeps test runs of several build folders at once apart.
+        dir = fs::temp_directory_path() / ("duello_define_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = (dir / "strats.def").string();
@@ -92,6 +94,7 @@ TEST_F(CliDefine, FourProcessesDefiningInOneFileAtOnceAllKeepTheirStrategy) {
                 (void)!::read(start[0], &go, 1);  // all four start when the pipe closes
                 const auto r = Define({"--family", "1", "--box", std::string(static_cast<std::size_t>(i + 1), 'D') + "C",
                                        "--name", "p" + std::to_string(i)});
+                if (r.code != 0) std::fprintf(stderr, "define %d: %s", i, r.err.c_str());
                 ::_exit(r.code);
             }
             children.push_back(pid);
@@ -101,7 +104,7 @@ TEST_F(CliDefine, FourProcessesDefiningInOneFileAtOnceAllKeepTheirStrategy) {
         for (pid_t pid : children) {
             int status = 0;
             ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         }
         const DefinitionFileRead read = ReadDefinitions(file);
         std::vector<std::string> names;

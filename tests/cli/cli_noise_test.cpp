@@ -10,6 +10,7 @@
 #include "cli/run_output.h"
 #include "sim/run_simulation.h"
 #include "support/fixtures.h"
+#include "support/temp_folder.h"
 #include "support/cli_runner.h"
 
 namespace duello {
@@ -197,6 +198,25 @@ TEST(CliJson, CooperationRatesInTheirShortestSingleFloatForm) {
     std::getline(lines, line);
     EXPECT_EQ(line, "  ],");
     EXPECT_TRUE(nlohmann::json::accept(text));
+}
+
+TEST(CliTournament, IncludeRandomLetsLunatiqueDrawR) {
+    test::TempFolder dir;
+    const std::string def = dir.Write("mutant.def",
+                                      "definition file type\r\nbegining of comment:\r\nm\r\nend of comment\r\n"
+                                      "moody\r\n 10 \r\nlunatique#1000#gentille#0#gentille#0#gentille##\r\n"
+                                      "begining of comment:\r\nend of comment\r\n"
+                                      "tit for tat\r\n 2 \r\nCCDCD\r\nbegining of comment:\r\nend of comment\r\n");
+    auto run = [&](bool include) {
+        std::vector<std::string> args = {"tournament", "--def", def, "--seed", "5", "--format", "json"};
+        if (include) args.push_back("--include-random");
+        return RunCli(args);
+    };
+    const auto plain = run(false), with = run(true);
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    ASSERT_EQ(with.code, 0) << with.err;
+    EXPECT_NE(plain.out, with.out);
+    EXPECT_EQ(run(true).out, with.out);
 }
 
 TEST(CliVersion, PrintsTheProjectVersion) {

@@ -66,8 +66,7 @@ TEST_F(MeetingFile, AMeetingOfThreeComesBackTheSame) {
     EXPECT_EQ(TempFolder::Read(dir.File("trio.met")),
               "meeting file type\r\nbegining of comment:\r\nfirst line\r\nsecond line\r\nend of comment\r\n"
               "250\r\n4\r\n-1\r\n6\r\n2\r\n"
-              "tit for tat\r\n" + def + "\r\n 150 \r\nalways defect\r\n" + def + "\r\n 7 \r\ngrudger\r\n" + def +
-                  "\r\n 100 \r\n");
+              "tit for tat\r\ntrio.DEF\r\n 150 \r\nalways defect\r\ntrio.DEF\r\n 7 \r\ngrudger\r\ntrio.DEF\r\n 100 \r\n");
 
     EXPECT_EQ(LoadMeetingFile(w, ui, dir.File("trio.met"), true), MeetingLoad::kLoaded);
     ASSERT_EQ(ui.log.size(), 1u);
@@ -89,6 +88,61 @@ TEST_F(MeetingFile, AMeetingOfThreeComesBackTheSame) {
     EXPECT_EQ(w.Payoff.T, 6);
     EXPECT_EQ(w.Payoff.P, 2);
     EXPECT_FALSE(w.ResultsValid);
+}
+
+struct DefinitionLine {
+    const char* label;
+    std::string sourceFile;
+    std::string meetingFolder;
+    std::string written;
+};
+void PrintTo(const DefinitionLine& c, std::ostream* os) { *os << c.label; }
+
+class DefinitionLines : public ::testing::TestWithParam<DefinitionLine> {};
+
+TEST_P(DefinitionLines, AreRelativeToTheMeetingFolderWhenTheFileLiesInIt) {
+    EXPECT_EQ(DefinitionFileLine(GetParam().sourceFile, GetParam().meetingFolder), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DefinitionLines,
+    ::testing::Values(DefinitionLine{"same_folder", "/m/a.def", "/m", "a.def"},
+                      DefinitionLine{"folder_with_separator", "/m/a.def", "/m/", "a.def"},
+                      DefinitionLine{"below", "/m/strategies/deep/a.def", "/m", "strategies/deep/a.def"},
+                      DefinitionLine{"dots_in_the_path", "/m/x/../a.def", "/m/./", "a.def"},
+                      DefinitionLine{"beside_the_folder", "/other/a.def", "/m", "/other/a.def"},
+                      DefinitionLine{"above", "/a.def", "/m", "/a.def"},
+                      DefinitionLine{"a_folder_of_a_longer_name", "/meetings/a.def", "/m", "/meetings/a.def"},
+                      DefinitionLine{"a_bare_name_as_read", "default.def", "/m", "default.def"},
+                      DefinitionLine{"a_relative_path_as_read", "../x/a.def", "/m", "../x/a.def"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(MeetingFile, AFolderOfMeetingsAndStrategiesStillLoadsOnceMoved) {
+    const std::string elsewhere = dir.Path() + "_elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    World saved;
+    saved.StrategyTable = {Strategy("tit for tat", kReactive11, "CCDCD"), Strategy("grudger", kState01E, "CCDDD0111")};
+    std::filesystem::create_directories(dir.File("strategies"));
+    ASSERT_TRUE(SaveStrategies(saved, ui, dir.File("strategies"), "mine", ""));
+    saved.Selection = {saved.StrategyTable[0]};
+    saved.StrategyTable = {Strategy("always defect", kPeriodic, "D")};
+    ASSERT_TRUE(SaveStrategies(saved, ui, elsewhere, "other", ""));
+    saved.Selection.push_back(saved.StrategyTable[0]);
+    ASSERT_TRUE(SaveMeeting(saved, ui, dir.Path(), "both", "moved"));
+    const std::string text = TempFolder::Read(dir.File("both.met"));
+    EXPECT_NE(text.find("\r\nstrategies/mine.DEF\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n" + elsewhere + "/other.DEF\r\n"), std::string::npos) << text;
+
+    const std::string moved = dir.Path() + "_moved";
+    std::filesystem::remove_all(moved);
+    std::filesystem::rename(dir.Path(), moved);
+    EXPECT_EQ(LoadMeetingFile(w, ui, moved + "/both.met", false), MeetingLoad::kLoaded) << ::testing::PrintToString(ui.log);
+    std::filesystem::rename(moved, dir.Path());  // for the folder's own clean-up
+    ASSERT_EQ(w.SelectionCount(), 2);
+    EXPECT_EQ(w.Selection[0].Definition, "CCDCD");
+    EXPECT_EQ(w.Selection[0].SourceFile, moved + "/strategies/mine.DEF");
+    EXPECT_EQ(w.Selection[1].SourceFile, elsewhere + "/other.DEF");
+    std::filesystem::remove_all(elsewhere);
 }
 
 TEST_F(MeetingFile, TheSecondParticipantMissingLoadsTheFirstOnly) {

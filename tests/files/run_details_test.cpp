@@ -97,6 +97,17 @@ TEST(RunDetails, NoCommandLineWhenAParticipantCannotBeReadBack) {
     EXPECT_EQ(unknown.whyNot, "The file " + path + " of tit for tat is not known by its full path.");
 }
 
+TEST(RunDetails, RandomLettersThatMayBeRAreRepeatedToo) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("three.def", kFile);
+    World w = RunOfFile(path);
+    EXPECT_EQ(DescribeRun(w, Same).commandLine.find("--include-random"), std::string::npos);
+    w.Run.includeRandomLetter = true;
+    const RunDetails d = DescribeRun(w, Same);
+    EXPECT_NE(d.text.find("Random letters may also be R"), std::string::npos);
+    EXPECT_NE(d.commandLine.find(" --seed 4294967289 --include-random --skip 12"), std::string::npos) << d.commandLine;
+}
+
 TEST(RunDetails, ShellWords) {
     EXPECT_EQ(ShellWord("/a/b-c_d.def"), "/a/b-c_d.def");
     EXPECT_EQ(ShellWord("a b"), "'a b'");

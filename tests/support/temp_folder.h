@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,7 +19,9 @@ class TempFolder {
 public:
     TempFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("duello_") + info->test_suite_name() + "_" + info->name();
+        // The process id keeps test runs of several build folders at once apart.
+        std::string name = std::string("duello_") + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
+                           info->name();
         for (char& c : name)
             if (c == '/') c = '_';
         // The process id keeps apart the same test run at once from several build folders.
