@@ -35,12 +35,15 @@ std::string FolderOf(const std::string& path) {
 // The same file (device and inode) for two stat results.
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Takes the lock of fd, waiting until the deadline; false when the time ran out.
-bool LockBy(int fd, std::chrono::steady_clock::time_point deadline) {
+enum class Locking { kLocked, kTimedOut, kUnsupported };
+
+// Takes the lock of fd, waiting until the deadline. A file system without flock gives kUnsupported:
+// the save then goes on unlocked rather than never.
+Locking LockBy(int fd, std::chrono::steady_clock::time_point deadline) {
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) return false;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Locking::kLocked;
+        if (errno != EWOULDBLOCK && errno != EINTR) return Locking::kUnsupported;
+        if (std::chrono::steady_clock::now() >= deadline) return Locking::kTimedOut;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
@@ -55,8 +58,10 @@ std::optional<FileLock> FileLock::Acquire(const std::string& path, std::chrono::
         // checked to still lead to that file (a save renames a new file over it).
         const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd >= 0) {
-            if (!LockBy(fd, deadline)) {
+            const Locking locking = LockBy(fd, deadline);
+            if (locking != Locking::kLocked) {
                 ::close(fd);
+                if (locking == Locking::kUnsupported) return FileLock(-1, target);
                 return std::nullopt;
             }
             struct stat held {}, now {};
@@ -70,8 +75,10 @@ std::optional<FileLock> FileLock::Acquire(const std::string& path, std::chrono::
         // No file yet: its folder stands for it until the first save has put one there.
         const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir < 0) return FileLock(-1, target);  // no folder: nothing can be written there
-        if (!LockBy(dir, deadline)) {
+        const Locking locking = LockBy(dir, deadline);
+        if (locking != Locking::kLocked) {
             ::close(dir);
+            if (locking == Locking::kUnsupported) return FileLock(-1, target);
             return std::nullopt;
         }
         struct stat st {};

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "list_clicks.h"
 #include "modal_driver.h"
 #include "recording_ui.h"
 #include "sim/parameters.h"
@@ -15,6 +16,7 @@
 #include "ui/main/origin_dialog.h"
 #include "ui/main/population_dialog.h"
 #include "ui/main/random_meeting_dialog.h"
+#include "ui/main/selection_dialog.h"
 #include "support/fixtures.h"
 
 using namespace duello;
@@ -76,6 +78,8 @@ private slots:
     void populationRefused_data();
     void populationRefused();
     void menuItemsEnabled();
+    void textOutsideWindows1252IsRefused_data();
+    void textOutsideWindows1252IsRefused();
 };
 
 void ParameterDialogsTest::matrixPresets_data() {
@@ -357,6 +361,94 @@ void ParameterDialogsTest::menuItemsEnabled() {
     MainWindow window(Options(ui));
     for (const char* name : {"matrix_points", "longueur_rencontres", "Rndo_orig_menu", "rnd_mp", "select", "meeting"})
         QVERIFY2(window.action(QString::fromLatin1(name))->isEnabled(), name);
+}
+
+void ParameterDialogsTest::textOutsideWindows1252IsRefused_data() {
+    QTest::addColumn<QString>("opener");  // the menu item, or "select" for the selection dialog's double-click
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("character");
+    const struct {
+        const char* opener;
+        const char* dialog;
+        const char* box;
+        const char* typed;
+        const char* character;
+    } rows[] = {
+        {"matrix_points", "s_matrix", "b_cc", "5日", "U+65E5"},
+        {"matrix_points", "s_matrix", "b_ct", "1Ω", "U+03A9"},
+        {"matrix_points", "s_matrix", "b_tc", "6😀", "U+1F600"},
+        {"matrix_points", "s_matrix", "b_tt", "２", "U+FF12"},
+        {"longueur_rencontres", "Saisie_l", "Text1", "5日", "U+65E5"},
+        {"Rndo_orig_menu", "Randomi", "Text1", "7✓", "U+2713"},
+        {"rnd_mp", "Rnd_meeting", "max_strat", "4日", "U+65E5"},
+        {"rnd_mp", "Rnd_meeting", "min_strat", "4Ω", "U+03A9"},
+        {"rnd_mp", "Rnd_meeting", "max_pop", "150😀", "U+1F600"},
+        {"rnd_mp", "Rnd_meeting", "min_pop", "６0", "U+FF16"},
+        {"select", "Popul", "Text1", "5日", "U+65E5"},
+        {"noise_menu", "Noise_dialog", "Text1", "5日", "U+65E5"},
+    };
+    for (const auto& row : rows)
+        QTest::addRow("%s %s", row.dialog, row.box)
+            << QString::fromLatin1(row.opener) << QString::fromLatin1(row.dialog) << QString::fromLatin1(row.box)
+            << QString::fromUtf8(row.typed) << QString::fromLatin1(row.character);
+}
+
+// Converted, such a character would become "?" and "5日" would read as 5: OK refuses the text with a
+// message naming the character, shown over the dialog through the main window's Ui; the dialog stays
+// open as typed and nothing is stored.
+void ParameterDialogsTest::textOutsideWindows1252IsRefused() {
+    QFETCH(QString, opener);
+    QFETCH(QString, dialog);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, character);
+    test::RecordingUi ui;
+    MainWindow window(Options(ui));
+    World& w = window.world();
+    w.Selection = {test::Periodic("C"), test::Periodic("D")};
+    w.ResultsValid = true;
+    const World before = w;
+    bool found = false;
+    bool stayedOpen = false;
+    QString keptText;
+    OnModal(dialog, [&](QDialog* d) {
+        QLineEdit* edit = d->findChild<QLineEdit*>(box);
+        QVERIFY2(edit, qPrintable(box));
+        // Pasted or from an input method: QTest types ASCII only.
+        test::Type(edit, QString());
+        edit->insert(typed);
+        Click(d, "Command1");
+        stayedOpen = d->isVisible();
+        keptText = edit->text();
+    }, &found);
+    if (opener == QLatin1String("select")) {
+        SelectionDialog selection(w, ui, &window);
+        selection.show();
+        test::DoubleClickLine(selection.findChild<QListWidget*>(QStringLiteral("choix_strategies")), 0);
+    } else {
+        window.action(opener)->trigger();
+    }
+    QVERIFY(found);
+    QVERIFY(stayedOpen);
+    QCOMPARE(keptText, typed);
+    const std::string message = "The box can't hold the character " + character.toStdString() +
+                                ": DUELLO keeps its texts in Windows-1252, which has no such character.";
+    QCOMPARE(ui.Messages(), std::vector<std::string>{message});
+    QCOMPARE(ui.shownOver, std::vector<std::string>{dialog.toStdString()});
+    QVERIFY(w.ResultsValid);
+    QCOMPARE(int(w.MeetingLength), int(before.MeetingLength));
+    QCOMPARE(int(w.RandomOrigin), int(before.RandomOrigin));
+    QCOMPARE(w.Noise, before.Noise);
+    for (auto [now, then] : {std::pair{w.Payoff.R, before.Payoff.R}, {w.Payoff.S, before.Payoff.S},
+                             {w.Payoff.T, before.Payoff.T}, {w.Payoff.P, before.Payoff.P},
+                             {w.RandomMeeting.MaxStrategies, before.RandomMeeting.MaxStrategies},
+                             {w.RandomMeeting.MinStrategies, before.RandomMeeting.MinStrategies},
+                             {w.RandomMeeting.MaxPopulation, before.RandomMeeting.MaxPopulation},
+                             {w.RandomMeeting.MinPopulation, before.RandomMeeting.MinPopulation}})
+        QCOMPARE(int(now), int(then));
+    QCOMPARE(w.Selection, before.Selection);
 }
 
 QTEST_MAIN(ParameterDialogsTest)

@@ -5,7 +5,8 @@
 
 namespace duello::ui {
 
-LengthDialog::LengthDialog(int16_t length, Store store, QWidget* parent) : QDialog(parent), store_(std::move(store)) {
+LengthDialog::LengthDialog(int16_t length, Store store, QWidget* parent, ShowMessage showMessage)
+    : QDialog(parent), store_(std::move(store)), showMessage_(std::move(showMessage)) {
     SetUpDialog(this, QStringLiteral("Saisie_l"), QString(), 1200, 2700, 4575, 705);
     MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("Confrontation length :"), 12, 120, 120, 2295, 375)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -15,6 +16,9 @@ LengthDialog::LengthDialog(int16_t length, Store store, QWidget* parent) : QDial
     QPushButton* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), 12, 3480, 120, 975, 495);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {
+        // A character outside Windows-1252 is refused before the store sees the text: converted, it
+        // would become "?" ("5?" reads as 5). The dialog stays open as typed.
+        if (RefusedBoxText(showMessage_, this, {lengthBox_->text()})) return;
         if (store_(Typed())) accept();
     });
     SetTabOrder({lengthBox_, ok});

@@ -13,6 +13,7 @@
 #include "ui/main/origin_dialog.h"
 #include "ui/main/random_meeting_dialog.h"
 #include "ui/main/selection_dialog.h"
+#include "ui/qt_text.h"
 #include "ui/views/confrontation_window.h"
 
 namespace duello::ui {
@@ -49,7 +50,8 @@ Dialogs::Dialogs(MainWindow* window) : QObject(window), window_(window) {
 void Dialogs::MatrixPoints() {
     World& w = window_->world();
     Ui& ui = window_->ui();
-    MatrixDialog dialog(w.Payoff, [&w, &ui](const MatrixTexts& texts) { return StoreMatrix(w, ui, texts); }, window_);
+    MatrixDialog dialog(
+        w.Payoff, [&w, &ui](const MatrixTexts& texts) { return StoreMatrix(w, ui, texts); }, window_, MessagesOf(ui));
     // The warning comes once the dialog has closed; the values stay stored either way.
     if (dialog.exec() == QDialog::Accepted) WarnUnclassicalMatrix(w, ui);
 }
@@ -58,7 +60,8 @@ void Dialogs::MeetingLength() {
     World& w = window_->world();
     Ui& ui = window_->ui();
     LengthDialog dialog(
-        w.MeetingLength, [&w, &ui](const std::string& text) { return StoreMeetingLength(w, ui, text); }, window_);
+        w.MeetingLength, [&w, &ui](const std::string& text) { return StoreMeetingLength(w, ui, text); }, window_,
+        MessagesOf(ui));
     dialog.exec();
 }
 
@@ -66,7 +69,8 @@ void Dialogs::RandomOrigin() {
     World& w = window_->world();
     Ui& ui = window_->ui();
     OriginDialog dialog(
-        w.RandomOrigin, [&w, &ui](const std::string& text) { return StoreRandomOrigin(w, ui, text); }, window_);
+        w.RandomOrigin, [&w, &ui](const std::string& text) { return StoreRandomOrigin(w, ui, text); }, window_,
+        MessagesOf(ui));
     dialog.exec();
 }
 
@@ -78,7 +82,7 @@ void Dialogs::RandomMeetingParameters() {
         [&w](bool random) { ChooseRandomPopulations(w, random); },
         [&w, &ui](const RandomMeetingTexts& texts) { return StoreRandomMeetingSettings(w, ui, texts); },
     };
-    RandomMeetingDialog dialog(w.RandomMeeting, std::move(choices), window_);
+    RandomMeetingDialog dialog(w.RandomMeeting, std::move(choices), window_, MessagesOf(ui));
     dialog.exec();
 }
 

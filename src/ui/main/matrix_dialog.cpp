@@ -7,8 +7,8 @@
 
 namespace duello::ui {
 
-MatrixDialog::MatrixDialog(const PayoffMatrix& shown, Store store, QWidget* parent)
-    : QDialog(parent), store_(std::move(store)) {
+MatrixDialog::MatrixDialog(const PayoffMatrix& shown, Store store, QWidget* parent, ShowMessage showMessage)
+    : QDialog(parent), store_(std::move(store)), showMessage_(std::move(showMessage)) {
     SetUpDialog(this, QStringLiteral("s_matrix"), QStringLiteral("Matrix"), 1755, 3120, 4155, 3645);
 
     MakeLabel(this, QStringLiteral("Label4"), QStringLiteral("Point matrix modification"), 12, 240, 240, 3675, 375);
@@ -59,6 +59,9 @@ MatrixTexts MatrixDialog::Typed() const {
 }
 
 void MatrixDialog::Ok() {
+    // A character outside Windows-1252 is refused before the store sees the texts (it would become
+    // "?"); nothing is stored and the dialog stays open as typed.
+    if (RefusedBoxText(showMessage_, this, {bCc_->text(), bCt_->text(), bTc_->text(), bTt_->text()})) return;
     if (store_(Typed())) accept();
 }
 

@@ -6,6 +6,7 @@
 
 #include "model/world.h"
 #include "sim/parameters.h"
+#include "ui/qt_text.h"
 
 class QLineEdit;
 
@@ -20,7 +21,9 @@ public:
     /// Stores the four texts; false when they were refused (after its message).
     using Store = std::function<bool(const MatrixTexts& texts)>;
 
-    MatrixDialog(const PayoffMatrix& shown, Store store, QWidget* parent = nullptr);
+    /// showMessage shows the refusal of a text holding a character Windows-1252 does not have
+    /// (a message box over the dialog when empty); the dialog then stays open.
+    MatrixDialog(const PayoffMatrix& shown, Store store, QWidget* parent = nullptr, ShowMessage showMessage = {});
 
     /// The texts of the four boxes (what OK hands on).
     MatrixTexts Typed() const;
@@ -30,6 +33,7 @@ private:
     void Ok();
 
     Store store_;
+    ShowMessage showMessage_;
     QLineEdit* bCc_ = nullptr;  ///< R
     QLineEdit* bCt_ = nullptr;  ///< S
     QLineEdit* bTc_ = nullptr;  ///< T

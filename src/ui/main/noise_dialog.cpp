@@ -24,6 +24,8 @@ NoiseDialog::NoiseDialog(World& world, Ui& ui, QWidget* parent) : QDialog(parent
         MakeButton(this, QStringLiteral("Command2"), QStringLiteral("Cancel"), kPlainPoints, 2280, 1560, 1215, 495);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {
+        // A character outside Windows-1252 is named rather than read as "?".
+        if (RefusedBoxText(ui_, {text1_->text()})) return;
         if (StoreNoise(world_, ui_, FromQt(text1_->text()))) accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "ui/qt_text.h"
+
 class QLineEdit;
 
 namespace duello::ui {
@@ -19,13 +21,16 @@ public:
     /// Stores the typed text (Windows-1252); false when it was refused (after its message).
     using Store = std::function<bool(const std::string& text)>;
 
-    OriginDialog(int16_t origin, Store store, QWidget* parent = nullptr);
+    /// showMessage shows the refusal of a text holding a character Windows-1252 does not have
+    /// (a message box over the dialog when empty); the dialog then stays open.
+    OriginDialog(int16_t origin, Store store, QWidget* parent = nullptr, ShowMessage showMessage = {});
 
     /// The text in the box (what OK hands on).
     std::string Typed() const;
 
 private:
     Store store_;
+    ShowMessage showMessage_;
     QLineEdit* originBox_ = nullptr;  ///< Text1
 };
 

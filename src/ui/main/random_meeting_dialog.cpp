@@ -26,8 +26,9 @@ QRadioButton* MakeOption(QWidget* frame, const QString& name, const char* text, 
 
 }  // namespace
 
-RandomMeetingDialog::RandomMeetingDialog(const RandomMeetingSettings& shown, Choices choices, QWidget* parent)
-    : QDialog(parent), choices_(std::move(choices)) {
+RandomMeetingDialog::RandomMeetingDialog(const RandomMeetingSettings& shown, Choices choices, QWidget* parent,
+                                         ShowMessage showMessage)
+    : QDialog(parent), choices_(std::move(choices)), showMessage_(std::move(showMessage)) {
     SetUpDialog(this, QStringLiteral("Rnd_meeting"), QStringLiteral("Random meeting parameters"), 3240, 2595, 7545,
                 2910);
     const RandomMeetingSettings& s = shown;
@@ -87,6 +88,9 @@ RandomMeetingTexts RandomMeetingDialog::Typed() const {
 }
 
 void RandomMeetingDialog::Ok() {
+    // Converted, such a character would become "?" and "5?" would read as 5.
+    if (RefusedBoxText(showMessage_, this, {maxStrat_->text(), minStrat_->text(), maxPop_->text(), minPop_->text()}))
+        return;
     if (choices_.store(Typed())) accept();
     else reject();
 }

@@ -6,6 +6,7 @@
 
 #include "model/world.h"
 #include "sim/parameters.h"
+#include "ui/qt_text.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -15,7 +16,8 @@ namespace duello::ui {
 
 /// Shows the settings. The option buttons hand their choice on at their click; OK hands the four
 /// limits and the check box to the caller's store, and closes the dialog whether or not they were
-/// refused.
+/// refused. A limit holding a character Windows-1252 does not have is refused before the store:
+/// after its message the dialog stays open as typed, so that it can be corrected.
 class RandomMeetingDialog : public QDialog {
     Q_OBJECT
 public:
@@ -27,7 +29,9 @@ public:
         std::function<bool(const RandomMeetingTexts& texts)> store;
     };
 
-    RandomMeetingDialog(const RandomMeetingSettings& shown, Choices choices, QWidget* parent = nullptr);
+    /// showMessage shows that refusal (a message box over the dialog when empty).
+    RandomMeetingDialog(const RandomMeetingSettings& shown, Choices choices, QWidget* parent = nullptr,
+                        ShowMessage showMessage = {});
 
     /// The texts of the four boxes and the check box (what OK hands on).
     RandomMeetingTexts Typed() const;
@@ -36,6 +40,7 @@ private:
     void Ok();
 
     Choices choices_;
+    ShowMessage showMessage_;
     QRadioButton* rndStrat_[2] = {};
     QRadioButton* rndPop_[2] = {};
     QLineEdit* maxStrat_ = nullptr;

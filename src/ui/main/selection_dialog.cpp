@@ -91,7 +91,8 @@ void SelectionDialog::ChangePopulation() {
     populationIndex_ = i;
     const QString text = i < 0 ? QString() : ToQt(PopulationExcerpt(FromQt(chosen_->item(i)->text())));
     PopulationDialog dialog(
-        text, [this, i](const std::string& typed) { return StorePopulation(world_, ui_, i, typed); }, this);
+        text, [this, i](const std::string& typed) { return StorePopulation(world_, ui_, i, typed); }, this,
+        MessagesOf(ui_));
     if (dialog.exec() == QDialog::Accepted) RebuildChosen();
 }
 
