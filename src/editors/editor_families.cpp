@@ -20,7 +20,7 @@ constexpr EditorBox kTitForTatBoxes[] = {{""}, {""}, {""}, {""}};
 // Mutant: strategy 1, duration 1, strategy 2, duration 2, strategy 3, duration 3, strategy 4.
 constexpr EditorBox kMutantBoxes[] = {{""}, {"0"}, {""}, {"0"}, {""}, {"0"}, {""}};
 
-constexpr std::array<EditorFamily, 10> kFamilies = {{
+constexpr std::array<EditorFamily, kMutant> kFamilies = {{
     {kPeriodic, "per_", kOneBox},
     {kReactive11, "str11_", kFiveBoxes},
     {kTwoMoves02, "str02_", kFiveBoxes},
