@@ -222,15 +222,12 @@ struct SweepOptions {
 // The base world and the source of the plan from the options. An exit code, or -1 to go on.
 int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
     World& w = plan.base;
-    const int sources = (!o.meeting.empty()) + (o.randomMeeting) + (o.def.empty() || o.randomMeeting ? 0 : 1);
-    if (sources != 1) {
+    if (!o.meeting.empty() && (!o.def.empty() || o.randomMeeting)) {
         ui.Message("Give one of --meeting FILE, --def FILE (with --select) or --random-meeting (with --def FILE)");
         return kUsage;
     }
-    if (o.randomMeeting && o.def.empty()) {
-        ui.Message("--random-meeting needs --def FILE");
-        return kUsage;
-    }
+    // Without --meeting and --def, the default.def beside the program, as the other commands.
+    const std::string def = o.meeting.empty() && o.def.empty() ? DefaultDefinitionFile() : o.def;
     if (!ParseSeeds(o.seeds, plan.firstSeed, plan.lastSeed)) {
         ui.Message("--seeds needs A..B, two whole numbers from -32768 to 4294967295");
         return kUsage;
@@ -256,7 +253,7 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
     bool complete = true;
     if (!o.meeting.empty()) {
         if (auto code = ReadMeetingForRun(w, ui, o.meeting)) return *code;
-    } else if (!LoadDefinitions(w, ui, o.def, &complete)) {
+    } else if (!LoadDefinitions(w, ui, def, &complete)) {
         return kRefused;
     }
     if (!o.matrix.empty()) w.Payoff = matrix;
@@ -362,7 +359,7 @@ void AddSweep(CLI::App& app, Streams io, int& exitCode) {
     CLI::App* cmd = app.add_subcommand(
         "sweep", "Run one meeting over a range of seeds and noise levels and summarise who wins how often");
     cmd->add_option("--meeting", o->meeting, "Meeting file (.met) to sweep");
-    cmd->add_option("--def", o->def, "Definition file holding the strategies (with --select, or --random-meeting)");
+    cmd->add_option("--def", o->def, "Definition file holding the strategies (with --select, or --random-meeting; default: default.def beside the program)");
     cmd->add_option("--select", o->select, "NAME[:POP],... (default: every strategy of the file, population 100)");
     cmd->add_flag("--random-meeting", o->randomMeeting, "Compose a random meeting from --def for each seed");
     cmd->add_flag("--random-strategies", o->randomStrategies, "Random meeting: invent new random strategies");

@@ -34,9 +34,16 @@ QString FocusName() {
 QStringList TabWalk(QWidget* window, const QString& first) {
     auto* start = window->objectName() == first ? window : window->findChild<QWidget*>(first);
     if (!start) return {QStringLiteral("no control ") + first};
+    // Waits for the window itself to be the application's active window: QWindow::isActive, which
+    // qWaitForWindowActive reads, also holds for a dialog whose owner is active, and a dialog driven
+    // from OnModal may not have received its own activation yet. Only in the active window does
+    // setFocus move the keyboard focus.
     window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window)) return {QStringLiteral("window not active")};
+    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
+        return {QStringLiteral("window not active")};
     start->setFocus(Qt::OtherFocusReason);
+    if (!QTest::qWaitFor([start] { return QApplication::focusWidget() == start; }))
+        return {QStringLiteral("no focus on ") + first};
     QStringList walk{FocusName()};
     for (int i = 0; i < 40; ++i) {
         QWidget* focus = QApplication::focusWidget();
