@@ -37,7 +37,7 @@ std::string CommentOf(const std::string& argument) {
 
 int RunDefine(const DefineOptions& o, Streams io) {
     StreamUi ui(io.err);
-    const auto code = DecimalNumber(o.family, 1, kMutant);
+    const auto code = DecimalNumber(o.family, 1, kFamilyCodeCount - 1);
     const EditorFamily* family = code ? FindEditorFamily(static_cast<int>(*code)) : nullptr;
     if (!family) {
         ui.Message("--family needs a family code from 1 to 10");
