@@ -17,6 +17,9 @@ public:
     virtual ~Canvas() = default;
     virtual void Clear() = 0;
     virtual void Line(int x1, int y1, int x2, int y2, Colour colour) = 0;
+    /// A segment of a curve: a line that keeps the curve's width whatever its direction (a surface
+    /// may draw axis-parallel lines thinner, as axes and ticks). A line unless the surface says otherwise.
+    virtual void CurveLine(int x1, int y1, int x2, int y2, Colour colour) { Line(x1, y1, x2, y2, colour); }
     /// Prints text with its top left corner at (x, y).
     virtual void Print(int x, int y, const std::string& text, Colour colour) = 0;
     virtual int Width() const = 0;

@@ -142,7 +142,7 @@ ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
         }
         Canvas& cooperation = charts.cooperation;
         if (g > 1)
-            cooperation.Line(f.X(g - 1), f.YPercent(r.CooperationRate[g - 1]), f.X(g),
+            cooperation.CurveLine(f.X(g - 1), f.YPercent(r.CooperationRate[g - 1]), f.X(g),
                              f.YPercent(r.CooperationRate[g]), Curve(w, kColourCooperation));
         if (g > 1) cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[g - 1]), kWhite);
         cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[g]), kBlack);
@@ -150,7 +150,7 @@ ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
         for (int i = 0; i < n; ++i) {
             const int16_t before = r.PopulationHistory[i][g - 1];
             if (before == 0) continue;
-            charts.population.Line(f.X(g - 1), f.YPopulation(before, peak), f.X(g),
+            charts.population.CurveLine(f.X(g - 1), f.YPopulation(before, peak), f.X(g),
                                    f.YPopulation(r.PopulationHistory[i][g], peak), Curve(w, i));
         }
         r.CurrentGeneration = static_cast<int16_t>(g + 1);

@@ -58,16 +58,23 @@ void PictureBox::Clear() {
 }
 
 void PictureBox::Line(int x1, int y1, int x2, int y2, Colour colour) {
-    QPainter p(&Surface());
-    if (x1 == x2 || y1 == y2) {
-        // Axes and ticks: whole pixels, sharp.
-        p.setPen(QPen(ToQColor(colour), 1));
-        p.drawLine(Px(x1), Px(y1), Px(x2), Px(y2));
-    } else {
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(QPen(ToQColor(colour), 1.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(ToPixels(x1), ToPixels(y1)), QPointF(ToPixels(x2), ToPixels(y2)));
+    if (x1 != x2 && y1 != y2) {
+        CurveLine(x1, y1, x2, y2, colour);
+        return;
     }
+    // Axes and ticks: whole pixels, sharp.
+    QPainter p(&Surface());
+    p.setPen(QPen(ToQColor(colour), 1));
+    p.drawLine(Px(x1), Px(y1), Px(x2), Px(y2));
+    update();
+}
+
+void PictureBox::CurveLine(int x1, int y1, int x2, int y2, Colour colour) {
+    // Curves: smooth and of one width, flat stretches included.
+    QPainter p(&Surface());
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(ToQColor(colour), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(ToPixels(x1), ToPixels(y1)), QPointF(ToPixels(x2), ToPixels(y2)));
     update();
 }
 

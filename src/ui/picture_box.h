@@ -17,6 +17,7 @@ public:
 
     void Clear() override;
     void Line(int x1, int y1, int x2, int y2, Colour colour) override;
+    void CurveLine(int x1, int y1, int x2, int y2, Colour colour) override;
     void Print(int x, int y, const std::string& text, Colour colour) override;
     int Width() const override;
     int Height() const override;

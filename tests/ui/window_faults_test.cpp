@@ -15,6 +15,7 @@
 #include "ui/files/load_strategies_dialog.h"
 #include "ui/grid.h"
 #include "ui/main/length_dialog.h"
+#include "ui/picture_box.h"
 #include "ui/main/selection_dialog.h"
 #include "ui/main/strategy_list.h"
 #include "ui/views/generations_window.h"
@@ -68,6 +69,7 @@ private slots:
     void gridHeadingsTooWideEndInAnEllipsis();
     void meetingLengthDialogHasNoCaptionText();
     void mainGridHeaderIsNotTealBeyondItsHeadings();
+    void flatCurveKeepsTheCurvesWidth();
 };
 
 void WindowFaultsTest::deleteLeavesNoLineChosen_data() {
@@ -214,6 +216,28 @@ void WindowFaultsTest::mainGridHeaderIsNotTealBeyondItsHeadings() {
     const QColor beyond = image.pixelColor(QPoint(end + 4, header->height() / 2) * image.devicePixelRatio());
     QVERIFY2(beyond != QColor(0x00, 0x80, 0x80), qPrintable(beyond.name()));
     QCOMPARE(beyond, header->palette().color(QPalette::Button));
+}
+
+void WindowFaultsTest::flatCurveKeepsTheCurvesWidth() {
+    // Two tit for tat: the populations never change, so the one segment drawn is flat. It is drawn
+    // as curves are (1.6 pixels, smoothed), not as a one-pixel axis line.
+    TestWindow t;
+    duello::World& w = t.world();
+    w.Selection = {w.StrategyTable[0], w.StrategyTable[0]};
+    t.window->FillMeetingGrid();
+    t.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
+    t.window->RunAndAnimate();
+    QTRY_VERIFY(!t.window->replayTimer()->isActive());
+    QCOMPARE(int(w.Run.GenerationCount), 2);
+    const QImage chart = t.window->populationChart()->Picture().toImage();
+    QCOMPARE(chart.devicePixelRatio(), 1.0);
+    const int column = 650 / 15 + 20;  // 20 pixels right of the vertical axis, inside the segment
+    const int base = chart.height() - 1500 / 15;  // above the horizontal axis and its labels
+    int inked = 0;
+    for (int y = 2; y < base; ++y)
+        if (chart.pixelColor(column, y) != QColor(Qt::white)) ++inked;
+    QVERIFY2(inked >= 2, qPrintable(QStringLiteral("%1 pixel(s)").arg(inked)));
 }
 
 QTEST_MAIN(WindowFaultsTest)
