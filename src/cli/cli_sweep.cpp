@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -191,7 +192,7 @@ public:
         const int filled = total > 0 ? static_cast<int>(width * done / total) : width;
         char line[160];
         const double left = rate > 0 ? static_cast<double>(total - done) / rate : 0;
-        const long leftSeconds = static_cast<long>(left + 0.5);
+        const long leftSeconds = std::lround(left);
         std::snprintf(line, sizeof line, "\r[%s%s] %lld/%lld runs  %.1f runs/s  %ld:%02ld left ",
                       std::string(static_cast<std::size_t>(filled), '#').c_str(),
                       std::string(static_cast<std::size_t>(width - filled), '-').c_str(), static_cast<long long>(done),

@@ -150,7 +150,7 @@ std::optional<std::string> SaveLines(const std::string& path, const std::vector<
 
 std::optional<std::string> SaveText(const std::string& path, const std::string& content, const SaveOptions& options) {
     namespace fs = std::filesystem;
-    const std::string failure = "The file " + path + " could not be written; nothing was changed.";
+    std::string failure = "The file " + path + " could not be written; nothing was changed.";
     if (fs::path(path).filename().empty()) return failure;
 
     std::optional<FileLock> ownLock;
