@@ -10,6 +10,7 @@
 #include "editors/define_strategy.h"
 #include "files/definition_file.h"
 #include "files/file_lock.h"
+#include "model/strategy_record.h"
 
 namespace duello::cli {
 
@@ -36,7 +37,7 @@ std::string CommentOf(const std::string& argument) {
 
 int RunDefine(const DefineOptions& o, Streams io) {
     StreamUi ui(io.err);
-    const auto code = DecimalNumber(o.family, 1, 10);
+    const auto code = DecimalNumber(o.family, 1, kFamilyCodeCount - 1);
     const EditorFamily* family = code ? FindEditorFamily(static_cast<int>(*code)) : nullptr;
     if (!family) {
         ui.Message("--family needs a family code from 1 to 10");

@@ -20,7 +20,8 @@ constexpr EditorBox kTitForTatBoxes[] = {{""}, {""}, {""}, {""}};
 // Mutant: strategy 1, duration 1, strategy 2, duration 2, strategy 3, duration 3, strategy 4.
 constexpr EditorBox kMutantBoxes[] = {{""}, {"0"}, {""}, {"0"}, {""}, {"0"}, {""}};
 
-constexpr std::array<EditorFamily, 10> kFamilies = {{
+// One editor per known family code 1..kFamilyCodeCount - 1, in code order.
+constexpr std::array<EditorFamily, kFamilyCodeCount - 1> kFamilies = {{
     {kPeriodic, "per_", kOneBox},
     {kReactive11, "str11_", kFiveBoxes},
     {kTwoMoves02, "str02_", kFiveBoxes},
@@ -32,6 +33,7 @@ constexpr std::array<EditorFamily, 10> kFamilies = {{
     {kTitForTat, "nTFpTk_", kTitForTatBoxes},
     {kMutant, "mutant_", kMutantBoxes},
 }};
+static_assert(kFamilies.back().code == kFamilyCodeCount - 1, "every family code needs its editor in kFamilies");
 
 }  // namespace
 

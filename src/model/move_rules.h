@@ -279,7 +279,8 @@ template <int F>
 
 /// "R" and "*" become "C" or "D": u × 1000 rounded half to even, even gives "C".
 [[gnu::always_inline]] inline char Resolve(char move, Random& rng) {
-    if (move != 'R' && move != '*') [[likely]]
+    // C and D first, with one comparison: they are the letters almost every move gives.
+    if (static_cast<unsigned char>(move - 'C') <= 1 || (move != 'R' && move != '*')) [[likely]]
         return move;
     // u × 1000 is exact for a 32-bit draw, so the half can be tested exactly.
     const double x = rng.Next() * 1000.0;

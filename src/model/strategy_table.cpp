@@ -43,4 +43,6 @@ void RemoveParticipant(World& w, int i) {
     w.Selection.erase(w.Selection.begin() + i);
 }
 
+void DropResults(World& w) { w.ResultsValid = false; }
+
 }  // namespace duello

@@ -29,4 +29,8 @@ bool CopyToSelection(World& w, int i);
 /// Removes participant i (0-based), the later ones moving down.
 void RemoveParticipant(World& w, int i);
 
+/// The table or the selection changed under the last run: its results no longer count, and the
+/// next Run computes from start.
+void DropResults(World& w);
+
 }  // namespace duello

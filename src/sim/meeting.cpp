@@ -12,11 +12,34 @@ namespace {
 using Loop = bool (*)(World&, const CompiledStrategy&, const CompiledStrategy&, int, MoveFault&, MeetingTally&,
                      NoiseChanges*);
 
-// Points of the pairs (a, b) of move codes C 0, D 1, other 2, at index 3a + b.
-struct PayoffTable {
-    int32_t points[9];
-    explicit PayoffTable(const PayoffMatrix& m) : points{m.R, m.S, 0, m.T, m.P, 0, 0, 0, 0} {}
+// The moves of a meeting are counted by the pair of move codes (C 0, D 1, other 2) they form,
+// in six 10-bit fields of one word: CC, CD, DC, DD, C against another letter, another letter
+// against C (the pairs of two other letters score nothing and are no cooperation). A move adds
+// kPairCount[3a + b], one addition in a register; the scores and cooperation counts are taken
+// from the fields at the end. A field holds up to 1023 moves, more than a meeting has.
+static_assert(kMaxMeetingLength < 1024);
+inline constexpr int kFieldBits = 10;
+inline constexpr uint64_t kFieldMask = (uint64_t{1} << kFieldBits) - 1;
+inline constexpr uint64_t kPairCount[9] = {
+    uint64_t{1} << (0 * kFieldBits), uint64_t{1} << (1 * kFieldBits), uint64_t{1} << (4 * kFieldBits),
+    uint64_t{1} << (2 * kFieldBits), uint64_t{1} << (3 * kFieldBits), 0,
+    uint64_t{1} << (5 * kFieldBits), 0,                               0,
 };
+
+[[gnu::always_inline]] inline uint64_t PairCount(char m1, char m2) {
+    return kPairCount[3 * rules::Code(m1) + rules::Code(m2)];
+}
+
+// The scores and cooperation counts of the moves counted in `pairs`. The sums are taken in 64 bits
+// and brought back to 32 bits, as adding the points move by move in 32 bits gives them.
+MeetingTally TallyOf(uint64_t pairs, const PayoffMatrix& m) {
+    int64_t n[6];
+    for (int f = 0; f < 6; ++f) n[f] = static_cast<int64_t>((pairs >> (f * kFieldBits)) & kFieldMask);
+    const int64_t score1 = n[0] * m.R + n[1] * m.S + n[2] * m.T + n[3] * m.P;
+    const int64_t score2 = n[0] * m.R + n[2] * m.S + n[1] * m.T + n[3] * m.P;
+    return {static_cast<int32_t>(static_cast<uint32_t>(score1)), static_cast<int32_t>(static_cast<uint32_t>(score2)),
+            static_cast<int>(n[0] + n[1] + n[4]), static_cast<int>(n[0] + n[2] + n[5])};
+}
 
 // What the rest of a meeting depends on after a move, once both rules depend on the move number
 // only through their position in a cycle: the last two moves of each player, both state rows and
@@ -39,8 +62,7 @@ struct MeetingState {
 // Brent's algorithm finds one: a sample is kept, the next samples are compared with it, and a new
 // one is kept each time the number of samples since the kept one reaches a power of two.
 struct RepeatFinder {
-    bool active = false;
-    int next = 0;    // move after which the next sample is taken
+    int next = 0;    // move after which the next sample is taken; 0 when no sample is to be taken
     int step = 1;    // moves between two samples
     MeetingState kept{};
     int keptAt = 0;  // move after which kept was sampled
@@ -51,8 +73,11 @@ struct RepeatFinder {
         const int cycle = std::lcm(a.period, b.period);
         step = cycle * ((8 + cycle - 1) / cycle);  // sampling every move would cost more than it saves
         next = std::max(a.repeatFrom, b.repeatFrom);
-        active = cycle <= 64 && next + 2 * step < length;
+        if (!(cycle <= 64 && next + 2 * step < length)) next = 0;
     }
+
+    /// No more samples: the loop tests only k == next.
+    void Stop() { next = 0; }
 
     /// The period in moves when the state after move k repeats the kept one, else 0.
     int Sample(int k, const MeetingState& now) {
@@ -71,7 +96,7 @@ struct RepeatFinder {
 // One loop per pair of families, so that each player's rule is inlined into the move loop.
 // The state rows and the shared punishment live in locals during the meeting and go back to the
 // World at its end (or where a fault stops it), so that the loop keeps them in registers.
-// Both players are scored as the moves are played. Once the meeting is found to repeat itself,
+// The moves are counted by pair as they are played (kPairCount). Once the meeting is found to repeat itself,
 // the moves up to the same point of the last repetition are played and the rest of the history
 // is copied from the repetitions before.
 // Under noise (Noisy) both intended moves of a move are found first, then one draw of the noise
@@ -81,9 +106,7 @@ struct RepeatFinder {
 template <int F1, int F2, bool Noisy>
 bool PlayLoop(World& w, const CompiledStrategy& a, const CompiledStrategy& b, int length, MoveFault& fault,
               MeetingTally& tally, NoiseChanges* changes) {
-    const PayoffTable pay(w.Payoff);
-    int32_t score1 = 0, score2 = 0;
-    int coop1 = 0, coop2 = 0;
+    uint64_t pairs = 0;  // the moves played, counted by pair (kPairCount)
     double cells1[4], cells2[4];
     std::copy(std::begin(w.PlayerState.cells[1]), std::end(w.PlayerState.cells[1]), cells1);
     std::copy(std::begin(w.PlayerState.cells[2]), std::end(w.PlayerState.cells[2]), cells2);
@@ -92,7 +115,7 @@ bool PlayLoop(World& w, const CompiledStrategy& a, const CompiledStrategy& b, in
     bool ok = true;
     char* const rows = &w.History.At(1, 1);
     RepeatFinder finder(a, b, length);
-    if constexpr (Noisy) finder.active = false;
+    if constexpr (Noisy) finder.Stop();
     Mt19937& noise = w.NoiseStream;
     // u < Noise for u = output / 2^32 is output < Noise × 2^32: both scalings are exact.
     const double threshold = w.Noise * 4294967296.0;
@@ -130,33 +153,25 @@ bool PlayLoop(World& w, const CompiledStrategy& a, const CompiledStrategy& b, in
         own1 = m1;
         his2 = his1;
         his1 = m2;
-        const int c1 = rules::Code(m1), c2 = rules::Code(m2);
-        score1 += pay.points[3 * c1 + c2];
-        score2 += pay.points[3 * c2 + c1];
-        coop1 += c1 == 0;
-        coop2 += c2 == 0;
-        if (finder.active && k == finder.next && period == 0) [[unlikely]] {
+        pairs += PairCount(m1, m2);
+        if (k == finder.next) [[unlikely]] {
             MeetingState now{own1, own2, his1, his2, {}, {}, ctx.lastPunishment};
             std::copy(cells1, cells1 + 4, now.cells1);
             std::copy(cells2, cells2 + 4, now.cells2);
             period = finder.Sample(k, now);
             // Play on to the same point of the last repetition: the state there is the final one.
-            if (period > 0) last = k + (length - k) % period;
+            if (period > 0) {
+                last = k + (length - k) % period;
+                finder.Stop();
+            }
         }
     }
     if (ok && last < length) {
         // Moves last + 1 .. length repeat the moves one period before them.
         char* const from = rows + 2 * (last - period);
         const std::size_t block = 2 * static_cast<std::size_t>(period);
-        int32_t blockScore1 = 0, blockScore2 = 0;
-        int blockCoop1 = 0, blockCoop2 = 0;
-        for (std::size_t i = 0; i < block; i += 2) {
-            const int c1 = rules::Code(from[i]), c2 = rules::Code(from[i + 1]);
-            blockScore1 += pay.points[3 * c1 + c2];
-            blockScore2 += pay.points[3 * c2 + c1];
-            blockCoop1 += c1 == 0;
-            blockCoop2 += c2 == 0;
-        }
+        uint64_t blockPairs = 0;
+        for (std::size_t i = 0; i < block; i += 2) blockPairs += PairCount(from[i], from[i + 1]);
         const int repeats = (length - last) / period;
         // The first repetition, then what is copied already doubles at each copy.
         char* const to = rows + 2 * last;
@@ -167,12 +182,10 @@ bool PlayLoop(World& w, const CompiledStrategy& a, const CompiledStrategy& b, in
             std::copy(to, to + n, to + done);
             done += n;
         }
-        score1 += repeats * blockScore1;
-        score2 += repeats * blockScore2;
-        coop1 += repeats * blockCoop1;
-        coop2 += repeats * blockCoop2;
+        // Every field still counts at most `length` moves.
+        pairs += static_cast<uint64_t>(repeats) * blockPairs;
     }
-    tally = {score1, score2, coop1, coop2};
+    tally = TallyOf(pairs, w.Payoff);
     std::copy(cells1, cells1 + 4, w.PlayerState.cells[1]);
     std::copy(cells2, cells2 + 4, w.PlayerState.cells[2]);
     w.LastPunishment = ctx.lastPunishment;

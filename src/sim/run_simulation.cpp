@@ -110,16 +110,18 @@ std::string Evolve(World& w) {
         const double* pop = r.RunStats.Population;
         double C = 0.0, F = 0.0;
         for (int i = 0; i < n; ++i) {
+            // The opponents j in order; the meetings among i's own kind at j = i (none for a single one).
             double f = 0;
-            for (int j = 0; j < n; ++j) {
-                if (j == i && pop[i] > 1) {
-                    f = f + (pop[i] - 1) * r.ScoreTable[i][i];
-                    C = C + pop[i] * (pop[i] - 1) * r.CooperationTable[i][i];
-                } else if (j != i) {
-                    f = f + pop[j] * r.ScoreTable[i][j];
-                    C = C + pop[i] * pop[j] * r.CooperationTable[i][j];
-                }
+            const auto other = [&](int j) {
+                f = f + pop[j] * r.ScoreTable[i][j];
+                C = C + pop[i] * pop[j] * r.CooperationTable[i][j];
+            };
+            for (int j = 0; j < i; ++j) other(j);
+            if (pop[i] > 1) {
+                f = f + (pop[i] - 1) * r.ScoreTable[i][i];
+                C = C + pop[i] * (pop[i] - 1) * r.CooperationTable[i][i];
             }
+            for (int j = i + 1; j < n; ++j) other(j);
             f = f * pop[i];
             F = F + f;
             r.RunStats.Fitness[i] = f;

@@ -44,6 +44,36 @@ TEST(Meeting, OtherLettersScoreNothing) {
     EXPECT_EQ(CooperationsOfFirst(w), 1);
 }
 
+// The tally of a meeting (scores and "C" counts of both players) against the rows it wrote, for
+// pairs of C, D and other letters, meetings cut short and meetings long enough to be copied from
+// their repetitions, with a matrix of negative and unequal payoffs.
+TEST(Meeting, TallyAgreesWithTheRowsPlayed) {
+    struct Case {
+        const char* first;
+        const char* second;
+        int length;
+    };
+    const Case cases[] = {
+        {"CxD", "C", 3},    {"C", "xCyD", 7},       {"CxDD", "xCDq", 1000},
+        {"CD", "DDC", 999}, {"CCDCx", "DxC", 1000}, {"xy", "yx", 1000},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.Payoff = {7, -3, 11, -1};
+        w.MeetingLength = c.length;
+        MoveFault fault;
+        MeetingTally tally;
+        ASSERT_TRUE(PlayCompiled(w, Compile(Periodic(c.first)), Compile(Periodic(c.second)), c.length, fault, true, &tally));
+        int cooperations2 = 0;
+        for (int k = 1; k <= c.length; ++k) cooperations2 += w.History.At(k, 2) == 'C';
+        const std::string label = std::string(c.first) + " / " + c.second;
+        EXPECT_EQ(tally.score1, ScoreOfFirst(w)) << label;
+        EXPECT_EQ(tally.score2, ScoreOfSecond(w, c.length)) << label;
+        EXPECT_EQ(tally.cooperations1, CooperationsOfFirst(w)) << label;
+        EXPECT_EQ(tally.cooperations2, cooperations2) << label;
+    }
+}
+
 TEST(Meeting, LengthOneLeavesLaterRowsAlone) {
     World w;
     w.MeetingLength = 5;

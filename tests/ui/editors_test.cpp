@@ -19,6 +19,7 @@
 #include "ui/editors/editor_dialog.h"
 #include "ui/grid.h"
 #include "ui/main/main_window.h"
+#include "ui/main/strategy_list.h"
 #include "ui/qt_text.h"
 
 using namespace duello;
@@ -202,6 +203,8 @@ private slots:
     void modifyWithoutSelectionOpensNoEditor();
     void deleteRemovesTheStrategyAndItsParticipants();
     void deleteAllThenExit();
+    void listOnlyReportsHowItClosed_data();
+    void listOnlyReportsHowItClosed();
     void listLooksFinished();
 };
 
@@ -777,6 +780,35 @@ void EditorsTest::deleteAllThenExit() {
     window->action("modifier")->trigger();
     QVERIFY(!w.ResultsValid);
     QTRY_COMPARE(ui.Messages(), std::vector<std::string>{"Please select more than two strategies"});
+}
+
+void EditorsTest::listOnlyReportsHowItClosed_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Exit") << "Command2" << int(QDialog::Rejected);
+    QTest::newRow("Modify") << "Command1" << StrategyList::kModify;
+}
+
+// The list returns how it was closed and touches the run's state no further: dropping the results
+// and starting the computation are its caller's (the Modify menu item's), tested above.
+void EditorsTest::listOnlyReportsHowItClosed() {
+    QFETCH(QString, button);
+    QFETCH(int, result);
+    ScriptedUi ui;
+    auto window = MakeWindow(ui, {Strategy("A", kPeriodic, "C"), Strategy("B", kPeriodic, "D")});
+    World& w = window->world();
+    w.ResultsValid = true;
+    StrategyList list(*window);
+    QTimer::singleShot(0, &list, [&] {
+        SelectLine(&list, "B");
+        Click(&list, button.toLatin1().constData());
+    });
+    QCOMPARE(list.exec(), result);
+    QVERIFY(w.ResultsValid);
+    QCOMPARE(w.StrategyCount(), 2);
+    QTest::qWait(0);
+    QCOMPARE(ui.log.size(), std::size_t(0));
+    if (result == StrategyList::kModify) QCOMPARE(list.workRecord().Name, std::string("B"));
 }
 
 void EditorsTest::listLooksFinished() {

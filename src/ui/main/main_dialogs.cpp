@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/strategy_table.h"
 #include "sim/parameters.h"
 #include "ui/main/length_dialog.h"
 #include "ui/main/main_window.h"
@@ -100,7 +101,7 @@ void Dialogs::Select() {
         // participants as they now are. Results of other participants are no longer the selection's:
         // the replay stops and the next Run computes.
         if (!SameParticipants(before, w.Selection)) {
-            w.ResultsValid = false;
+            DropResults(w);
             window_->replayTimer()->stop();
         }
         window_->ClearMeetingGrid();
@@ -108,7 +109,7 @@ void Dialogs::Select() {
         return;
     }
     window_->ClearMeetingGrid();
-    window_->world().ResultsValid = false;
+    DropResults(window_->world());
     window_->FillMeetingGrid();
     window_->StartComputation();
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "editors/definition_split.h"
+#include "model/strategy_table.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_forms.h"
 #include "ui/main/main_window.h"
@@ -33,7 +34,13 @@ void Editors::Modify() {
     StrategyRecord chosen;
     {
         StrategyList list(window_);
-        if (list.exec() != StrategyList::kModify) return;
+        const int closed = list.exec();
+        // Whichever way the list closes, its deletions may have changed the table under the last run.
+        DropResults(window_.world());
+        if (closed != StrategyList::kModify) {
+            window_.StartComputation();
+            return;
+        }
         chosen = list.workRecord();
     }
     Edit(chosen);

@@ -58,7 +58,6 @@ void StrategyList::Modify() {
         const int i = FindByName(w.StrategyTable, FromQt(item->text()));
         if (i >= 0) workRecord_ = w.StrategyTable[static_cast<std::size_t>(i)];
     }
-    window_.world().ResultsValid = false;
     done(kModify);
 }
 
@@ -78,12 +77,6 @@ void StrategyList::DeleteAll() {
     list_->clear();
     DeleteAllStrategies(window_.world());
     window_.FillMeetingGrid();
-}
-
-void StrategyList::reject() {
-    window_.world().ResultsValid = false;
-    window_.StartComputation();
-    QDialog::reject();
 }
 
 }  // namespace duello::ui

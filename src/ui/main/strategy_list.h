@@ -16,16 +16,14 @@ class MainWindow;
 class StrategyList : public QDialog {
     Q_OBJECT
 public:
-    /// exec() returns kModify when the list was closed by "Modify".
+    /// exec() returns kModify when the list was closed by "Modify", Rejected after "Exit", Escape or
+    /// the close box. The caller decides what follows; Delete and Delete all act on the table at once.
     static constexpr int kModify = 2;
 
     explicit StrategyList(MainWindow& window);
 
     /// After "Modify": a copy of the strategy of the selected line; family 0 when no line was selected.
     const StrategyRecord& workRecord() const { return workRecord_; }
-
-    /// "Exit", Escape and the close box: results cleared, the computation started, the list closed.
-    void reject() override;
 
 private:
     void Fill();
