@@ -64,8 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScriptedUi ui;
     const bool ran = static_cast<bool>(RunSimulation(w, ui));
 
-    std::string saved;
-    for (const std::string& line : MeetingFileLines(w, comment)) saved += line + "\r\n";
+    const std::string saved = MeetingFileText(w, comment, Folder());
     World again;
     std::string commentAgain;
     fuzz::Check(Load(again, saved, commentAgain), "the saved meeting does not load: " + fuzz::Shown(saved));
