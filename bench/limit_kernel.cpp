@@ -2,9 +2,8 @@
 // widest table family ("2 2": the next move looked up from the last two moves of both players), the
 // moves as bits, all 35 × 35 meetings of 1000 moves played move by move, then the evolution by the
 // same rule as a run, with nothing allocated. BM_RunSimulation is judged as a ratio to it.
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
 
@@ -166,7 +165,8 @@ void BM_RunSimulationTables(benchmark::State& state) {
     Run(tables, kernel);
     for (int i = 0; i < kStrategies; ++i)
         for (int g = 0; g < w.Run.GenerationCount; ++g)
-            if (kernel.history[i][g] != w.Run.PopulationHistory[i][g]) state.SkipWithError("the kernel differs from the run");
+            if (kernel.history[i][g] != w.Run.PopulationHistory[i][g])
+                state.SkipWithError("the kernel differs from the run");
     if (kernel.generations != w.Run.GenerationCount) state.SkipWithError("the kernel differs from the run");
 }
 BENCHMARK(BM_RunSimulationTables)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -17,11 +17,18 @@ StrategyRecord Of(int16_t family, const char* definition) {
 }
 
 const StrategyRecord kByFamily[] = {
-    Of(kPeriodic, "CCDCDDR"),        Of(kReactive11, "CCDCD"),
-    Of(kTwoMoves02, "CCCCCD"),       Of(kState01E, "CCDDD0111"),
-    Of(kGradual, "C1_2_1"),          Of(kBalance11B, "CDDDDCCCC"),
-    Of(kReactive12, "CDCCCDDCDD"),   Of(kReactive22, "CCCCCCDDDDCCCCDDDD"),
-    Of(kTitForTat, "C2_3_1"),        Of(kMutant, "tit_for_tat#300#m\xE9" "chant#100#lunatique#100#rancuni\xE8re##"),
+    Of(kPeriodic, "CCDCDDR"),
+    Of(kReactive11, "CCDCD"),
+    Of(kTwoMoves02, "CCCCCD"),
+    Of(kState01E, "CCDDD0111"),
+    Of(kGradual, "C1_2_1"),
+    Of(kBalance11B, "CDDDDCCCC"),
+    Of(kReactive12, "CDCCCDDCDD"),
+    Of(kReactive22, "CCCCCCDDDDCCCCDDDD"),
+    Of(kTitForTat, "C2_3_1"),
+    Of(kMutant,
+       "tit_for_tat#300#m\xE9"
+       "chant#100#lunatique#100#rancuni\xE8re##"),
 };
 
 void BM_Meeting(benchmark::State& state) {

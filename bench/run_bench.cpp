@@ -1,16 +1,14 @@
 // Speed of a whole run: 35 strategies of all ten families, meetings of 1000 moves, the tournament
 // and the evolution to its end; without noise, and with noise 0.05 (every meeting then played move
 // by move). The allocations of a run are counted, to show that none is made per move.
-#include <benchmark/benchmark.h>
-
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include "sim/run_simulation.h"
 #include "sim/sweep.h"
-
-#include <thread>
 
 // Every allocation of the benchmark program is counted.
 std::atomic<uint64_t> gAllocations{0};
@@ -29,19 +27,43 @@ using namespace duello;
 
 World ThirtyFive() {
     const std::pair<int16_t, const char*> strategies[] = {
-        {1, "C"}, {1, "D"}, {1, "CD"}, {1, "CCDRD"},
-        {2, "CCDCD"}, {2, "CCDDC"}, {2, "DCDCD"}, {2, "CRDCR"},
-        {3, "CCCCCD"}, {3, "CDCDDC"}, {3, "DDCCDD"},
-        {4, "CCDDD0111"}, {4, "CDCDC0101"}, {4, "RCDCD1001"},
-        {5, "C1_2_1"}, {5, "C2_1_1"}, {5, "D1_3_2"},
-        {6, "CDDDDCCCC"}, {6, "CCDCDDCDC"}, {6, "DRDDCCCDC"},
-        {7, "CDCCCDDCDD"}, {7, "CCCDCDCDDD"}, {7, "DCRCCDDCDD"},
-        {8, "CCCCCCDDDDCCCCDDDD"}, {8, "CDCDCDCDCDCDCDCDCD"}, {8, "CCRCDCDCDDCDCCDCDD"},
-        {9, "C2_3_1"}, {9, "C1_1_1"}, {9, "D3_2_2"},
-        {10, "tit_for_tat#100#m\xE9" "chant#10#gentille#0#rancuni\xE8re##"},
+        {1, "C"},
+        {1, "D"},
+        {1, "CD"},
+        {1, "CCDRD"},
+        {2, "CCDCD"},
+        {2, "CCDDC"},
+        {2, "DCDCD"},
+        {2, "CRDCR"},
+        {3, "CCCCCD"},
+        {3, "CDCDDC"},
+        {3, "DDCCDD"},
+        {4, "CCDDD0111"},
+        {4, "CDCDC0101"},
+        {4, "RCDCD1001"},
+        {5, "C1_2_1"},
+        {5, "C2_1_1"},
+        {5, "D1_3_2"},
+        {6, "CDDDDCCCC"},
+        {6, "CCDCDDCDC"},
+        {6, "DRDDCCCDC"},
+        {7, "CDCCCDDCDD"},
+        {7, "CCCDCDCDDD"},
+        {7, "DCRCCDDCDD"},
+        {8, "CCCCCCDDDDCCCCDDDD"},
+        {8, "CDCDCDCDCDCDCDCDCD"},
+        {8, "CCRCDCDCDDCDCCDCDD"},
+        {9, "C2_3_1"},
+        {9, "C1_1_1"},
+        {9, "D3_2_2"},
+        {10,
+         "tit_for_tat#100#m\xE9"
+         "chant#10#gentille#0#rancuni\xE8re##"},
         {10, "gentille#500#tit_for_tat#0#x#0#lunatique##"},
         {10, "rancuni\xE8re#300#lunatique#50#gentille#50#tit_for_tat##"},
-        {1, "R"}, {2, "CCCCC"}, {9, "C1_2_0"},
+        {1, "R"},
+        {2, "CCCCC"},
+        {9, "C1_2_0"},
     };
     World w;
     w.MeetingLength = 1000;
@@ -80,17 +102,27 @@ void BM_RunSimulation(benchmark::State& state) { RunAt(state, 0); }
 
 void BM_RunSimulationNoise5(benchmark::State& state) { RunAt(state, 0.05); }
 
-BENCHMARK(BM_RunSimulationNoise5)->Unit(benchmark::kMillisecond)->ComputeStatistics("median", [](const std::vector<double>& v) {
-    std::vector<double> s = v;
-    std::sort(s.begin(), s.end());
-    return s[s.size() / 2];
-})->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RunSimulationNoise5)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("median",
+                        [](const std::vector<double>& v) {
+                            std::vector<double> s = v;
+                            std::sort(s.begin(), s.end());
+                            return s[s.size() / 2];
+                        })
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-BENCHMARK(BM_RunSimulation)->Unit(benchmark::kMillisecond)->ComputeStatistics("median", [](const std::vector<double>& v) {
-    std::vector<double> s = v;
-    std::sort(s.begin(), s.end());
-    return s[s.size() / 2];
-})->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RunSimulation)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("median",
+                        [](const std::vector<double>& v) {
+                            std::vector<double> s = v;
+                            std::sort(s.begin(), s.end());
+                            return s[s.size() / 2];
+                        })
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // A sweep of the 35-strategy selection: runs per second on state.range(0) threads (0: every core),
 // state.range(1) runs (seeds 1..N at noise 0), so that one job and all cores can be compared.
@@ -104,7 +136,8 @@ void BM_Sweep(benchmark::State& state) {
     int64_t runs = 0;
     for (auto _ : state) {
         SweepControl control;
-        const SweepOutcome outcome = RunSweep(plan, jobs, control, [](const SweepRecord& r) { benchmark::DoNotOptimize(&r); });
+        const SweepOutcome outcome =
+            RunSweep(plan, jobs, control, [](const SweepRecord& r) { benchmark::DoNotOptimize(&r); });
         if (outcome.end != SweepEnd::kComplete) state.SkipWithError("the sweep did not complete");
         runs += outcome.runs;
     }

@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(second.comment && second.comment->text == first.comment->text,
                 "file comment " + fuzz::Shown(first.comment->text) + " reads back as " +
                     (second.comment ? fuzz::Shown(second.comment->text) : "nothing"));
-    fuzz::Check(second.strategies.size() == first.strategies.size(),
-                std::to_string(first.strategies.size()) + " strategies read back as " +
-                    std::to_string(second.strategies.size()));
+    fuzz::Check(second.strategies.size() == first.strategies.size(), std::to_string(first.strategies.size()) +
+                                                                         " strategies read back as " +
+                                                                         std::to_string(second.strategies.size()));
     for (std::size_t i = 0; i < first.strategies.size(); ++i) {
         const StrategyRecord &a = first.strategies[i], &b = second.strategies[i];
         fuzz::Check(a.Name == b.Name && a.Family == b.Family && a.Definition == b.Definition && a.Comment == b.Comment,

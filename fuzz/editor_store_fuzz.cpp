@@ -81,17 +81,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 0: break;
         case 1:
             w.StrategyTable = {Record("tit for tat", 2, "CCDCD"), Record("per_CD", 1, "CD"),
-                               Record("grad_C1_2_1", 5, "C1_2_1"), Record("s", 10, "gentille#0##0##0#m\xE9" "chant##")};
+                               Record("grad_C1_2_1", 5, "C1_2_1"),
+                               Record("s", 10,
+                                      "gentille#0##0##0#m\xE9"
+                                      "chant##")};
             break;
         default:
-            for (int i = 0; i < kStrategyCapacity; ++i) w.StrategyTable.push_back(Record("p" + std::to_string(i), 1, "C"));
+            for (int i = 0; i < kStrategyCapacity; ++i)
+                w.StrategyTable.push_back(Record("p" + std::to_string(i), 1, "C"));
             break;
     }
     ScriptedUi ui;
     for (int i = 0; i < 4; ++i) ui.answers.push_back(in.ConsumeBool());
 
     EditorInput input;
-    for (std::size_t i = 0; i < family.boxes.size(); ++i) input.boxes.push_back(OneLine(in.ConsumeRandomLengthString(40)));
+    for (std::size_t i = 0; i < family.boxes.size(); ++i)
+        input.boxes.push_back(OneLine(in.ConsumeRandomLengthString(40)));
     input.name = OneLine(in.ConsumeRandomLengthString(40));
     input.comment = in.ConsumeRandomLengthString(200);
 
@@ -132,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(MovesAgainst(check.record, opponent) == MovesAgainst(stored, opponent),
               what + ": stored as " + Shown(stored.Definition) + ", whose boxes" + boxes + " build " +
                   Shown(check.record.Definition) + ", which plays differently against " + Shown(opponent.Definition));
-    Check(check.record.Name == stored.Name, what + ": stored as " + Shown(stored.Name) + ", modified as " +
-                                                Shown(check.record.Name));
+    Check(check.record.Name == stored.Name,
+          what + ": stored as " + Shown(stored.Name) + ", modified as " + Shown(check.record.Name));
     return 0;
 }

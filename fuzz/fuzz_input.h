@@ -2,10 +2,9 @@
 // report that stops the fuzzer on a broken property with the input's details.
 #pragma once
 
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 
 namespace duello::fuzz {

@@ -6,12 +6,11 @@
 // Input: the definition file first (a FuzzedDataProvider string ended by "\" and one more byte),
 // then the meeting file. Every participant's definition file is f.def beside the meeting (a name
 // left empty stays empty), so that no other file of the machine is read.
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdlib.h>
 #include <string>
 
 #include "files/meeting_file.h"
@@ -68,15 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     World again;
     std::string commentAgain;
     fuzz::Check(Load(again, saved, commentAgain), "the saved meeting does not load: " + fuzz::Shown(saved));
-    fuzz::Check(commentAgain == comment, "comment " + fuzz::Shown(comment) + " reloads as " + fuzz::Shown(commentAgain));
-    fuzz::Check(again.MeetingLength == w.MeetingLength && again.Payoff.R == w.Payoff.R && again.Payoff.S == w.Payoff.S &&
-                    again.Payoff.T == w.Payoff.T && again.Payoff.P == w.Payoff.P,
+    fuzz::Check(commentAgain == comment,
+                "comment " + fuzz::Shown(comment) + " reloads as " + fuzz::Shown(commentAgain));
+    fuzz::Check(again.MeetingLength == w.MeetingLength && again.Payoff.R == w.Payoff.R &&
+                    again.Payoff.S == w.Payoff.S && again.Payoff.T == w.Payoff.T && again.Payoff.P == w.Payoff.P,
                 "the parameters change on reload");
     fuzz::Check(again.SelectionCount() == w.SelectionCount(), "a different number of participants on reload");
     for (int i = 0; i < w.SelectionCount(); ++i) {
-        const StrategyRecord &a = w.Selection[static_cast<std::size_t>(i)], &b = again.Selection[static_cast<std::size_t>(i)];
-        fuzz::Check(a.Name == b.Name && a.Family == b.Family && a.Definition == b.Definition && a.Comment == b.Comment &&
-                        a.Population == b.Population,
+        const StrategyRecord &a = w.Selection[static_cast<std::size_t>(i)],
+                             &b = again.Selection[static_cast<std::size_t>(i)];
+        fuzz::Check(a.Name == b.Name && a.Family == b.Family && a.Definition == b.Definition &&
+                        a.Comment == b.Comment && a.Population == b.Population,
                     "participant " + Describe(a) + " reloads as " + Describe(b));
     }
     again.Rng.Seed(1);

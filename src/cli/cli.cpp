@@ -31,9 +31,7 @@ std::optional<std::string> FromArgument(Ui& ui, const std::string& arg, const st
     return Utf8ToCp1252(arg);
 }
 
-void StreamUi::Message(const std::string& text, const std::string&) {
-    err_ << ToOutput(text) << '\n';
-}
+void StreamUi::Message(const std::string& text, const std::string&) { err_ << ToOutput(text) << '\n'; }
 
 bool StreamUi::Ask(const std::string& text, const std::string&) {
     bool answer = true;

@@ -117,8 +117,8 @@ int RunDefine(const DefineOptions& o, Streams io) {
         ui.Message(*error);
         return kRefused;
     }
-    io.out << ToOutput(result.record.Name) << '\t' << result.record.Family << '\t'
-           << ToOutput(result.record.Definition) << '\n';
+    io.out << ToOutput(result.record.Name) << '\t' << result.record.Family << '\t' << ToOutput(result.record.Definition)
+           << '\n';
     return kOk;
 }
 

@@ -13,9 +13,9 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/cli.h"
@@ -185,8 +185,7 @@ class ProgressBar {
 public:
     explicit ProgressBar(std::ostream& err) : err_(err), start_(std::chrono::steady_clock::now()) {}
     void Show(int64_t done, int64_t total) {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
         constexpr int width = 30;
         const int filled = total > 0 ? static_cast<int>(width * done / total) : width;
@@ -259,8 +258,7 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
     }
     if (!o.matrix.empty()) w.Payoff = matrix;
     // The length goes through the checks of the meeting-length dialog.
-    if ((o.meeting.empty() || *o.lengthOption) && !StoreMeetingLength(w, ui, o.length))
-        return kRefused;
+    if ((o.meeting.empty() || *o.lengthOption) && !StoreMeetingLength(w, ui, o.length)) return kRefused;
 
     if (o.randomMeeting) {
         // Drawn from the whole table: a definition file read in part is refused.
@@ -360,17 +358,21 @@ void AddSweep(CLI::App& app, Streams io, int& exitCode) {
     CLI::App* cmd = app.add_subcommand(
         "sweep", "Run one meeting over a range of seeds and noise levels and summarise who wins how often");
     cmd->add_option("--meeting", o->meeting, "Meeting file (.met) to sweep");
-    cmd->add_option("--def", o->def, "Definition file holding the strategies (with --select, or --random-meeting; default: default.def beside the program)");
+    cmd->add_option("--def", o->def,
+                    "Definition file holding the strategies (with --select, or --random-meeting; default: default.def "
+                    "beside the program)");
     cmd->add_option("--select", o->select, "NAME[:POP],... (default: every strategy of the file, population 100)");
     cmd->add_flag("--random-meeting", o->randomMeeting, "Compose a random meeting from --def for each seed");
     cmd->add_flag("--random-strategies", o->randomStrategies, "Random meeting: invent new random strategies");
     cmd->add_flag("--random-populations", o->randomPopulations, "Random meeting: draw the populations");
-    cmd->add_flag("--include-random", o->includeRandom, "Random meeting: random letters may be R in invented definitions");
+    cmd->add_flag("--include-random", o->includeRandom,
+                  "Random meeting: random letters may be R in invented definitions");
     cmd->add_option("--strategies", o->strategies, "Random meeting: MIN,MAX number of strategies (default 3,5)");
     cmd->add_option("--populations", o->populations, "Random meeting: MIN,MAX population (default 50,200)");
-    o->lengthOption = cmd->add_option("--length", o->length, "Moves per meeting (1 to 1000; default 100, or the meeting file's)")
-                          ->transform(DecimalText())
-                          ->type_name("INT");
+    o->lengthOption =
+        cmd->add_option("--length", o->length, "Moves per meeting (1 to 1000; default 100, or the meeting file's)")
+            ->transform(DecimalText())
+            ->type_name("INT");
     cmd->add_option("--matrix", o->matrix, "Payoffs R,S,T,P");
     cmd->add_option("--seeds", o->seeds, "Seeds A..B, both included (-32768 to 4294967295)")->required();
     cmd->add_option("--noise", o->noise, "Noise levels P1,P2,... (probabilities from 0 to 1)")->required();

@@ -19,7 +19,9 @@ namespace duello::cli {
 namespace {
 
 void AddFormatOption(CLI::App* cmd, std::string& format) {
-    cmd->add_option("--format", format, "Output: text or json")->check(CLI::IsMember({"text", "json"}))->capture_default_str();
+    cmd->add_option("--format", format, "Output: text or json")
+        ->check(CLI::IsMember({"text", "json"}))
+        ->capture_default_str();
 }
 
 // Copies the strategies named in a --select list into the selection; an exit code when one fails.
@@ -144,7 +146,8 @@ void AddTournament(CLI::App& app, Streams io, int& exitCode) {
 
 void AddRandomMeeting(CLI::App& app, Streams io, int& exitCode) {
     auto o = std::make_shared<RandomMeetingOptions>();
-    CLI::App* cmd = app.add_subcommand("random-meeting", "Compose a random meeting as the \"Random meeting\" button does and run it");
+    CLI::App* cmd = app.add_subcommand("random-meeting",
+                                       "Compose a random meeting as the \"Random meeting\" button does and run it");
     cmd->add_flag("--random-strategies", o->randomStrategies, "Invent new random strategies");
     cmd->add_flag("--random-populations", o->randomPopulations, "Draw the populations");
     cmd->add_flag("--include-random", o->includeRandom, "Random letters may be R in invented definitions");

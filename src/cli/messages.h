@@ -13,8 +13,7 @@ inline std::string NotFound(const std::string& name) { return "Strategie " + nam
 
 /// The line that reports a seed taken from the clock by a command that drew random numbers.
 inline std::string ClockSeedReport(uint32_t seed) {
-    return "Seed from the clock: " + std::to_string(seed) + " (--seed " + std::to_string(seed) +
-           " repeats this run)";
+    return "Seed from the clock: " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " repeats this run)";
 }
 
 }  // namespace duello::cli

@@ -24,8 +24,8 @@ std::optional<long long> DecimalNumber(std::string_view text, long long min, lon
         value = static_cast<long long>(magnitude);
     } else {
         if (magnitude > kMaxMagnitude + 1) return std::nullopt;
-        value = magnitude == kMaxMagnitude + 1 ? std::numeric_limits<long long>::min()
-                                               : -static_cast<long long>(magnitude);
+        value =
+            magnitude == kMaxMagnitude + 1 ? std::numeric_limits<long long>::min() : -static_cast<long long>(magnitude);
     }
     if (value < min || value > max) return std::nullopt;
     return value;

@@ -13,8 +13,7 @@ namespace duello::cli {
 /// The value of a decimal whole number: an optional sign, then digits and nothing else (no blank, no
 /// "0x", no exponent, no decimal point; leading zeros are decimal). Empty when the text is not one or
 /// its value lies outside min..max.
-std::optional<long long> DecimalNumber(std::string_view text,
-                                       long long min = std::numeric_limits<long long>::min(),
+std::optional<long long> DecimalNumber(std::string_view text, long long min = std::numeric_limits<long long>::min(),
                                        long long max = std::numeric_limits<long long>::max());
 
 /// True when the text is an optional sign followed by digits only, however many.

@@ -2,9 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <vector>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <vector>
 
 #include "cli/cli.h"
 #include "model/encoding.h"

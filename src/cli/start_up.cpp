@@ -34,7 +34,8 @@ std::optional<double> NoiseOfText(const std::string& text) {
 
 void AddStartOptions(CLI::App* cmd, StartOptions& o, StartParts parts) {
     if (parts.definitions)
-        cmd->add_option("--def", o.def, "Definition file holding the strategies (default: default.def beside the program)");
+        cmd->add_option("--def", o.def,
+                        "Definition file holding the strategies (default: default.def beside the program)");
     if (parts.matrix) cmd->add_option("--matrix", o.matrix, "Payoffs R,S,T,P (default 3,0,5,1)");
     cmd->add_option_function<std::string>(
            "--seed", [&o](const std::string& text) { o.seed = SeedOfText(text); },

@@ -14,11 +14,11 @@ namespace duello::cli {
 
 /// What the start of a command is given on its command line.
 struct StartOptions {
-    std::string def;                ///< definition file; empty: the default.def of the program
-    std::string matrix;             ///< "R,S,T,P"; empty: the start-up payoffs
-    std::optional<uint32_t> seed;   ///< the 32-bit seed; none: a seed from the clock
-    uint64_t skip = 0;              ///< draws discarded after seeding
-    double noise = 0;               ///< World::Noise
+    std::string def;               ///< definition file; empty: the default.def of the program
+    std::string matrix;            ///< "R,S,T,P"; empty: the start-up payoffs
+    std::optional<uint32_t> seed;  ///< the 32-bit seed; none: a seed from the clock
+    uint64_t skip = 0;             ///< draws discarded after seeding
+    double noise = 0;              ///< World::Noise
 };
 
 /// Which of the shared options a command takes (all take --seed, --skip and --noise).

@@ -1,12 +1,11 @@
 // A sweep shared over the ranks of an MPI job. The runs go in blocks: within a block rank r takes the
 // runs k with k % size == r on its threads; rank 0 gathers the block's records, merges them by index
 // and hands them on in order, so that what it writes is the same bytes as one process writes.
-#include <mpi.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mpi.h>
 
 #include "cli/sweep_run.h"
 
@@ -149,8 +148,8 @@ SweepOutcome RunSweepProcesses(const SweepPlan& plan, int jobs, SweepControl& co
                 // This rank's progress stands for every rank's: they take the same number of runs.
                 progress(std::min(end, begin + done * process.size), total);
             };
-        const SweepOutcome part =
-            RunSweep(plan, jobs, control, [&](const SweepRecord& r) { PutRecord(mine, r); }, local, share);
+        const SweepOutcome part = RunSweep(
+            plan, jobs, control, [&](const SweepRecord& r) { PutRecord(mine, r); }, local, share);
 
         // Every rank learns whether any rank was cancelled, and the first refused run of the block.
         int64_t failedAt = std::numeric_limits<int64_t>::max();

@@ -70,8 +70,10 @@ std::vector<std::string> MutantBoxes(std::string_view d) {
         if (hash == std::string_view::npos) break;
         start = hash + 1;
     }
-    return {fields[0], DurationText(NumberOf(fields[1])), fields[2], DurationText(NumberOf(fields[3])),
-            fields[4], PlainNumber(ToInt16Rounded(NumberOf(fields[5]))), fields[6]};
+    return {fields[0], DurationText(NumberOf(fields[1])),
+            fields[2], DurationText(NumberOf(fields[3])),
+            fields[4], PlainNumber(ToInt16Rounded(NumberOf(fields[5]))),
+            fields[6]};
 }
 
 }  // namespace

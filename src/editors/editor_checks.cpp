@@ -102,8 +102,7 @@ void CheckPunisher(const EditorFamily& family, const std::vector<std::string>& b
     // strategy other numbers than typed. The last number takes the rest, whatever it holds.
     if (boxes[1].find('_') != std::string::npos || boxes[2].find('_') != std::string::npos)
         checks.Fail(kUnderscoreInNumber);
-    else if (boxes[1].empty() && !(boxes[2].empty() && boxes[3].empty()))
-        checks.Fail(kEmptyFirstNumber);
+    else if (boxes[1].empty() && !(boxes[2].empty() && boxes[3].empty())) checks.Fail(kEmptyFirstNumber);
 }
 
 void CheckMutant(const EditorFamily& family, const std::vector<std::string>& boxes, const std::string& name,

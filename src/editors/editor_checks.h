@@ -33,7 +33,9 @@ inline constexpr const char* kEmptyFirstNumber =
 std::string HashInMutantBox(std::size_t index);
 // Typing checks of the reactive and 0 1 E editors: they inform only.
 inline constexpr const char* kOneCharacterPerMove = "Un caract\xE8re par coup";
-inline constexpr const char* kOneCharacterPerState = "Un caract\xE8re pour d\xE9" "finir un \xE9tat: 0 ou 1";
+inline constexpr const char* kOneCharacterPerState =
+    "Un caract\xE8re pour d\xE9"
+    "finir un \xE9tat: 0 ou 1";
 
 struct EditorCheck {
     /// The record the boxes make (Population 100, SourceFile empty), filled whether or not a check failed.

@@ -52,7 +52,8 @@ DefinitionFileRead ReadDefinitionsFromText(std::string content, const std::strin
     if (!read.comment) {
         read.problems.push_back({Kind::kEndsInComment,
                                  "The file " + name + " ends inside its comment; no strategy was read.",
-                                 in.LineNumber(), {}});
+                                 in.LineNumber(),
+                                 {}});
         return read;
     }
     while (!in.AtEnd()) {
@@ -60,10 +61,10 @@ DefinitionFileRead ReadDefinitionsFromText(std::string content, const std::strin
         const int first = in.LineNumber() + 1;
         StrategyRecord r;
         if (!ReadStrategyBlock(in, r)) {
-            read.problems.push_back({Kind::kEndsInStrategy,
-                                     "The file " + name + " ends inside the strategy " + r.Name +
-                                         "; the strategies before it were read.",
-                                     first, r.Name});
+            read.problems.push_back(
+                {Kind::kEndsInStrategy,
+                 "The file " + name + " ends inside the strategy " + r.Name + "; the strategies before it were read.",
+                 first, r.Name});
             break;
         }
         read.strategies.push_back(std::move(r));
@@ -96,8 +97,9 @@ DefinitionUse ApplyDefinitions(World& w, Ui& ui, const DefinitionFileRead& read,
     if (!read.header) return refuse({Kind::kEmpty, Kind::kWrongHeader});
     if (!read.comment) return refuse({Kind::kEndsInComment});
     if (!read.HasComment()) return DefinitionUse::kNothingToRead;
-    if (ask && !ui.Ask("\r" + JoinCommentLines(read.comment->text, "\r") + "\r\r\rDo you want to read these strategies ?",
-                       "Error"))
+    if (ask &&
+        !ui.Ask("\r" + JoinCommentLines(read.comment->text, "\r") + "\r\r\rDo you want to read these strategies ?",
+                "Error"))
         return DefinitionUse::kDeclined;
 
     if (!append) w.StrategyTable.clear();
@@ -112,8 +114,8 @@ DefinitionUse ApplyDefinitions(World& w, Ui& ui, const DefinitionFileRead& read,
             continue;
         }
         if (!AppendStrategy(w, r)) {
-            ui.Message("The strategy table is full (" + std::to_string(kStrategyCapacity) + " strategies): " +
-                       r.Name + " and the strategies after it were not read.");
+            ui.Message("The strategy table is full (" + std::to_string(kStrategyCapacity) + " strategies): " + r.Name +
+                       " and the strategies after it were not read.");
             return DefinitionUse::kPartial;
         }
     }
@@ -124,8 +126,8 @@ DefinitionUse ApplyDefinitions(World& w, Ui& ui, const DefinitionFileRead& read,
     return DefinitionUse::kComplete;
 }
 
-DefinitionUse ReadDefinitionFile(World& w, Ui& ui, const std::string& path, const std::string& sourceName,
-                                 bool append, bool ask) {
+DefinitionUse ReadDefinitionFile(World& w, Ui& ui, const std::string& path, const std::string& sourceName, bool append,
+                                 bool ask) {
     if (EndsWithSeparator(path)) return DefinitionUse::kNothingToRead;
     return ApplyDefinitions(w, ui, ReadDefinitions(path), sourceName, append, ask);
 }

@@ -18,10 +18,10 @@ namespace duello {
 /// What a definition file holds. Strategies have Population 100 and an empty SourceFile; nothing
 /// about the table is decided here.
 struct DefinitionFileRead {
-    std::string path;                ///< as named in the messages
-    bool opened = false;             ///< the file could be read
-    bool header = false;             ///< its first line is "definition file type"
-    std::optional<CommentBlock> comment;  ///< the file comment; nothing when it never ends
+    std::string path;                        ///< as named in the messages
+    bool opened = false;                     ///< the file could be read
+    bool header = false;                     ///< its first line is "definition file type"
+    std::optional<CommentBlock> comment;     ///< the file comment; nothing when it never ends
     std::vector<StrategyRecord> strategies;  ///< every complete strategy, in file order
     std::vector<ReadProblem> problems;       ///< in the order they were met
 
@@ -56,8 +56,8 @@ DefinitionUse ApplyDefinitions(World& w, Ui& ui, const DefinitionFileRead& read,
                                bool append, bool ask);
 
 /// ReadDefinitions then ApplyDefinitions. A path ending with a separator (no file chosen) does nothing.
-DefinitionUse ReadDefinitionFile(World& w, Ui& ui, const std::string& path, const std::string& sourceName,
-                                 bool append, bool ask);
+DefinitionUse ReadDefinitionFile(World& w, Ui& ui, const std::string& path, const std::string& sourceName, bool append,
+                                 bool ask);
 
 /// The text of a definition file holding the comment and the strategies, in order, every line
 /// ending with CR LF.

@@ -1,13 +1,12 @@
 #include "files/file_lock.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 namespace duello {
 
@@ -64,7 +63,8 @@ std::optional<FileLock> FileLock::Acquire(const std::string& path, std::chrono::
                 if (locking == Locking::kUnsupported) return FileLock(-1, target);
                 return std::nullopt;
             }
-            struct stat held {}, now {};
+            struct stat held {
+            }, now{};
             if (::fstat(fd, &held) == 0 && ::stat(target.c_str(), &now) == 0 && SameFile(held, now))
                 return FileLock(fd, target);
             ::close(fd);  // replaced meanwhile: lock the new file

@@ -20,7 +20,8 @@ FileNameCheck Accepted(std::string name) { return {std::move(name), {}}; }
 
 bool HasExtension(std::string_view fileName, std::string_view extension) {
     if (fileName.size() < extension.size()) return false;
-    return std::equal(extension.begin(), extension.end(), fileName.end() - static_cast<std::ptrdiff_t>(extension.size()),
+    return std::equal(extension.begin(), extension.end(),
+                      fileName.end() - static_cast<std::ptrdiff_t>(extension.size()),
                       [](char a, char b) { return Lower(a) == Lower(b); });
 }
 

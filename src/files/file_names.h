@@ -6,8 +6,13 @@
 
 namespace duello {
 
-inline constexpr const char* kNameTooLong = "Un nom de fichier ne peut d\xE9" "passer 8 caract\xE8" "res";
-inline constexpr const char* kNameTooShort = "Un nom de fichier doit avoir au moins 4 caract\xE8" "res";
+inline constexpr const char* kNameTooLong =
+    "Un nom de fichier ne peut d\xE9"
+    "passer 8 caract\xE8"
+    "res";
+inline constexpr const char* kNameTooShort =
+    "Un nom de fichier doit avoir au moins 4 caract\xE8"
+    "res";
 inline constexpr const char* kNeedsDefExtension = "Les fichiers doivent avoir une extension .DEF";
 inline constexpr const char* kIncorrectFileName = "Incorrect file name";
 

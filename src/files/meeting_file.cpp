@@ -130,9 +130,10 @@ MeetingFileRead ReadMeetingFromText(std::string content, const std::string& name
     in.Next(line);  // "begining of comment:", not compared
     read.comment = ReadCommentBlock(in);
     if (!read.comment) {
-        read.problems.push_back(
-            {Kind::kEndsInComment, "The file " + Shown(name) + " ends inside its comment; nothing was loaded.",
-             in.LineNumber(), {}});
+        read.problems.push_back({Kind::kEndsInComment,
+                                 "The file " + Shown(name) + " ends inside its comment; nothing was loaded.",
+                                 in.LineNumber(),
+                                 {}});
         return read;
     }
 
@@ -144,17 +145,19 @@ MeetingFileRead ReadMeetingFromText(std::string content, const std::string& name
                                      "The file " + Shown(name) +
                                          " ends inside its five meeting parameters (meeting length, R, S, T, P); "
                                          "nothing was loaded.",
-                                     in.LineNumber(), {}});
+                                     in.LineNumber(),
+                                     {}});
             return read;
         }
         auto value = k == 0 ? NumberWithin(line, 1, kMaxMeetingLength) : NumberWithin(line, -32768, 32767);
         if (!value) {
-            read.problems.push_back({Kind::kBadParameter,
-                                     "The " + std::string(kNames[k]) + " \"" + line + "\" of the file " + Shown(name) +
-                                         (k == 0 ? " must lie between 1 and 1000 moves"
-                                                 : " must lie between -32768 and 32767") +
-                                         "; nothing was loaded.",
-                                     in.LineNumber(), {}});
+            read.problems.push_back(
+                {Kind::kBadParameter,
+                 "The " + std::string(kNames[k]) + " \"" + line + "\" of the file " + Shown(name) +
+                     (k == 0 ? " must lie between 1 and 1000 moves" : " must lie between -32768 and 32767") +
+                     "; nothing was loaded.",
+                 in.LineNumber(),
+                 {}});
             return read;
         }
         values[k] = *value;
@@ -170,10 +173,10 @@ MeetingFileRead ReadMeetingFromText(std::string content, const std::string& name
         in.Next(p.name);
         p.line = in.LineNumber();
         if (!in.Next(p.definitionFile) || !in.Next(population)) {
-            read.problems.push_back({Kind::kEndsInParticipant,
-                                     "The file " + Shown(name) + " ends inside the lines of the participant " +
-                                         p.name + kept,
-                                     p.line, p.name});
+            read.problems.push_back(
+                {Kind::kEndsInParticipant,
+                 "The file " + Shown(name) + " ends inside the lines of the participant " + p.name + kept, p.line,
+                 p.name});
             break;
         }
         const auto value = NumberWithin(population, 0, 32767);
@@ -260,8 +263,8 @@ MeetingRead ReadMeetingParticipants(World& w, Ui& ui, const OpenedMeeting& meeti
 
     const std::string kept = "; the participants before it were loaded.";
     const auto tooMany = [&ui] {
-        ui.Message("The meeting holds more than " + std::to_string(kSelectionCapacity) + " participants: only the first " +
-                   std::to_string(kSelectionCapacity) + " were loaded.");
+        ui.Message("The meeting holds more than " + std::to_string(kSelectionCapacity) +
+                   " participants: only the first " + std::to_string(kSelectionCapacity) + " were loaded.");
         return MeetingRead::kPartial;
     };
     // Each definition file is read once per load, whatever the number of participants naming it.
@@ -284,8 +287,7 @@ MeetingRead ReadMeetingParticipants(World& w, Ui& ui, const OpenedMeeting& meeti
             if (cut && cut->strategy == p.name)
                 ui.Message("The definition file " + Shown(p.definitionFile) + " ends inside the strategy " + p.name +
                            kept);
-            else
-                ui.Message("Strategie " + p.name + " not found!");
+            else ui.Message("Strategie " + p.name + " not found!");
             return MeetingRead::kPartial;
         }
         StrategyRecord r = *block;  // the comment stays shared with the block read
@@ -308,8 +310,9 @@ MeetingLoad LoadMeetingFile(World& w, Ui& ui, const std::string& path, bool ask,
                             const std::vector<std::string>& searchFolders) {
     auto opened = OpenMeetingFile(ui, path, ask);
     if (!opened) return MeetingLoad::kNotLoaded;
-    return ReadMeetingParticipants(w, ui, *opened, searchFolders) == MeetingRead::kComplete ? MeetingLoad::kLoaded
-                                                                                             : MeetingLoad::kPartlyLoaded;
+    return ReadMeetingParticipants(w, ui, *opened, searchFolders) == MeetingRead::kComplete
+               ? MeetingLoad::kLoaded
+               : MeetingLoad::kPartlyLoaded;
 }
 
 }  // namespace duello

@@ -44,7 +44,7 @@ struct MeetingParticipantLines {
     std::string name;
     std::string definitionFile;  ///< as written in the file
     int16_t population = 0;
-    int line = 0;                ///< 1-based line of its name
+    int line = 0;  ///< 1-based line of its name
 };
 
 /// What a meeting file holds; nothing about the tables is decided here.

@@ -23,7 +23,8 @@ std::string DecimalText(double value) {
 std::string WhyNotRepeatable(const StrategyRecord& p, const std::string& path) {
     if (p.SourceFile.empty()) return p.Name + " was never saved in a definition file.";
     if (path.empty()) return "The file " + p.SourceFile + " of " + p.Name + " is not known by its full path.";
-    if (p.Name.find(',') != std::string::npos) return "The name " + p.Name + " holds a comma, which --select cannot take.";
+    if (p.Name.find(',') != std::string::npos)
+        return "The name " + p.Name + " holds a comma, which --select cannot take.";
     const DefinitionFileRead read = ReadDefinitions(path);
     const int i = read.HasComment() ? FindByName(read.strategies, p.Name) : -1;
     if (i < 0) return p.Name + " is no longer in " + path + ".";
@@ -36,8 +37,9 @@ std::string WhyNotRepeatable(const StrategyRecord& p, const std::string& path) {
 }  // namespace
 
 std::string ShellWord(const std::string& word) {
-    const bool plain = !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                                               "0123456789_./:,=+-@%") == std::string::npos;
+    const bool plain = !word.empty() && word.find_first_not_of(
+                                            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                            "0123456789_./:,=+-@%") == std::string::npos;
     if (plain) return word;
     std::string quoted = "'";
     for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -67,7 +69,10 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve) {
         const std::string population = std::to_string(p.Population);
         d.text += "  " + p.Name + std::string(nameWidth - p.Name.size() + 2, ' ') +
                   std::string(population.size() < 6 ? 6 - population.size() : 0, ' ') + population + "  " +
-                  (p.SourceFile.empty() ? std::string("(not saved)") : path.empty() ? p.SourceFile : path) + crlf;
+                  (p.SourceFile.empty() ? std::string("(not saved)")
+                   : path.empty()       ? p.SourceFile
+                                        : path) +
+                  crlf;
         if (!d.whyNot.empty()) continue;
         d.whyNot = WhyNotRepeatable(p, path);
         if (d.whyNot.empty() && !file.empty() && path != file)
@@ -77,11 +82,19 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve) {
         select += Cp1252ToUtf8(p.Name) + ":" + std::to_string(p.Population);
     }
     if (!d.whyNot.empty()) return d;
-    d.arguments = {"duello-cli", "tournament", "--def", Cp1252ToUtf8(file), "--select", select,
-                   "--length", std::to_string(r.meetingLength),
-                   "--matrix", std::to_string(r.payoff.R) + "," + std::to_string(r.payoff.S) + "," +
-                                   std::to_string(r.payoff.T) + "," + std::to_string(r.payoff.P),
-                   "--seed", std::to_string(r.start.seed)};
+    d.arguments = {"duello-cli",
+                   "tournament",
+                   "--def",
+                   Cp1252ToUtf8(file),
+                   "--select",
+                   select,
+                   "--length",
+                   std::to_string(r.meetingLength),
+                   "--matrix",
+                   std::to_string(r.payoff.R) + "," + std::to_string(r.payoff.S) + "," + std::to_string(r.payoff.T) +
+                       "," + std::to_string(r.payoff.P),
+                   "--seed",
+                   std::to_string(r.start.seed)};
     if (r.includeRandomLetter) d.arguments.push_back("--include-random");
     if (r.start.skip > 0) d.arguments.insert(d.arguments.end(), {"--skip", std::to_string(r.start.skip)});
     if (r.start.noise > 0) d.arguments.insert(d.arguments.end(), {"--noise", DecimalText(r.start.noise)});

@@ -1,20 +1,19 @@
 #include "files/text_lines.h"
 
-#include "files/file_lock.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <iterator>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
+
+#include "files/file_lock.h"
 
 namespace duello {
 
@@ -119,9 +118,7 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     return path;
 }
 
-bool EndsWithSeparator(std::string_view path) {
-    return !path.empty() && (path.back() == '/' || path.back() == '\\');
-}
+bool EndsWithSeparator(std::string_view path) { return !path.empty() && (path.back() == '/' || path.back() == '\\'); }
 
 void AppendLine(std::string& content, std::string_view line) {
     content += line;

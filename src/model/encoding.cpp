@@ -103,8 +103,8 @@ std::optional<std::string> Cp1252Refusal(std::string_view utf8, std::string_view
     for (std::size_t i = 0; i < utf8.size();) {
         const Decoded d = DecodeAt(utf8, i);
         if (d.length == 0)
-            return std::string(what) + " is not UTF-8 text: its byte 0x" +
-                   Hex(static_cast<unsigned char>(utf8[i]), 2) + " is not part of a character.";
+            return std::string(what) + " is not UTF-8 text: its byte 0x" + Hex(static_cast<unsigned char>(utf8[i]), 2) +
+                   " is not part of a character.";
         if (d.cp != 0x3F && CodePointToCp1252(d.cp) == '?')
             return std::string(what) + " can't hold the character U+" + Hex(d.cp, 4) +
                    ": DUELLO keeps its texts in Windows-1252, which has no such character.";

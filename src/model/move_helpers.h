@@ -12,7 +12,12 @@ namespace duello {
 /// The five built-in names, in the order the mutant editor offers them.
 inline constexpr const char* kBuiltinNames[5] = {
     // ("m\xE9" "chant") is one name, split after its escape; the parentheses say so to the compiler.
-    "gentille", ("m\xE9" "chant"), "lunatique", "rancuni\xE8re", "tit_for_tat",
+    "gentille",
+    ("m\xE9"
+     "chant"),
+    "lunatique",
+    "rancuni\xE8re",
+    "tit_for_tat",
 };
 
 /// Index of a built-in name: 1 gentille .. 5 tit_for_tat, 0 for any other text (exact comparison).

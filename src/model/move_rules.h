@@ -119,8 +119,7 @@ template <int F>
                                                const Recent& r, MoveFault& fault) {
     const int family = F == 0 ? s.family : F;
     switch (family) {
-        case kPeriodic:
-            return s.cycle[static_cast<std::size_t>(n)];
+        case kPeriodic: return s.cycle[static_cast<std::size_t>(n)];
         case kReactive11: {
             if (n == 1) return s.letterAt[1];
             const int a = Code(r.own1), b = Code(r.opp1);
@@ -169,7 +168,9 @@ template <int F>
             if (cell[kPhase] == phase::kCalm && his == 'C') return 'C';
             if (cell[kPhase] == phase::kCalm && his == 'D') {
                 cell[kPhase] = phase::kPunishing;
-                cell[kMovesLeft] = ctx.lastPunishment >= 1000 ? 1000 : s.gradual.multiplier * std::pow(cell[kDefections], s.gradual.exponent) - 1;
+                cell[kMovesLeft] = ctx.lastPunishment >= 1000
+                                       ? 1000
+                                       : s.gradual.multiplier * std::pow(cell[kDefections], s.gradual.exponent) - 1;
                 ctx.lastPunishment = cell[kMovesLeft];
                 if (cell[kMovesLeft] == 0) {
                     cell[kPhase] = phase::kCalming;
@@ -206,7 +207,8 @@ template <int F>
                 FailPair(fault, r.opp1, r.own1);
                 return 0;
             }
-            return s.letterAt[(cell[state_cell::kHisCooperations] < cell[state_cell::kHisDefections] ? 2 : 6) + 2 * a + b];
+            return s
+                .letterAt[(cell[state_cell::kHisCooperations] < cell[state_cell::kHisDefections] ? 2 : 6) + 2 * a + b];
         }
         case kReactive12: {
             if (n <= 2) return s.letterAt[n];
@@ -272,8 +274,7 @@ template <int F>
             else if (k <= s.durations[0] + s.durations[1] + s.durations[2]) which = 2;
             return Named(s.phaseStrategy[which], n, r, ctx);
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -291,8 +292,8 @@ template <int F>
 }
 
 template <int F>
-[[gnu::always_inline]] inline char Move(const CompiledStrategy& s, Context& ctx, double* cell, int n,
-                                        const Recent& r, MoveFault& fault) {
+[[gnu::always_inline]] inline char Move(const CompiledStrategy& s, Context& ctx, double* cell, int n, const Recent& r,
+                                        MoveFault& fault) {
     return Resolve(Provisional<F>(s, ctx, cell, n, r, fault), ctx.rng);
 }
 

@@ -1,9 +1,9 @@
 #include "model/next_move.h"
 
-#include "model/text_number.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "model/text_number.h"
 
 namespace duello {
 
@@ -81,8 +81,7 @@ CompiledStrategy Compile(const StrategyRecord& strategy) {
             else if (last >= 2) s.repeatFrom = static_cast<int>(std::floor(last)) + 1;
             break;
         }
-        default:
-            break;
+        default: break;
     }
     if (s.usesRandom) s.repeatFrom = 0;
     return s;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kColourAxes = 0;         // colour 1: axes and default text
 constexpr int kColourCooperation = 3;  // colour 4: the cooperation curve
-constexpr int kCurveCount = 10;           // only the first ten participants get a curve
+constexpr int kCurveCount = 10;        // only the first ten participants get a curve
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -19,8 +19,7 @@ int Round(double v) { return static_cast<int>(std::lround(v)); }
 struct Frame {
     int W, H, G;
 
-    Frame(const Canvas& sized, int generations)
-        : W(sized.Width()), H(sized.Height()), G(std::max(1, generations)) {}
+    Frame(const Canvas& sized, int generations) : W(sized.Width()), H(sized.Height()), G(std::max(1, generations)) {}
 
     double Span() const { return (W - 1245.0) / G; }
     int X(int g) const { return Round(650 + g * Span()); }
@@ -143,7 +142,7 @@ ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
         Canvas& cooperation = charts.cooperation;
         if (g > 1)
             cooperation.CurveLine(f.X(g - 1), f.YPercent(r.CooperationRate[g - 1]), f.X(g),
-                             f.YPercent(r.CooperationRate[g]), Curve(w, kColourCooperation));
+                                  f.YPercent(r.CooperationRate[g]), Curve(w, kColourCooperation));
         if (g > 1) cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[g - 1]), kWhite);
         cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[g]), kBlack);
 
@@ -151,7 +150,7 @@ ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
             const int16_t before = r.PopulationHistory[i][g - 1];
             if (before == 0) continue;
             charts.population.CurveLine(f.X(g - 1), f.YPopulation(before, peak), f.X(g),
-                                   f.YPopulation(r.PopulationHistory[i][g], peak), Curve(w, i));
+                                        f.YPopulation(r.PopulationHistory[i][g], peak), Curve(w, i));
         }
         r.CurrentGeneration = static_cast<int16_t>(g + 1);
     }

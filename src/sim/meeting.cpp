@@ -10,7 +10,7 @@ namespace duello {
 namespace {
 
 using Loop = bool (*)(World&, const CompiledStrategy&, const CompiledStrategy&, int, MoveFault&, MeetingTally&,
-                     NoiseChanges*);
+                      NoiseChanges*);
 
 // The moves of a meeting are counted by the pair of move codes (C 0, D 1, other 2) they form,
 // in six 10-bit fields of one word: CC, CD, DC, DD, C against another letter, another letter
@@ -21,9 +21,15 @@ static_assert(kMaxMeetingLength < 1024);
 inline constexpr int kFieldBits = 10;
 inline constexpr uint64_t kFieldMask = (uint64_t{1} << kFieldBits) - 1;
 inline constexpr uint64_t kPairCount[9] = {
-    uint64_t{1} << (0 * kFieldBits), uint64_t{1} << (1 * kFieldBits), uint64_t{1} << (4 * kFieldBits),
-    uint64_t{1} << (2 * kFieldBits), uint64_t{1} << (3 * kFieldBits), 0,
-    uint64_t{1} << (5 * kFieldBits), 0,                               0,
+    uint64_t{1} << (0 * kFieldBits),
+    uint64_t{1} << (1 * kFieldBits),
+    uint64_t{1} << (4 * kFieldBits),
+    uint64_t{1} << (2 * kFieldBits),
+    uint64_t{1} << (3 * kFieldBits),
+    0,
+    uint64_t{1} << (5 * kFieldBits),
+    0,
+    0,
 };
 
 [[gnu::always_inline]] inline uint64_t PairCount(char m1, char m2) {
@@ -62,8 +68,8 @@ struct MeetingState {
 // Brent's algorithm finds one: a sample is kept, the next samples are compared with it, and a new
 // one is kept each time the number of samples since the kept one reaches a power of two.
 struct RepeatFinder {
-    int next = 0;    // move after which the next sample is taken; 0 when no sample is to be taken
-    int step = 1;    // moves between two samples
+    int next = 0;  // move after which the next sample is taken; 0 when no sample is to be taken
+    int step = 1;  // moves between two samples
     MeetingState kept{};
     int keptAt = 0;  // move after which kept was sampled
     int power = 1, since = 0;
@@ -207,8 +213,8 @@ int LoopIndex(int16_t family) { return KnownFamily(family) ? family : 0; }
 
 void SeedNoiseStream(World& w) { w.NoiseStream.seed(w.Rng.NextWord()); }
 
-bool PlayCompiled(World& w, const CompiledStrategy& first, const CompiledStrategy& second, int length,
-                  MoveFault& fault, bool resetRows, MeetingTally* tally, NoiseChanges* changes) {
+bool PlayCompiled(World& w, const CompiledStrategy& first, const CompiledStrategy& second, int length, MoveFault& fault,
+                  bool resetRows, MeetingTally* tally, NoiseChanges* changes) {
     length = PlayedRows(length);
     if (resetRows && length > 0) std::fill(&w.History.At(1, 1), &w.History.At(length, 2) + 1, 'X');
     const auto index = static_cast<std::size_t>(LoopIndex(first.family) * kFamilyCodeCount + LoopIndex(second.family));

@@ -44,9 +44,8 @@ void SeedNoiseStream(World& w);
 /// move history error stopped the meeting; fault then holds its message.
 /// While Noise > 0 each move is played as the noise rule says (two draws of NoiseStream per move,
 /// the executed moves recorded and scored) and changes, when given, receives the changed moves.
-bool PlayCompiled(World& w, const CompiledStrategy& first, const CompiledStrategy& second, int length,
-                  MoveFault& fault, bool resetRows = true, MeetingTally* tally = nullptr,
-                  NoiseChanges* changes = nullptr);
+bool PlayCompiled(World& w, const CompiledStrategy& first, const CompiledStrategy& second, int length, MoveFault& fault,
+                  bool resetRows = true, MeetingTally* tally = nullptr, NoiseChanges* changes = nullptr);
 
 /// Plays one meeting of MeetingLength moves, first as player 1. An unknown family shows
 /// "erreur:" + code once; a move history error shows its message. False when the meeting stopped.

@@ -1,7 +1,7 @@
 #include "sim/noise_setting.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
 #include "sim/meeting.h"
 
@@ -10,8 +10,9 @@ namespace duello {
 std::string NoisePercentText(double noise) {
     // std::to_chars: the same text whatever the locale the toolkit set.
     char text[400];
-    std::string s(text, std::to_chars(text, text + sizeof text, std::round(noise * 10000.0) / 100.0,
-                                      std::chars_format::fixed, 2).ptr);
+    std::string s(
+        text,
+        std::to_chars(text, text + sizeof text, std::round(noise * 10000.0) / 100.0, std::chars_format::fixed, 2).ptr);
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s;
@@ -32,7 +33,8 @@ bool StoreNoise(World& w, Ui& ui, const std::string& percentText) {
     const bool shaped = !(whole.empty() && decimals.empty()) && digitsOnly(whole) && digitsOnly(decimals) &&
                         decimals.size() <= 2 && whole.size() <= 3;
     // Hundredths of a percent, exactly: 2.5 % is 250.
-    const long hundredths = shaped ? std::stol("0" + whole) * 100 + std::stol("0" + (decimals + "00").substr(0, 2)) : -1;
+    const long hundredths =
+        shaped ? std::stol("0" + whole) * 100 + std::stol("0" + (decimals + "00").substr(0, 2)) : -1;
     if (hundredths < 0 || hundredths > 10000) {
         ui.Message(kNoiseRefusal);
         return false;

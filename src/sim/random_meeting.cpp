@@ -87,9 +87,10 @@ bool ComposeRandomMeeting(World& w, Ui& ui) {
     // Draws that could never succeed are refused before any draw.
     const int m = (nTable > s.MaxStrategies || s.RandomStrategies) ? s.MaxStrategies : nTable;
     if (m < s.MinStrategies || m < 1) {
-        ui.Message("A random meeting needs at least " + std::to_string(s.MinStrategies) + " strategies, but only " +
-                   std::to_string(std::max(m, 0)) + " can be drawn: " +
-                   (s.RandomStrategies ? "raise the maximum of strategies." : "define more strategies or lower the minimum."));
+        ui.Message(
+            "A random meeting needs at least " + std::to_string(s.MinStrategies) + " strategies, but only " +
+            std::to_string(std::max(m, 0)) + " can be drawn: " +
+            (s.RandomStrategies ? "raise the maximum of strategies." : "define more strategies or lower the minimum."));
         return false;
     }
     int distinct = m;
@@ -108,10 +109,12 @@ bool ComposeRandomMeeting(World& w, Ui& ui) {
         // The redraws give 50 × k for k = 0 .. ceil(max / 50) - 1; one of them must lie within the bounds.
         const int kMax = static_cast<int>(std::ceil(s.MaxPopulation / 50.0)) - 1;
         bool reachable = false;
-        for (int k = 0; k <= kMax && !reachable; ++k) reachable = 50 * k >= s.MinPopulation && 50 * k <= s.MaxPopulation;
+        for (int k = 0; k <= kMax && !reachable; ++k)
+            reachable = 50 * k >= s.MinPopulation && 50 * k <= s.MaxPopulation;
         if (!reachable) {
-            ui.Message("Random populations are multiples of 50, and none lies between " + std::to_string(s.MinPopulation) +
-                       " and " + std::to_string(s.MaxPopulation) + ": change the population bounds.");
+            ui.Message("Random populations are multiples of 50, and none lies between " +
+                       std::to_string(s.MinPopulation) + " and " + std::to_string(s.MaxPopulation) +
+                       ": change the population bounds.");
             return false;
         }
     }

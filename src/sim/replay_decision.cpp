@@ -19,8 +19,7 @@ ReplayDecision DecideReplay(const World& w, ReplayCommand command, bool animatin
             if (!animating && w.ResultsValid) return {Action::kStep, {}, true};
             if (!w.ResultsValid) return {Action::kCompute, {}, true};
             return {Action::kNothing, {}, true};
-        case ReplayCommand::kClear:
-            return {Action::kRewind, {}, false};
+        case ReplayCommand::kClear: return {Action::kRewind, {}, false};
         case ReplayCommand::kTick:
             if (w.ResultsValid && r.CurrentGeneration <= w.GenerationLimit && animating && r.PopulationStable == 0)
                 return {Action::kAdvance, {}, false};

@@ -153,7 +153,8 @@ std::string Evolve(World& w) {
                 r.PopulationStable = 0;
                 r.RunStats.Population[i] = next;
             }
-            if (r.RunStats.Population[i] > r.PeakPopulation) r.PeakPopulation = static_cast<int16_t>(r.RunStats.Population[i]);
+            if (r.RunStats.Population[i] > r.PeakPopulation)
+                r.PeakPopulation = static_cast<int16_t>(r.RunStats.Population[i]);
         }
         r.CurrentGeneration = static_cast<int16_t>(g + 1);
     }
@@ -221,7 +222,8 @@ std::string RankingText(World& w) {
     for (int best : MarkRankingOrder(w)) {
         const std::string& name = w.Run.names[static_cast<std::size_t>(best)];
         const std::size_t pad = name.size() < 13 ? 13 - name.size() : 0;
-        text += name.substr(0, 15) + ": " + std::string(pad, ' ') + '\t' + PlainNumber(w.Run.RunStats.TournamentTotal[best]) + '\r';
+        text += name.substr(0, 15) + ": " + std::string(pad, ' ') + '\t' +
+                PlainNumber(w.Run.RunStats.TournamentTotal[best]) + '\r';
     }
     return text;
 }

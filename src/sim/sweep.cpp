@@ -67,8 +67,9 @@ bool RunSweepRun(const SweepPlan& plan, int64_t index, World& w, SweepRecord& re
         return false;
     };
     const RunStart start{GeneratorSeed(seed), 0, noise};
-    const bool ran = plan.source == SweepSource::kRandomMeeting ? static_cast<bool>(RandomMeetingFromStart(w, ui, start))
-                                                                 : static_cast<bool>(RunFromStart(w, ui, start));
+    const bool ran = plan.source == SweepSource::kRandomMeeting
+                         ? static_cast<bool>(RandomMeetingFromStart(w, ui, start))
+                         : static_cast<bool>(RunFromStart(w, ui, start));
     if (!ran) return refused();
 
     const RunResults& r = w.Run;

@@ -48,19 +48,19 @@ std::string SweepPlanRefusal(const SweepPlan& plan);
 
 /// What one run gives. Participants in selection order.
 struct SweepRecord {
-    int64_t index = 0;   ///< position in record order
-    int level = 0;       ///< 0-based index into the plan's noise levels
-    double noise = 0;    ///< that noise level
-    uint32_t seed = 0;   ///< the generator's 32-bit seed
+    int64_t index = 0;  ///< position in record order
+    int level = 0;      ///< 0-based index into the plan's noise levels
+    double noise = 0;   ///< that noise level
+    uint32_t seed = 0;  ///< the generator's 32-bit seed
     std::vector<std::string> names;
     std::vector<int> initialPopulations;
     std::vector<int> finalPopulations;  ///< populations of the last computed generation
     int generationCount = 0;
-    float finalCooperationRate = 0;     ///< percent: the cooperation rate of the last generation
-    std::vector<long long> totals;      ///< tournament totals
+    float finalCooperationRate = 0;  ///< percent: the cooperation rate of the last generation
+    std::vector<long long> totals;   ///< tournament totals
     bool hasWinner = false;
-    std::string winner;                 ///< the name with the strictly largest final population
-    std::vector<std::string> tied;      ///< names sharing the largest final population when there is no winner
+    std::string winner;             ///< the name with the strictly largest final population
+    std::vector<std::string> tied;  ///< names sharing the largest final population when there is no winner
 };
 
 /// Final population per distinct name (participants of the same name added), in order of first

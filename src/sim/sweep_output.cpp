@@ -110,9 +110,10 @@ std::string SummaryText(const SweepSummary& summary) {
                "Mean share  SD share\n";
         for (const auto& s : level.strategies) {
             const Interval wilson = s.Wilson();
-            out += PadRight(s.name, nameWidth) + PadLeft(std::to_string(s.runs), 8) + PadLeft(std::to_string(s.wins), 8) +
-                   PadLeft(std::to_string(s.ties), 8) + PadLeft(Fixed(s.WinFrequency(), 4), 11) + "  " +
-                   Fixed(wilson.low, 4) + " - " + Fixed(wilson.high, 4) + PadLeft(Fixed(s.MeanFinalShare(), 4), 12) +
+            out += PadRight(s.name, nameWidth) + PadLeft(std::to_string(s.runs), 8) +
+                   PadLeft(std::to_string(s.wins), 8) + PadLeft(std::to_string(s.ties), 8) +
+                   PadLeft(Fixed(s.WinFrequency(), 4), 11) + "  " + Fixed(wilson.low, 4) + " - " +
+                   Fixed(wilson.high, 4) + PadLeft(Fixed(s.MeanFinalShare(), 4), 12) +
                    PadLeft(Fixed(s.SdFinalShare(), 4), 10) + '\n';
         }
     }

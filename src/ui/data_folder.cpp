@@ -8,10 +8,13 @@ namespace duello::ui {
 
 namespace {
 
-bool HoldsDefaults(const QString& folder) { return QFileInfo::exists(QDir(folder).filePath(QStringLiteral("default.def"))); }
+bool HoldsDefaults(const QString& folder) {
+    return QFileInfo::exists(QDir(folder).filePath(QStringLiteral("default.def")));
+}
 
 QString InstalledFolder() {
-    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(DUELLO_RELATIVE_DATADIR)));
+    return QDir::cleanPath(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(DUELLO_RELATIVE_DATADIR)));
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ inline int Twips(int pixels) { return pixels * kTwipsPerPixel; }
 /// A rectangle given as Left, Top, Width, Height in twips.
 inline QRect TwipsRect(int left, int top, int width, int height) { return {Px(left), Px(top), Px(width), Px(height)}; }
 
-inline void Place(QWidget* w, int left, int top, int width, int height) { w->setGeometry(TwipsRect(left, top, width, height)); }
+inline void Place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(TwipsRect(left, top, width, height));
+}
 
 /// "Times New Roman" bold at the given point size (fontconfig maps it to Liberation Serif).
 inline QFont TimesBold(double points) {

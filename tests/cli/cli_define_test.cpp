@@ -1,15 +1,13 @@
 // duello-cli define in-process: the editor's checks and questions, the file written back, exit codes.
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "files/definition_file.h"
 #include "support/cli_runner.h"
@@ -43,11 +41,13 @@ protected:
         return RunCli(args);
     }
 
-    static std::string Strategy(const std::string& name, int family, const std::string& def, const std::string& comment = "") {
+    static std::string Strategy(const std::string& name, int family, const std::string& def,
+                                const std::string& comment = "") {
         return name + "\r\n " + std::to_string(family) + " \r\n" + def + "\r\nbegining of comment:\r\n" + comment +
                "\r\nend of comment\r\n";
     }
-    static constexpr const char* kHead = "definition file type\r\nbegining of comment:\r\nmy file\r\nend of comment\r\n";
+    static constexpr const char* kHead =
+        "definition file type\r\nbegining of comment:\r\nmy file\r\nend of comment\r\n";
 
     fs::path dir;
     std::string file;
@@ -58,20 +58,24 @@ TEST_F(CliDefine, NewFileGetsTheStrategyUnderItsDefaultName) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "str11_CDDCR\t2\tCDDCR\n");
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(Read(), "definition file type\r\nbegining of comment:\r\n\r\nend of comment\r\n" + Strategy("str11_CDDCR", 2, "CDDCR"));
+    EXPECT_EQ(Read(), "definition file type\r\nbegining of comment:\r\n\r\nend of comment\r\n" +
+                          Strategy("str11_CDDCR", 2, "CDDCR"));
 }
 
 TEST_F(CliDefine, AppendsKeepingTheFileCommentAndItsStrategies) {
     Write(std::string(kHead) + Strategy("tft", 2, "CCDCD", "copies"));
-    auto r = Define({"--family", "5", "--box", "C", "--box", "1", "--box", "2", "--name", "grad", "--comment", "two\nlines"});
+    auto r = Define(
+        {"--family", "5", "--box", "C", "--box", "1", "--box", "2", "--name", "grad", "--comment", "two\nlines"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "grad\t5\tC1_2_1\n");  // the exponent box keeps its start value 1
-    EXPECT_EQ(Read(), std::string(kHead) + Strategy("tft", 2, "CCDCD", "copies") + Strategy("grad", 5, "C1_2_1", "two\r\nlines"));
+    EXPECT_EQ(Read(), std::string(kHead) + Strategy("tft", 2, "CCDCD", "copies") +
+                          Strategy("grad", 5, "C1_2_1", "two\r\nlines"));
 }
 
 TEST_F(CliDefine, MultiLineCommentsOfTheFileStayByteForByte) {
-    const std::string before = "definition file type\r\nbegining of comment:\r\nmy file\r\n\r\nthird line\r\nend of comment\r\n" +
-                               Strategy("tft", 2, "CCDCD", "copies\r\nthe other\r\n") + Strategy("all d", 1, "D", "\r\n");
+    const std::string before =
+        "definition file type\r\nbegining of comment:\r\nmy file\r\n\r\nthird line\r\nend of comment\r\n" +
+        Strategy("tft", 2, "CCDCD", "copies\r\nthe other\r\n") + Strategy("all d", 1, "D", "\r\n");
     Write(before);
     auto r = Define({"--family", "1", "--box", "CD", "--name", "alt", "--comment", "a\nb"});
     EXPECT_EQ(r.code, 0) << r.err;
@@ -92,8 +96,9 @@ TEST_F(CliDefine, FourProcessesDefiningInOneFileAtOnceAllKeepTheirStrategy) {
                 ::close(start[1]);
                 char go;
                 (void)!::read(start[0], &go, 1);  // all four start when the pipe closes
-                const auto r = Define({"--family", "1", "--box", std::string(static_cast<std::size_t>(i + 1), 'D') + "C",
-                                       "--name", "p" + std::to_string(i)});
+                const auto r =
+                    Define({"--family", "1", "--box", std::string(static_cast<std::size_t>(i + 1), 'D') + "C", "--name",
+                            "p" + std::to_string(i)});
                 if (r.code != 0) std::fprintf(stderr, "define %d: %s", i, r.err.c_str());
                 ::_exit(r.code);
             }
@@ -132,7 +137,9 @@ TEST_F(CliDefine, MutantBoxesAndAccentedNames) {
                      "--box", "0", "--box", "méchant"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "mutant_gentil\t10\tgentille#3##0##0#méchant##\n");
-    EXPECT_NE(Read().find("gentille#3##0##0#m\xE9" "chant##\r\n"), std::string::npos);
+    EXPECT_NE(Read().find("gentille#3##0##0#m\xE9"
+                          "chant##\r\n"),
+              std::string::npos);
 }
 
 TEST_F(CliDefine, FailedChecksPrintEachMessageAndWriteNothing) {
@@ -141,7 +148,8 @@ TEST_F(CliDefine, FailedChecksPrintEachMessageAndWriteNothing) {
     auto r = Define({"--family", "8", "--box", "C"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Each case must be define by only one character\nEach case must be define by only one character\n");
+    EXPECT_EQ(r.err,
+              "Each case must be define by only one character\nEach case must be define by only one character\n");
     EXPECT_EQ(Read(), before);
 }
 
@@ -167,7 +175,8 @@ TEST_F(CliDefine, QuestionsAreAnsweredInOrder) {
         EXPECT_EQ(r.out, row.out);
         const std::string a1 = row.answers.empty() ? "yes" : row.answers[0];
         const std::string a2 = row.answers.empty() ? "yes" : row.answers[1];
-        EXPECT_EQ(r.err, "Do you want to overwrite the strategy A " + a1 + "\nDo you want to overwrite the strategy B " + a2 + "\n");
+        EXPECT_EQ(r.err, "Do you want to overwrite the strategy A " + a1 +
+                             "\nDo you want to overwrite the strategy B " + a2 + "\n");
         EXPECT_EQ(Read(), std::string(kHead) + row.table);
     }
 }
@@ -175,7 +184,7 @@ TEST_F(CliDefine, QuestionsAreAnsweredInOrder) {
 TEST_F(CliDefine, FilesThatDoNotReadCleanlyAreLeftAlone) {
     const std::string contents[] = {
         "not a definition file\r\n",
-        std::string(kHead) + "cut\r\n 1 \r\nC\r\n",                                      // ends inside a strategy
+        std::string(kHead) + "cut\r\n 1 \r\nC\r\n",  // ends inside a strategy
         "definition file type\r\nbegining of comment:\r\nend of comment\r\n" + Strategy("a", 1, "C"),  // empty comment
     };
     for (const auto& content : contents) {
@@ -218,7 +227,8 @@ TEST_F(CliDefine, UsageAndRefusals) {
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(fs::exists(file));
     }
-    auto unwritable = RunCli({"define", "--def", (dir / "no" / "such" / "x.def").string(), "--family", "1", "--box", "C"});
+    auto unwritable =
+        RunCli({"define", "--def", (dir / "no" / "such" / "x.def").string(), "--family", "1", "--box", "C"});
     EXPECT_EQ(unwritable.code, 1);
     EXPECT_NE(unwritable.err.find("x.def"), std::string::npos);
 }

@@ -1,17 +1,16 @@
 // duello-cli: --noise, --seed as a 32-bit seed, --skip, the clock seed reported, --version, the
 // default definition file and the keys that repeat a run in JSON.
-#include <gtest/gtest.h>
-
 #include <charconv>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <regex>
 
 #include "cli/run_output.h"
 #include "sim/run_simulation.h"
+#include "support/cli_runner.h"
 #include "support/fixtures.h"
 #include "support/temp_folder.h"
-#include "support/cli_runner.h"
 
 namespace duello {
 namespace {
@@ -28,15 +27,15 @@ test::CliResult Confront(std::vector<std::string> more) {
 
 TEST(CliNoise, AMoveChangedByNoiseIsPrintedInLowerCase) {
     // At noise 1 every move is changed: tit for tat copies the executed d of the other.
-    auto r = Confront({"--first", "tit for tat", "--second", "always cooperate", "--length", "6", "--noise", "1",
-                       "--seed", "1"});
+    auto r = Confront(
+        {"--first", "tit for tat", "--second", "always cooperate", "--length", "6", "--noise", "1", "--seed", "1"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "dccccc\ndddddd\nTOTAL 1 26\n");
 }
 
 TEST(CliNoise, NoiseZeroChangesNothing) {
-    const std::vector<std::string> args = {"--first", "random", "--second", "tit for tat", "--length", "300",
-                                           "--seed", "9"};
+    const std::vector<std::string> args = {"--first",  "random", "--second", "tit for tat",
+                                           "--length", "300",    "--seed",   "9"};
     auto plain = Confront(args);
     auto args0 = args;
     args0.insert(args0.end(), {"--noise", "0"});
@@ -47,8 +46,8 @@ TEST(CliNoise, NoiseZeroChangesNothing) {
 }
 
 TEST(CliNoise, SomeMovesChangeAtFivePercent) {
-    auto r = Confront({"--first", "tit for tat", "--second", "tit for tat", "--length", "1000", "--noise", "0.05",
-                       "--seed", "3"});
+    auto r = Confront(
+        {"--first", "tit for tat", "--second", "tit for tat", "--length", "1000", "--noise", "0.05", "--seed", "3"});
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string first = r.out.substr(0, 1000);
     const auto changed = std::count_if(first.begin(), first.end(), [](char c) { return c == 'c' || c == 'd'; });
@@ -72,13 +71,15 @@ TEST_P(CliStartUsage, IsAUsageError) {
 INSTANTIATE_TEST_SUITE_P(
     Options, CliStartUsage,
     testing::Values(
-        UsageCase{"NoiseAboveOne", {"confront", "--def", kDefault, "--first", "random", "--second", "random", "--noise", "1.5"}},
+        UsageCase{"NoiseAboveOne",
+                  {"confront", "--def", kDefault, "--first", "random", "--second", "random", "--noise", "1.5"}},
         UsageCase{"NoiseNegative", {"tournament", "--def", kDefault, "--noise", "-0.1"}},
         UsageCase{"NoiseWithExponent", {"random-meeting", "--def", kDefault, "--noise", "5e-2"}},
         UsageCase{"NoiseNotANumber", {"run", "x.met", "--noise", "nan"}},
         UsageCase{"NoiseInfinite", {"run", "x.met", "--noise", "inf"}},
         UsageCase{"NoiseJustAPoint", {"run", "x.met", "--noise", "."}},
-        UsageCase{"SkipNegative", {"confront", "--def", kDefault, "--first", "random", "--second", "random", "--skip", "-1"}},
+        UsageCase{"SkipNegative",
+                  {"confront", "--def", kDefault, "--first", "random", "--second", "random", "--skip", "-1"}},
         UsageCase{"SkipInHex", {"tournament", "--def", kDefault, "--skip", "0x10"}},
         UsageCase{"SeedAbove32Bits", {"random-meeting", "--def", kDefault, "--seed", "4294967296"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -111,7 +112,8 @@ TEST(CliSeed, AClockSeedIsReportedAndRepeatsTheRun) {
     const auto first = Confront({"--first", "random", "--second", "random", "--length", "200"});
     ASSERT_EQ(first.code, 0) << first.err;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(first.err, m, std::regex("^Seed from the clock: ([0-9]+) \\(--seed \\1 repeats this run\\)\n$")))
+    ASSERT_TRUE(std::regex_search(first.err, m,
+                                  std::regex("^Seed from the clock: ([0-9]+) \\(--seed \\1 repeats this run\\)\n$")))
         << first.err;
     const auto again = Confront({"--first", "random", "--second", "random", "--length", "200", "--seed", m[1].str()});
     EXPECT_EQ(again.out, first.out);
@@ -125,16 +127,18 @@ TEST(CliSeed, NoReportWhenNothingWasDrawn) {
 }
 
 TEST(CliJson, SeedSkipAndNoiseComeLastAndRepeatTheRun) {
-    const std::vector<std::string> args = {"tournament", "--def", kDefault, "--select",
-                                           "random:50,tit for tat:60,always defect,gradual", "--length", "80",
-                                           "--seed", "-5", "--skip", "7", "--noise", "0.05", "--format", "json"};
+    const std::vector<std::string> args = {
+        "tournament", "--def",   kDefault, "--select", "random:50,tit for tat:60,always defect,gradual",
+        "--length",   "80",      "--seed", "-5",       "--skip",
+        "7",          "--noise", "0.05",   "--format", "json"};
     const auto r = RunCli(args);
     ASSERT_EQ(r.code, 0) << r.err;
     const auto j = nlohmann::ordered_json::parse(r.out);
     std::vector<std::string> keys;
     for (const auto& item : j.items()) keys.push_back(item.key());
     ASSERT_GE(keys.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(keys.end() - 3, keys.end()), (std::vector<std::string>{"seed", "skip", "noise"}));
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 3, keys.end()),
+              (std::vector<std::string>{"seed", "skip", "noise"}));
     EXPECT_EQ(keys[keys.size() - 4], "rankingText");
     EXPECT_EQ(j["seed"].get<uint64_t>(), 4294967291u);
     EXPECT_EQ(j["skip"].get<uint64_t>(), 7u);
@@ -191,8 +195,8 @@ TEST(CliJson, CooperationRatesInTheirShortestSingleFloatForm) {
     std::getline(lines, line);
     for (int g = 1; g < w.Run.GenerationCount; ++g) {
         std::getline(lines, line);
-        const std::string expected = "    " + cli::ShortestFloatText(w.Run.CooperationRate[g]) +
-                                     (g + 1 < w.Run.GenerationCount ? "," : "");
+        const std::string expected =
+            "    " + cli::ShortestFloatText(w.Run.CooperationRate[g]) + (g + 1 < w.Run.GenerationCount ? "," : "");
         ASSERT_EQ(line, expected) << "generation " << g;
     }
     std::getline(lines, line);

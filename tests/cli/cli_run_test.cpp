@@ -1,6 +1,5 @@
 // duello-cli run: the example meetings run and show what their comments say; refusals and usage.
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -61,19 +60,21 @@ TEST(CliRun, TextOutputAndRepeatableSeeds) {
 
 TEST(CliRun, RefusesWhatItCannotLoadWhole) {
     test::TempFolder dir;
-    const std::string head = "meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\n100\r\n3\r\n0\r\n5\r\n1\r\n";
+    const std::string head =
+        "meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\n100\r\n3\r\n0\r\n5\r\n1\r\n";
     const std::string def = kData + "/default.def";
     struct Case {
         const char* label;
         std::string content;
         std::string err;
     };
-    for (const Case& c : {Case{"missing_participant", head + "tit for tat\r\n" + def + "\r\n 100 \r\nnobody\r\n" + def + "\r\n 1 \r\n",
-                               "Strategie nobody not found!\n"},
-                          Case{"no_comment", "meeting file type\r\nbegining of comment:\r\nend of comment\r\n",
-                               "Nothing was loaded from " + dir.File("no_comment.met") + ": its comment is empty.\n"},
-                          Case{"one_participant", head + "tit for tat\r\n" + def + "\r\n 100 \r\n",
-                               "Please select more than two strategies\n"}}) {
+    for (const Case& c :
+         {Case{"missing_participant", head + "tit for tat\r\n" + def + "\r\n 100 \r\nnobody\r\n" + def + "\r\n 1 \r\n",
+               "Strategie nobody not found!\n"},
+          Case{"no_comment", "meeting file type\r\nbegining of comment:\r\nend of comment\r\n",
+               "Nothing was loaded from " + dir.File("no_comment.met") + ": its comment is empty.\n"},
+          Case{"one_participant", head + "tit for tat\r\n" + def + "\r\n 100 \r\n",
+               "Please select more than two strategies\n"}}) {
         SCOPED_TRACE(c.label);
         const auto r = RunCli({"run", dir.Write(std::string(c.label) + ".met", c.content)});
         EXPECT_EQ(r.code, 1);

@@ -1,8 +1,7 @@
 // duello-cli sweep in-process: the runs against `tournament` run one seed at a time, thread counts,
 // the output formats, the records file and the refusals.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -119,8 +118,8 @@ TEST(CliSweep, SameBytesWhateverTheThreads) {
             std::string first, firstRecords;
             for (const char* jobs : {"1", "2", "7"}) {
                 const std::string records = folder.File(std::string("runs") + jobs + extension);
-                auto r = RunCli({"sweep", "--def", kDefault, "--select", kSelect, "--length", "40", "--seeds",
-                                 "1..30", "--noise", "0,0", "--jobs", jobs, "--records", records, "--format", format});
+                auto r = RunCli({"sweep", "--def", kDefault, "--select", kSelect, "--length", "40", "--seeds", "1..30",
+                                 "--noise", "0,0", "--jobs", jobs, "--records", records, "--format", format});
                 ASSERT_EQ(r.code, 0) << r.err;
                 EXPECT_EQ(r.err, "");
                 if (first.empty()) {
@@ -152,8 +151,8 @@ TEST(CliSweep, FormatsOfSummaryAndRecords) {
               "winner,tied\r\n"
               "0,1,always cooperate;always defect,100;100,0;200,7,0,300;600,always defect,\r\n"
               "0,2,always cooperate;always defect,100;100,0;200,7,0,300;600,always defect,\r\n");
-    auto text = RunCli({"sweep", "--def", kDefault, "--select", "always cooperate,always defect", "--seeds", "1..2",
-                        "--noise", "0"});
+    auto text = RunCli(
+        {"sweep", "--def", kDefault, "--select", "always cooperate,always defect", "--seeds", "1..2", "--noise", "0"});
     EXPECT_EQ(text.out,
               "Noise 0: 2 runs, mean final cooperation rate 0.00 %\n"
               "Strategy            Runs    Wins    Ties  Win freq.  Wilson 95 %      Mean share  SD share\n"
@@ -205,19 +204,42 @@ TEST(CliSweep, RefusalsAndUsage) {
         {"negative noise", {"--def", kDefault, "--seeds", "1..2", "--noise", "-0.1"}, 2, nullptr},
         {"noise with exponent", {"--def", kDefault, "--seeds", "1..2", "--noise", "1e-2"}, 2, nullptr},
         {"empty noise level", {"--def", kDefault, "--seeds", "1..2", "--noise", "0,,0.1"}, 2, nullptr},
-        {"records extension", {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--records", folder.File("r.txt")}, 2, nullptr},
+        {"records extension",
+         {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--records", folder.File("r.txt")},
+         2,
+         nullptr},
         {"two sources", {"--def", kDefault, "--meeting", "x.met", "--seeds", "1..2", "--noise", "0"}, 2, nullptr},
-        {"meeting and random meeting", {"--meeting", "x.met", "--random-meeting", "--seeds", "1..2", "--noise", "0"}, 2, nullptr},
+        {"meeting and random meeting",
+         {"--meeting", "x.met", "--random-meeting", "--seeds", "1..2", "--noise", "0"},
+         2,
+         nullptr},
         {"bad matrix", {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--matrix", "1,2"}, 2, nullptr},
         {"jobs zero", {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--jobs", "0"}, 2, nullptr},
         {"bad format", {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--format", "xml"}, 2, nullptr},
-        {"unknown strategy", {"--def", kDefault, "--select", "nobody", "--seeds", "1..2", "--noise", "0"}, 1, "Strategie nobody not found!"},
-        {"one strategy", {"--def", kDefault, "--select", "tit for tat", "--seeds", "1..2", "--noise", "0"}, 1, "Please select more than two strategies"},
-        {"length", {"--def", kDefault, "--select", two, "--length", "2000", "--seeds", "1..2", "--noise", "0"}, 1, nullptr},
+        {"unknown strategy",
+         {"--def", kDefault, "--select", "nobody", "--seeds", "1..2", "--noise", "0"},
+         1,
+         "Strategie nobody not found!"},
+        {"one strategy",
+         {"--def", kDefault, "--select", "tit for tat", "--seeds", "1..2", "--noise", "0"},
+         1,
+         "Please select more than two strategies"},
+        {"length",
+         {"--def", kDefault, "--select", two, "--length", "2000", "--seeds", "1..2", "--noise", "0"},
+         1,
+         nullptr},
         {"missing table", {"--def", "/no/such/file.def", "--seeds", "1..2", "--noise", "0"}, 1, nullptr},
         {"missing meeting", {"--meeting", "/no/such/file.met", "--seeds", "1..2", "--noise", "0"}, 1, nullptr},
-        {"populations too large", {"--def", kDefault, "--select", "always cooperate:30000,always defect:3000", "--seeds", "1..2", "--noise", "0"}, 1, nullptr},
-        {"records folder missing", {"--def", kDefault, "--select", two, "--seeds", "1..2", "--noise", "0", "--records", folder.File("no/such/r.csv")}, 1, nullptr},
+        {"populations too large",
+         {"--def", kDefault, "--select", "always cooperate:30000,always defect:3000", "--seeds", "1..2", "--noise",
+          "0"},
+         1,
+         nullptr},
+        {"records folder missing",
+         {"--def", kDefault, "--select", two, "--seeds", "1..2", "--noise", "0", "--records",
+          folder.File("no/such/r.csv")},
+         1,
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

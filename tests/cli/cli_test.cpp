@@ -1,6 +1,5 @@
 // duello-cli run in-process: options, output lines and exit codes.
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 #include "support/cli_runner.h"
@@ -26,8 +25,10 @@ TEST(CliConfront, LengthMatrixAndAccentedNames) {
 }
 
 TEST(CliConfront, SeedMakesRandomMovesRepeatable) {
-    auto a = RunCli({"confront", "--def", kDefault, "--first", "random", "--second", "random", "--seed", "42", "--length", "200"});
-    auto b = RunCli({"confront", "--def", kDefault, "--first", "random", "--second", "random", "--seed", "42", "--length", "200"});
+    auto a = RunCli(
+        {"confront", "--def", kDefault, "--first", "random", "--second", "random", "--seed", "42", "--length", "200"});
+    auto b = RunCli(
+        {"confront", "--def", kDefault, "--first", "random", "--second", "random", "--seed", "42", "--length", "200"});
     EXPECT_EQ(a.code, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
 }
@@ -35,9 +36,11 @@ TEST(CliConfront, SeedMakesRandomMovesRepeatable) {
 TEST(CliConfront, RefusalsAndUsage) {
     EXPECT_EQ(RunCli({"confront", "--def", kDefault, "--first", "nobody", "--second", "random"}).code, 1);
     EXPECT_EQ(RunCli({"confront", "--def", "/no/such/file.def", "--first", "a", "--second", "b"}).code, 1);
-    EXPECT_EQ(RunCli({"confront", "--def", kDefault, "--first", "random", "--second", "random", "--length", "1001"}).code, 1);
+    EXPECT_EQ(
+        RunCli({"confront", "--def", kDefault, "--first", "random", "--second", "random", "--length", "1001"}).code, 1);
     EXPECT_EQ(RunCli({"confront", "--def", kDefault, "--first", "random"}).code, 2);
-    EXPECT_EQ(RunCli({"confront", "--def", kDefault, "--first", "random", "--second", "random", "--matrix", "1,2"}).code, 2);
+    EXPECT_EQ(
+        RunCli({"confront", "--def", kDefault, "--first", "random", "--second", "random", "--matrix", "1,2"}).code, 2);
     EXPECT_EQ(RunCli({"frobnicate"}).code, 2);
     EXPECT_EQ(RunCli({}).code, 2);
     auto missing = RunCli({"confront", "--def", kDefault, "--first", "nobody", "--second", "random"});
@@ -90,8 +93,11 @@ uint64_t Hash(const std::string& s) {
 }
 
 TEST(CliRandomMeeting, SeededRunsAreRepeatableToTheByte) {
-    const std::vector<std::string> args = {"random-meeting", "--def", kDefault, "--random-strategies", "--include-random",
-                                           "--random-populations", "--seed", "2027", "--format", "json"};
+    const std::vector<std::string> args = {"random-meeting",   "--def",
+                                           kDefault,           "--random-strategies",
+                                           "--include-random", "--random-populations",
+                                           "--seed",           "2027",
+                                           "--format",         "json"};
     auto a = RunCli(args), b = RunCli(args);
     ASSERT_EQ(a.code, 0) << a.err;
     EXPECT_EQ(a.out, b.out);

@@ -55,17 +55,33 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"GradualUnderscoreInExponent", kGradual, "C1_2_1_5", {"C", "1", "2", "1_5"}},
         SplitCase{"Balance11B", kBalance11B, "CDDDDCDCD", {"C", "D", "D", "D", "D", "C", "D", "C", "D"}},
         SplitCase{"Reactive12", kReactive12, "CCCDCDCDCR", {"CC", "C", "D", "C", "D", "C", "D", "C", "R"}},
-        SplitCase{"Reactive22", kReactive22, "CDCCCCDDDDCCCCDDDR",
+        SplitCase{"Reactive22",
+                  kReactive22,
+                  "CDCCCCDDDDCCCCDDDR",
                   {"CD", "C", "C", "C", "C", "D", "D", "D", "D", "C", "C", "C", "C", "D", "D", "D", "R"}},
         SplitCase{"TitForTat", kTitForTat, "C3_2_1", {"C", "3", "2", "1"}},
-        SplitCase{"Mutant", kMutant, "tit_for_tat#10#m\xE9" "chant#5#gentille#0#lunatique##",
-                  {"tit_for_tat", "10", "m\xE9" "chant", "5", "gentille", "0", "lunatique"}},
-        SplitCase{"MutantEmptyRows", kMutant, "gentille#0##0##0#m\xE9" "chant##",
-                  {"gentille", "0", "", "0", "", "0", "m\xE9" "chant"}},
+        SplitCase{"Mutant",
+                  kMutant,
+                  "tit_for_tat#10#m\xE9"
+                  "chant#5#gentille#0#lunatique##",
+                  {"tit_for_tat", "10",
+                   "m\xE9"
+                   "chant",
+                   "5", "gentille", "0", "lunatique"}},
+        SplitCase{"MutantEmptyRows",
+                  kMutant,
+                  "gentille#0##0##0#m\xE9"
+                  "chant##",
+                  {"gentille", "0", "", "0", "", "0",
+                   "m\xE9"
+                   "chant"}},
         SplitCase{"MalformedReactiveShort", kReactive11, "CD", {"C", "D", "", "", ""}, kMalformed},
         SplitCase{"MalformedReactiveLong", kReactive11, "CCDCDDDD", {"C", "C", "D", "C", "D"}, kMalformed},
-        SplitCase{"MalformedReactive22Empty", kReactive22, "",
-                  {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}, kMalformed},
+        SplitCase{"MalformedReactive22Empty",
+                  kReactive22,
+                  "",
+                  {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""},
+                  kMalformed},
         SplitCase{"MalformedTwoMovesOneLetter", kTwoMoves02, "C", {"C", "", "", "", ""}, kMalformed},
         SplitCase{"MalformedGradualNoSeparator", kGradual, "C123", {"C", "123", "", ""}, kMalformed},
         SplitCase{"MalformedGradualOneSeparator", kGradual, "C1_2", {"C", "1", "2", ""}, kMalformed},
@@ -73,8 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"MalformedGradualOneLetter", kTitForTat, "C", {"C", "", "", ""}, kMalformed},
         SplitCase{"MalformedMutantNoHash", kMutant, "gentille", {"gentille", "0", "", "0", "", "0", ""}, kMalformed},
         SplitCase{"MalformedMutantEmpty", kMutant, "", {"", "0", "", "0", "", "0", ""}, kMalformed},
-        SplitCase{"MalformedMutantNumbers", kMutant, "a# 7x#b#2.5#c#2.5#d##", {"a", "7", "b", "2.5", "c", "2", "d"}, kMalformed},
-        SplitCase{"MalformedMutantExtraFields", kMutant, "a#1#b#2#c#3#d#e#f#", {"a", "1", "b", "2", "c", "3", "d"}, kMalformed}),
+        SplitCase{"MalformedMutantNumbers",
+                  kMutant,
+                  "a# 7x#b#2.5#c#2.5#d##",
+                  {"a", "7", "b", "2.5", "c", "2", "d"},
+                  kMalformed},
+        SplitCase{"MalformedMutantExtraFields",
+                  kMutant,
+                  "a#1#b#2#c#3#d#e#f#",
+                  {"a", "1", "b", "2", "c", "3", "d"},
+                  kMalformed}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Found by the editor fuzzer: Modify showed 55555555555555555555555555 as 5.55555555555556e+25, which
@@ -93,7 +117,8 @@ TEST(DefinitionSplitOther, MutantDurationsComeBackAsTheirValue) {
         {"1" + std::string(400, '0'), "1" + std::string(309, '0')},
     };
     for (const auto& row : rows) {
-        const StrategyRecord s = test::Strategy("m", kMutant, "gentille#" + row.written + "#lunatique#" + row.written + "##0#gentille##");
+        const StrategyRecord s =
+            test::Strategy("m", kMutant, "gentille#" + row.written + "#lunatique#" + row.written + "##0#gentille##");
         const EditorInput input = EditorInputOf(s);
         ASSERT_EQ(input.boxes.size(), 7u);
         EXPECT_EQ(input.boxes[1], row.shown) << row.written;

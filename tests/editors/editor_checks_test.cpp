@@ -1,7 +1,6 @@
 // The checks of the ten family editors: from the texts of the boxes to the record and the messages,
 // and the OK protocol that stores the record only when no check failed.
 #include <gtest/gtest.h>
-
 #include <iterator>
 #include <random>
 
@@ -27,7 +26,8 @@ struct CheckCase {
 
 std::ostream& operator<<(std::ostream& os, const CheckCase& c) { return os << c.label; }
 
-const std::string kTwoLine = std::string("Each case must be define by only one character\rexcept for the two first choice");
+const std::string kTwoLine =
+    std::string("Each case must be define by only one character\rexcept for the two first choice");
 const std::string kOneChar = "Each case must be define by only one character";
 const std::string kBadLength = "your strategie isn't correctly define";
 const std::string kCdrCase = "Use only C D R to define each case";
@@ -83,19 +83,24 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"R12EmptySituation", kReactive12, {"CC", "C", "D", "C", "D", "", "D", "C", "D"}, "n", {kTwoLine}},
         CheckCase{"B11Stored", kBalance11B, Grid("C", "DDDDCDCD"), "", {}, "CDDDDCDCD", "str11B_CDDDDC"},
         CheckCase{"B11EmptyBoxPlainMessage", kBalance11B, {"C", "D", "D", "D", "D", "C", "D", "C", ""}, "", {kOneChar}},
-        CheckCase{"R22Stored", kReactive22, Grid("CD", "CCCCDDDDCCCCDDDr"), "", {}, "CDCCCCDDDDCCCCDDDR",
-                  "str22_CDCCCC"},
-        CheckCase{"R22ShortFirstAndEmptyLastShowTwice", kReactive22,
-                  {"C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", ""}, "",
+        CheckCase{
+            "R22Stored", kReactive22, Grid("CD", "CCCCDDDDCCCCDDDr"), "", {}, "CDCCCCDDDDCCCCDDDR", "str22_CDCCCC"},
+        CheckCase{"R22ShortFirstAndEmptyLastShowTwice",
+                  kReactive22,
+                  {"C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", ""},
+                  "",
                   {kOneChar, kOneChar}},
-        CheckCase{"R22RightTableOnlyOnce", kReactive22,
-                  {"CC", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "CC", "C", "C", "C", "C", "C"}, "",
+        CheckCase{"R22RightTableOnlyOnce",
+                  kReactive22,
+                  {"CC", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "CC", "C", "C", "C", "C", "C"},
+                  "",
                   {kOneChar}},
         CheckCase{"R22BadLetterInRightTable", kReactive22, Grid("CC", "CCCCCCCCCCCCCCCz"), "n", {kCdrCase}},
         CheckCase{"E01Stored", kState01E, Grid("c", "DCdC0110"), "", {}, "CDCDC0110", "01E_CDCDC0"},
         CheckCase{"E01StateTwo", kState01E, Grid("C", "DCDC0120"), "n", {"Use only 0 and 1 to define boolean value"}},
         CheckCase{"E01MoveZeroNoStateMessage", kState01E, Grid("C", "0CDC0120"), "n", {kCdrCase}},
-        CheckCase{"E01StateLetterC", kState01E, Grid("C", "DCDCC110"), "", {"Use only 0 and 1 to define boolean value"}},
+        CheckCase{
+            "E01StateLetterC", kState01E, Grid("C", "DCDCC110"), "", {"Use only 0 and 1 to define boolean value"}},
         CheckCase{"E01FirstMoveOfTwoLetters", kState01E, Grid("CC", "DCDC0110"), "n", {kOneChar}},
         CheckCase{"E01EmptyStateBox", kState01E, {"C", "D", "C", "D", "C", "0", "1", "1", ""}, "n", {kOneChar}}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -103,8 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     ParameterFamilies, EditorChecks,
     ::testing::Values(
-        CheckCase{"PeriodicElevenLetters", kPeriodic, {"CCCCCDDDDDC"}, "", {"A strategie can't contain more than ten caracters"}},
-        CheckCase{"PeriodicElevenWithABadLetterOneMessage", kPeriodic, {"CCCCCDDDDDX"}, "n",
+        CheckCase{"PeriodicElevenLetters",
+                  kPeriodic,
+                  {"CCCCCDDDDDC"},
+                  "",
+                  {"A strategie can't contain more than ten caracters"}},
+        CheckCase{"PeriodicElevenWithABadLetterOneMessage",
+                  kPeriodic,
+                  {"CCCCCDDDDDX"},
+                  "n",
                   {"A strategie can't contain more than ten caracters"}},
         CheckCase{"PeriodicTenLettersNamed", kPeriodic, {"CCCCCDDDDD"}, "ten", {}, "CCCCCDDDDD", "ten"},
         CheckCase{"PeriodicDefaultName", kPeriodic, {"cdR"}, "", {}, "CDR", "per_CDR"},
@@ -117,24 +129,66 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"GradualNumberBoxesAreUpperCased", kGradual, {"c", "c", "d", "r"}, "g", {}, "CC_D_R", "g"},
         CheckCase{"GradualEmptyNumberBoxes", kGradual, {"C", "", "", ""}, "", {}, "C__", "grad_C__"},
         CheckCase{"GradualUnderscoreFirstMove", kGradual, {"_", "1", "2", "1"}, "g", {}, "_1_2_1", "g"},
-        CheckCase{"GradualBadFirstMove", kGradual, {"x", "1", "2", "1"}, "g", {"Use only C D R to define the first choice"}},
-        CheckCase{"GradualTwoLetterFirstMove", kGradual, {"CD", "1", "2", "1"}, "g",
+        CheckCase{
+            "GradualBadFirstMove", kGradual, {"x", "1", "2", "1"}, "g", {"Use only C D R to define the first choice"}},
+        CheckCase{"GradualTwoLetterFirstMove",
+                  kGradual,
+                  {"CD", "1", "2", "1"},
+                  "g",
                   {"The first choice have to be define by one caracter"}},
-        CheckCase{"GradualAllEmptyNamedShowsBoth", kGradual, {"", "", "", ""}, "g",
+        CheckCase{"GradualAllEmptyNamedShowsBoth",
+                  kGradual,
+                  {"", "", "", ""},
+                  "g",
                   {"The first choice have to be define by one caracter", kBadLength}},
-        CheckCase{"GradualAllEmptyUnnamed", kGradual, {"", "", "", ""}, "",
+        CheckCase{"GradualAllEmptyUnnamed",
+                  kGradual,
+                  {"", "", "", ""},
+                  "",
                   {"The first choice have to be define by one caracter"}},
         CheckCase{"TitForTatDefaultName", kTitForTat, {"d", "3", "2", "1"}, "", {}, "D3_2_1", "nTFpTk_D3_2_1"},
-        CheckCase{"TitForTatBadFirstMove", kTitForTat, {"1", "3", "2", "1"}, "", {"Use only C D R to define the first choice"}},
-        CheckCase{"MutantFirstAndLastOnly", kMutant, {"gentille", "0", "", "0", "", "0", "m\xE9" "chant"}, "", {},
-                  "gentille#0##0##0#m\xE9" "chant##", "mutant_gentil"},
-        CheckCase{"MutantKeepsLowerCase", kMutant, {"tit_for_tat", "10", "m\xE9" "chant", "5", "gentille", "0", "lunatique"},
-                  "", {}, "tit_for_tat#10#m\xE9" "chant#5#gentille#0#lunatique##", "mutant_tit_fo"},
-        CheckCase{"MutantUntestedDurationsAndNames", kMutant, {"anything", "abc", "", "", "", "-3", "else"}, "m", {},
-                  "anything#abc####-3#else##", "m"},
-        CheckCase{"MutantNoLastStrategy", kMutant, {"gentille", "0", "", "0", "", "0", ""}, "",
+        CheckCase{"TitForTatBadFirstMove",
+                  kTitForTat,
+                  {"1", "3", "2", "1"},
+                  "",
+                  {"Use only C D R to define the first choice"}},
+        CheckCase{"MutantFirstAndLastOnly",
+                  kMutant,
+                  {"gentille", "0", "", "0", "", "0",
+                   "m\xE9"
+                   "chant"},
+                  "",
+                  {},
+                  "gentille#0##0##0#m\xE9"
+                  "chant##",
+                  "mutant_gentil"},
+        CheckCase{"MutantKeepsLowerCase",
+                  kMutant,
+                  {"tit_for_tat", "10",
+                   "m\xE9"
+                   "chant",
+                   "5", "gentille", "0", "lunatique"},
+                  "",
+                  {},
+                  "tit_for_tat#10#m\xE9"
+                  "chant#5#gentille#0#lunatique##",
+                  "mutant_tit_fo"},
+        CheckCase{"MutantUntestedDurationsAndNames",
+                  kMutant,
+                  {"anything", "abc", "", "", "", "-3", "else"},
+                  "m",
+                  {},
+                  "anything#abc####-3#else##",
+                  "m"},
+        CheckCase{"MutantNoLastStrategy",
+                  kMutant,
+                  {"gentille", "0", "", "0", "", "0", ""},
+                  "",
                   {"You have to determine the first and the last strategies at least!"}},
-        CheckCase{"MutantNoFirstStrategy", kMutant, {"", "0", "gentille", "0", "", "0", "lunatique"}, "m",
+        CheckCase{"MutantNoFirstStrategy",
+                  kMutant,
+                  {"", "0", "gentille", "0", "", "0", "lunatique"},
+                  "m",
                   {"You have to determine the first and the last strategies at least!"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -150,7 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"GradualUnderscoreInCalmLength", kGradual, {"C", "1", "_2", "1"}, "", {kUnderscore}},
         CheckCase{"GradualUnderscoreInMultipliersFirstPlace", kGradual, {"C", "_1", "2", "1"}, "g", {kUnderscore}},
         CheckCase{"GradualUnderscoreInExponentStored", kGradual, {"C", "1", "2", "1_5"}, "g", {}, "C1_2_1_5", "g"},
-        CheckCase{"GradualUnderscoreAfterABadFirstMove", kGradual, {"CD", "1", "_", "1"}, "g",
+        CheckCase{"GradualUnderscoreAfterABadFirstMove",
+                  kGradual,
+                  {"CD", "1", "_", "1"},
+                  "g",
                   {"The first choice have to be define by one caracter", kUnderscore}},
         CheckCase{"GradualEmptyMultiplierBeforeOthers", kGradual, {"C", "", "2", "1"}, "g", {kEmptyFirst}},
         CheckCase{"GradualOnlyTheExponentsStartValue", kGradual, {"C", "", "", "1"}, "", {kEmptyFirst}},
@@ -159,13 +216,27 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"TitForTatUnderscoreInThreshold", kTitForTat, {"D", "3_", "2", "1"}, "t", {kUnderscore}},
         CheckCase{"TitForTatUnderscoreInPunishment", kTitForTat, {"D", "3", "2_0", ""}, "t", {kUnderscore}},
         CheckCase{"TitForTatEmptyThresholdBeforeOthers", kTitForTat, {"D", "", "2", "1"}, "t", {kEmptyFirst}},
-        CheckCase{"MutantHashInAStrategy", kMutant, {"m\xE9" "chant#x", "0", "", "0", "", "0", "gentille"}, "m",
+        CheckCase{"MutantHashInAStrategy",
+                  kMutant,
+                  {"m\xE9"
+                   "chant#x",
+                   "0", "", "0", "", "0", "gentille"},
+                  "m",
                   {HashInMutantBox(0)}},
-        CheckCase{"MutantHashInADuration", kMutant, {"gentille", "5", "lunatique", "1#2", "", "0", "gentille"}, "m",
+        CheckCase{"MutantHashInADuration",
+                  kMutant,
+                  {"gentille", "5", "lunatique", "1#2", "", "0", "gentille"},
+                  "m",
                   {"Duration 2 can't hold \"#\": it separates the strategies and durations of the definition."}},
-        CheckCase{"MutantHashInTheLastStrategy", kMutant, {"gentille", "5", "", "0", "", "0", "#"}, "m",
+        CheckCase{"MutantHashInTheLastStrategy",
+                  kMutant,
+                  {"gentille", "5", "", "0", "", "0", "#"},
+                  "m",
                   {"Strategy 4 can't hold \"#\": it separates the strategies and durations of the definition."}},
-        CheckCase{"MutantHashAndNoLastStrategy", kMutant, {"gen#tille", "5", "", "0", "", "0", ""}, "",
+        CheckCase{"MutantHashAndNoLastStrategy",
+                  kMutant,
+                  {"gen#tille", "5", "", "0", "", "0", ""},
+                  "",
                   {"You have to determine the first and the last strategies at least!",
                    "Strategy 1 can't hold \"#\": it separates the strategies and durations of the definition."}}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -220,8 +291,9 @@ protected:
 };
 
 TEST_F(DefineStrategyTest, FailedChecksShowTheirMessagesInOrderAndStoreNothing) {
-    auto r = DefineStrategy(w, ui, *FindEditorFamily(kReactive22),
-                            {{"C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", ""}, "", ""});
+    auto r =
+        DefineStrategy(w, ui, *FindEditorFamily(kReactive22),
+                       {{"C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C", ""}, "", ""});
     EXPECT_EQ(r.outcome, DefineOutcome::Refused);
     EXPECT_FALSE(EditorCloses(r.outcome));
     EXPECT_EQ(ui.Messages(), (std::vector<std::string>{kOneChar, kOneChar}));
@@ -250,7 +322,8 @@ TEST_F(DefineStrategyTest, NoToTheQuestionClosesWithoutStoring) {
 }
 
 TEST_F(DefineStrategyTest, AFullTableKeepsTheEditorOpen) {
-    for (int i = 0; i < kStrategyCapacity; ++i) w.StrategyTable.push_back(test::Strategy(std::to_string(i), kMutant, std::to_string(i)));
+    for (int i = 0; i < kStrategyCapacity; ++i)
+        w.StrategyTable.push_back(test::Strategy(std::to_string(i), kMutant, std::to_string(i)));
     auto r = DefineStrategy(w, ui, periodic, {{"C"}, "one more", ""});
     EXPECT_EQ(r.outcome, DefineOutcome::Refused);
     EXPECT_EQ(ui.Messages().size(), 1u);

@@ -1,10 +1,8 @@
 // Reading and writing definition files.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "files/definition_file.h"
 #include "support/fixtures.h"
@@ -92,21 +90,24 @@ TEST_F(DefinitionFile, AppendSkipsDuplicatesWithOneMessage) {
     ASSERT_EQ(w.StrategyCount(), 3);
     EXPECT_EQ(w.StrategyTable[2].Name, "fresh");
     EXPECT_EQ(ui.Messages(),
-              std::vector<std::string>{"Some of new strategies definitions are already in memory, so they have been ignored"});
+              std::vector<std::string>{
+                  "Some of new strategies definitions are already in memory, so they have been ignored"});
 }
 
 TEST_F(DefinitionFile, ReplaceKeepsDuplicatesOfTheFile) {
-    const std::string file = std::string(kTwoStrategies) + "tit for tat\r\n2\r\nCCDCD\r\nbegining of comment:\r\n\r\nend of comment\r\n";
+    const std::string file =
+        std::string(kTwoStrategies) + "tit for tat\r\n2\r\nCCDCD\r\nbegining of comment:\r\n\r\nend of comment\r\n";
     ReadDefinitionFile(w, ui, Write("dup.def", file), "", false, false);
     EXPECT_EQ(w.StrategyCount(), 3);
 }
 
 TEST_F(DefinitionFile, FamilyLines) {
-    const std::string file = "definition file type\r\nbegining of comment:\r\nx\r\nend of comment\r\n"
-                             "a\r\n 4 \r\nCCDDD0111\r\nbegining of comment:\r\n\r\nend of comment\r\n"
-                             "b\r\n4\r\nCCDDD0111\r\nbegining of comment:\r\n\r\nend of comment\r\n"
-                             "c\r\nfour\r\nC\r\nbegining of comment:\r\n\r\nend of comment\r\n"
-                             "d\r\n 2.5\r\nC\r\nbegining of comment:\r\n\r\nend of comment\r\n";
+    const std::string file =
+        "definition file type\r\nbegining of comment:\r\nx\r\nend of comment\r\n"
+        "a\r\n 4 \r\nCCDDD0111\r\nbegining of comment:\r\n\r\nend of comment\r\n"
+        "b\r\n4\r\nCCDDD0111\r\nbegining of comment:\r\n\r\nend of comment\r\n"
+        "c\r\nfour\r\nC\r\nbegining of comment:\r\n\r\nend of comment\r\n"
+        "d\r\n 2.5\r\nC\r\nbegining of comment:\r\n\r\nend of comment\r\n";
     ReadDefinitionFile(w, ui, Write("f.def", file), "", false, false);
     ASSERT_EQ(w.StrategyCount(), 4);
     EXPECT_EQ(w.StrategyTable[0].Family, 4);
@@ -135,11 +136,12 @@ TEST_P(DefinitionFileErrors, LeaveTheTableAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DefinitionFileErrors,
-    ::testing::Values(
-        BadFile{"empty", "", {"This file is empty !", "This isn't a definition file type"}},
-        BadFile{"wrong_header", "meeting file type\r\n", {"This isn't a definition file type"}},
-        BadFile{"header_with_blank", "definition file type \r\n", {"This isn't a definition file type"}},
-        BadFile{"no_file_comment", "definition file type\r\nbegining of comment:\r\nend of comment\r\na\r\n1\r\nC\r\n", {}}),
+    ::testing::Values(BadFile{"empty", "", {"This file is empty !", "This isn't a definition file type"}},
+                      BadFile{"wrong_header", "meeting file type\r\n", {"This isn't a definition file type"}},
+                      BadFile{"header_with_blank", "definition file type \r\n", {"This isn't a definition file type"}},
+                      BadFile{"no_file_comment",
+                              "definition file type\r\nbegining of comment:\r\nend of comment\r\na\r\n1\r\nC\r\n",
+                              {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(DefinitionFile, MissingFileNamesIt) {
@@ -191,7 +193,12 @@ TEST_F(DefinitionFile, WriteAndReadBack) {
     std::vector<StrategyRecord> table = {
         {"tit for tat", 2, "CCDCD", 150, "copies the other", "somewhere"},
         {"gradual", 5, "C1_2_1", 100, "ab\r\ncd", ""},
-        {"m\xE9" "chant mutant", 10, "gentille#10#m\xE9" "chant#5#gentille#0#lunatique##", 100, "", ""},
+        {"m\xE9"
+         "chant mutant",
+         10,
+         "gentille#10#m\xE9"
+         "chant#5#gentille#0#lunatique##",
+         100, "", ""},
     };
     const auto path = (dir / "THREE.DEF").string();
     ASSERT_FALSE(WriteDefinitionFile(path, "my file\r\nsecond line", table));
@@ -199,7 +206,9 @@ TEST_F(DefinitionFile, WriteAndReadBack) {
               "definition file type\r\nbegining of comment:\r\nmy file\r\nsecond line\r\nend of comment\r\n"
               "tit for tat\r\n 2 \r\nCCDCD\r\nbegining of comment:\r\ncopies the other\r\nend of comment\r\n"
               "gradual\r\n 5 \r\nC1_2_1\r\nbegining of comment:\r\nab\r\ncd\r\nend of comment\r\n"
-              "m\xE9" "chant mutant\r\n 10 \r\ngentille#10#m\xE9" "chant#5#gentille#0#lunatique##\r\n"
+              "m\xE9"
+              "chant mutant\r\n 10 \r\ngentille#10#m\xE9"
+              "chant#5#gentille#0#lunatique##\r\n"
               "begining of comment:\r\n\r\nend of comment\r\n");
     ReadDefinitionFile(w, ui, path, "THREE.DEF", false, false);
     ASSERT_EQ(w.StrategyCount(), 3);

@@ -52,19 +52,20 @@ class MeetingNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(MeetingNames, FollowTheRules) { Expect(MeetingFileName(GetParam().typed), GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, MeetingNames,
-    ::testing::Values(NameCase{"without_extension", "classics", "classics.met", nullptr},
-                      NameCase{"one_letter", "a", "a.met", nullptr},
-                      NameCase{"long_name", "a very long meeting name of the tournament", "a very long meeting name of the tournament.met", nullptr},
-                      NameCase{"with_extension", "classics.met", "classics.met", nullptr},
-                      NameCase{"one_letter_with_extension", "a.met", "a.met", nullptr},
-                      NameCase{"extension_alone", ".met", nullptr, kIncorrectFileName},
-                      NameCase{"extension_in_the_middle", "a.met.txt", nullptr, kIncorrectFileName},
-                      NameCase{"upper_case_extension", "CLASSICS.MET", "CLASSICS.MET", nullptr},
-                      NameCase{"upper_case_extension_alone", ".MET", nullptr, kIncorrectFileName},
-                      NameCase{"empty", "", nullptr, kIncorrectFileName}),
-    Label);
+INSTANTIATE_TEST_SUITE_P(Files, MeetingNames,
+                         ::testing::Values(NameCase{"without_extension", "classics", "classics.met", nullptr},
+                                           NameCase{"one_letter", "a", "a.met", nullptr},
+                                           NameCase{"long_name", "a very long meeting name of the tournament",
+                                                    "a very long meeting name of the tournament.met", nullptr},
+                                           NameCase{"with_extension", "classics.met", "classics.met", nullptr},
+                                           NameCase{"one_letter_with_extension", "a.met", "a.met", nullptr},
+                                           NameCase{"extension_alone", ".met", nullptr, kIncorrectFileName},
+                                           NameCase{"extension_in_the_middle", "a.met.txt", nullptr,
+                                                    kIncorrectFileName},
+                                           NameCase{"upper_case_extension", "CLASSICS.MET", "CLASSICS.MET", nullptr},
+                                           NameCase{"upper_case_extension_alone", ".MET", nullptr, kIncorrectFileName},
+                                           NameCase{"empty", "", nullptr, kIncorrectFileName}),
+                         Label);
 
 }  // namespace
 }  // namespace duello

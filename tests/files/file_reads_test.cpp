@@ -2,10 +2,8 @@
 // touching the tables; special files are refused at once; comments survive a round trip and are
 // shared by the records made from one block.
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
 #include <sstream>
+#include <sys/stat.h>
 
 #include "files/definition_file.h"
 #include "files/meeting_file.h"
@@ -60,20 +58,36 @@ TEST_P(DefinitionReads, ReturnTheCommentTheRecordsAndTheProblemsWithTheirLines) 
 INSTANTIATE_TEST_SUITE_P(
     Files, DefinitionReads,
     ::testing::Values(
-        DefinitionReadCase{"two_strategies", kHead + Block("a", "C", "x\r\n") + Block("b", "D", "\r\n"), true, 3,
-                           {"a", "b"}, {}},
+        DefinitionReadCase{
+            "two_strategies", kHead + Block("a", "C", "x\r\n") + Block("b", "D", "\r\n"), true, 3, {"a", "b"}, {}},
         DefinitionReadCase{"empty", "", false, -1, {}, {{Kind::kEmpty, 0}, {Kind::kWrongHeader, 1}}},
-        DefinitionReadCase{"wrong_header_still_read", "meeting file type\r\nbegining of comment:\r\nc\r\nend of comment\r\n" +
-                                                          Block("a", "C", "\r\n"),
-                           false, 1, {"a"}, {{Kind::kWrongHeader, 1}}},
-        DefinitionReadCase{"comment_never_ends", "definition file type\r\nbegining of comment:\r\nc\r\nd\r\n", true, -1, {},
+        DefinitionReadCase{
+            "wrong_header_still_read",
+            "meeting file type\r\nbegining of comment:\r\nc\r\nend of comment\r\n" + Block("a", "C", "\r\n"),
+            false,
+            1,
+            {"a"},
+            {{Kind::kWrongHeader, 1}}},
+        DefinitionReadCase{"comment_never_ends",
+                           "definition file type\r\nbegining of comment:\r\nc\r\nd\r\n",
+                           true,
+                           -1,
+                           {},
                            {{Kind::kEndsInComment, 4}}},
         // The head takes lines 1-6, "a" lines 7-12, "cut" starts on line 13.
-        DefinitionReadCase{"cut_inside_the_second", kHead + Block("a", "C", "\r\n") + "cut\r\n 1 \r\nC\r\nbegining of comment:\r\n",
-                           true, 3, {"a"}, {{Kind::kEndsInStrategy, 13}}},
-        DefinitionReadCase{"empty_file_comment", "definition file type\r\nbegining of comment:\r\nend of comment\r\n" +
-                                                     Block("a", "C", "\r\n"),
-                           true, 0, {"a"}, {}}),
+        DefinitionReadCase{"cut_inside_the_second",
+                           kHead + Block("a", "C", "\r\n") + "cut\r\n 1 \r\nC\r\nbegining of comment:\r\n",
+                           true,
+                           3,
+                           {"a"},
+                           {{Kind::kEndsInStrategy, 13}}},
+        DefinitionReadCase{
+            "empty_file_comment",
+            "definition file type\r\nbegining of comment:\r\nend of comment\r\n" + Block("a", "C", "\r\n"),
+            true,
+            0,
+            {"a"},
+            {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(DefinitionRead, CommentLinesJoinWithCrLfAndTheRecordsLeaveTheTableAlone) {
@@ -92,7 +106,8 @@ TEST(DefinitionRead, CommentLinesJoinWithCrLfAndTheRecordsLeaveTheTableAlone) {
     EXPECT_EQ(ApplyDefinitions(w, ui, read, "f.def", true, true), DefinitionUse::kComplete);
     EXPECT_EQ(ui.Questions(), std::vector<std::string>{"\rfirst\r\rthird\r\r\rDo you want to read these strategies ?"});
     EXPECT_EQ(ui.Messages(),
-              std::vector<std::string>{"Some of new strategies definitions are already in memory, so they have been ignored"});
+              std::vector<std::string>{
+                  "Some of new strategies definitions are already in memory, so they have been ignored"});
     ASSERT_EQ(w.StrategyCount(), 2);
     EXPECT_EQ(w.StrategyTable[1].Name, "a");
     EXPECT_EQ(w.StrategyTable[1].SourceFile, "f.def");
@@ -125,8 +140,9 @@ TEST(DefinitionRead, TheUseSaysHowTheReadWentIntoTheTable) {
 }
 
 TEST(MeetingRead, ReturnsTheParametersAndTheParticipantLines) {
-    std::istringstream in("meeting file type\r\nbegining of comment:\r\nfirst\r\nsecond\r\nend of comment\r\n"
-                          "250\r\n4\r\n-1\r\n6\r\n2\r\nA\r\na.def\r\n 150 \r\nB\r\n/x/b.def\r\n 7 \r\nC\r\nc.def\r\n");
+    std::istringstream in(
+        "meeting file type\r\nbegining of comment:\r\nfirst\r\nsecond\r\nend of comment\r\n"
+        "250\r\n4\r\n-1\r\n6\r\n2\r\nA\r\na.def\r\n 150 \r\nB\r\n/x/b.def\r\n 7 \r\nC\r\nc.def\r\n");
     const MeetingFileRead read = ReadMeeting(in, "/m/x.met");
     ASSERT_TRUE(read.comment);
     EXPECT_EQ(read.comment->text, "first\r\nsecond");
@@ -171,13 +187,16 @@ TEST_P(SpecialFiles, AreRefusedWithoutBlocking) {
                                                        "The file " + path + " cannot be read."}));
     ASSERT_EQ(w.StrategyCount(), 1);
 
-    const std::string met = dir.Write("m.met", "meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\n"
-                                               "100\r\n3\r\n0\r\n5\r\n1\r\nkept\r\n" + path + "\r\n 100 \r\n");
+    const std::string met = dir.Write("m.met",
+                                      "meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\n"
+                                      "100\r\n3\r\n0\r\n5\r\n1\r\nkept\r\n" +
+                                          path + "\r\n 100 \r\n");
     ScriptedUi participant;
     EXPECT_EQ(LoadMeetingFile(w, participant, met, false), MeetingLoad::kPartlyLoaded);
-    EXPECT_EQ(participant.Messages(),
-              std::vector<std::string>{"The definition file " + path +
-                                       " of the participant kept cannot be read; the participants before it were loaded."});
+    EXPECT_EQ(
+        participant.Messages(),
+        std::vector<std::string>{"The definition file " + path +
+                                 " of the participant kept cannot be read; the participants before it were loaded."});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SpecialFiles, ::testing::Values("dev_zero", "fifo", "folder"),
@@ -186,8 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Files, SpecialFiles, ::testing::Values("dev_zero", "fif
 // A file read and written back is byte-identical, multi-line comments included.
 TEST(CommentRoundTrip, ADefinitionFileComesBackByteForByte) {
     TempFolder dir;
-    const std::string original = kHead + Block("a", "C", "one\r\ntwo\r\n") + Block("b", "D", "\r\n\r\nafter two blank\r\n") +
-                                 Block("c", "CD", "\r\n");
+    const std::string original = kHead + Block("a", "C", "one\r\ntwo\r\n") +
+                                 Block("b", "D", "\r\n\r\nafter two blank\r\n") + Block("c", "CD", "\r\n");
     dir.Write("orig.def", original);
     World w;
     ScriptedUi ui;
@@ -201,9 +220,10 @@ TEST(CommentRoundTrip, AMeetingLoadedAndItsStrategiesSavedKeepEveryCommentLine) 
     TempFolder dir;
     const std::string blocks = Block("a", "C", "one\r\ntwo\r\n") + Block("b", "D", "\r\n");
     const std::string defs = dir.Write("defs.def", kHead + blocks);
-    const std::string met = dir.Write("m.met", "meeting file type\r\nbegining of comment:\r\nm\r\nend of comment\r\n"
-                                               "100\r\n3\r\n0\r\n5\r\n1\r\na\r\n" + defs + "\r\n 100 \r\nb\r\n" + defs +
-                                               "\r\n 100 \r\n");
+    const std::string met = dir.Write("m.met",
+                                      "meeting file type\r\nbegining of comment:\r\nm\r\nend of comment\r\n"
+                                      "100\r\n3\r\n0\r\n5\r\n1\r\na\r\n" +
+                                          defs + "\r\n 100 \r\nb\r\n" + defs + "\r\n 100 \r\n");
     World w;
     ScriptedUi ui;
     for (int round = 0; round < 2; ++round) {

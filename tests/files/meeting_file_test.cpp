@@ -21,7 +21,8 @@ const char* kDefinitions =
     "always defect\r\n 1 \r\ngrudger\r\nbegining of comment:\r\ngrudger\r\nend of comment\r\n"
     "grudger\r\n 4 \r\nCCDDD0111\r\nbegining of comment:\r\nnever forgives\r\nend of comment\r\n";
 
-const char* kMeetingHead = "meeting file type\r\nbegining of comment:\r\nA test\r\nend of comment\r\n100\r\n3\r\n0\r\n5\r\n1\r\n";
+const char* kMeetingHead =
+    "meeting file type\r\nbegining of comment:\r\nA test\r\nend of comment\r\n100\r\n3\r\n0\r\n5\r\n1\r\n";
 
 class MeetingFile : public ::testing::Test {
 protected:
@@ -63,14 +64,16 @@ TEST_F(MeetingFile, AMeetingOfThreeComesBackTheSame) {
 
     ASSERT_TRUE(SaveMeeting(saved, ui, dir.Path(), "trio", "first line\r\nsecond line"));
     EXPECT_TRUE(ui.log.empty());
-    EXPECT_EQ(TempFolder::Read(dir.File("trio.met")),
-              "meeting file type\r\nbegining of comment:\r\nfirst line\r\nsecond line\r\nend of comment\r\n"
-              "250\r\n4\r\n-1\r\n6\r\n2\r\n"
-              "tit for tat\r\ntrio.DEF\r\n 150 \r\nalways defect\r\ntrio.DEF\r\n 7 \r\ngrudger\r\ntrio.DEF\r\n 100 \r\n");
+    EXPECT_EQ(
+        TempFolder::Read(dir.File("trio.met")),
+        "meeting file type\r\nbegining of comment:\r\nfirst line\r\nsecond line\r\nend of comment\r\n"
+        "250\r\n4\r\n-1\r\n6\r\n2\r\n"
+        "tit for tat\r\ntrio.DEF\r\n 150 \r\nalways defect\r\ntrio.DEF\r\n 7 \r\ngrudger\r\ntrio.DEF\r\n 100 \r\n");
 
     EXPECT_EQ(LoadMeetingFile(w, ui, dir.File("trio.met"), true), MeetingLoad::kLoaded);
     ASSERT_EQ(ui.log.size(), 1u);
-    EXPECT_EQ(ui.log[0], (ScriptedUi::Entry{"\rfirst line\rsecond line\r\r\rDo you want to read this meeting ?", "Confirm", true}));
+    EXPECT_EQ(ui.log[0], (ScriptedUi::Entry{"\rfirst line\rsecond line\r\r\rDo you want to read this meeting ?",
+                                            "Confirm", true}));
     ASSERT_EQ(w.SelectionCount(), 3);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(w.Selection[i].Name, saved.Selection[i].Name);
@@ -136,7 +139,8 @@ TEST_F(MeetingFile, AFolderOfMeetingsAndStrategiesStillLoadsOnceMoved) {
     const std::string moved = dir.Path() + "_moved";
     std::filesystem::remove_all(moved);
     std::filesystem::rename(dir.Path(), moved);
-    EXPECT_EQ(LoadMeetingFile(w, ui, moved + "/both.met", false), MeetingLoad::kLoaded) << ::testing::PrintToString(ui.log);
+    EXPECT_EQ(LoadMeetingFile(w, ui, moved + "/both.met", false), MeetingLoad::kLoaded)
+        << ::testing::PrintToString(ui.log);
     std::filesystem::rename(moved, dir.Path());  // for the folder's own clean-up
     ASSERT_EQ(w.SelectionCount(), 2);
     EXPECT_EQ(w.Selection[0].Definition, "CCDCD");
@@ -167,7 +171,8 @@ TEST_F(MeetingFile, ARelativeDefinitionFileIsFoundBesideTheMeetingThenInTheSearc
     const std::string met = dir.Write("sub/m.met", std::string(kMeetingHead) + Participant("tit for tat", "local.def") +
                                                        Participant("grudger", "defs.def"));
     // defs.def lies only in the folder above, given as a search folder.
-    EXPECT_EQ(LoadMeetingFile(w, ui, met, false, {dir.Path()}), MeetingLoad::kLoaded) << ::testing::PrintToString(ui.log);
+    EXPECT_EQ(LoadMeetingFile(w, ui, met, false, {dir.Path()}), MeetingLoad::kLoaded)
+        << ::testing::PrintToString(ui.log);
     ASSERT_EQ(w.SelectionCount(), 2);
     EXPECT_EQ(w.Selection[0].SourceFile, dir.File("sub/local.def"));
     EXPECT_EQ(w.Selection[1].SourceFile, defs);
@@ -177,7 +182,8 @@ TEST_F(MeetingFile, ARelativeDefinitionFileIsFoundBesideTheMeetingThenInTheSearc
     EXPECT_EQ(LoadMeetingFile(without, quiet, met, false), MeetingLoad::kPartlyLoaded);
     ASSERT_EQ(quiet.Messages().size(), 1u);
     EXPECT_EQ(quiet.Messages()[0],
-              "The definition file defs.def of the participant grudger cannot be read; the participants before it were loaded.");
+              "The definition file defs.def of the participant grudger cannot be read; the participants before it were "
+              "loaded.");
 }
 
 TEST_F(MeetingFile, NoMoreThan35ParticipantsAreRead) {
@@ -192,7 +198,8 @@ TEST_F(MeetingFile, NoMoreThan35ParticipantsAreRead) {
     EXPECT_EQ(w.SelectionCount(), 35);
     EXPECT_EQ(w.StrategyCount(), 35);
     EXPECT_EQ(w.Selection.back().Name, "s35");
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"The meeting holds more than 35 participants: only the first 35 were loaded."});
+    EXPECT_EQ(ui.Messages(),
+              std::vector<std::string>{"The meeting holds more than 35 participants: only the first 35 were loaded."});
 }
 
 struct LoadCase {
@@ -201,7 +208,7 @@ struct LoadCase {
     std::vector<bool> answers;
     MeetingLoad result;
     std::vector<std::string> messageParts;  // a part of each message, in order
-    std::vector<std::string> names;  // participants afterwards, when loaded
+    std::vector<std::string> names;         // participants afterwards, when loaded
     bool asked = true;
 };
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.label; }
@@ -239,45 +246,103 @@ INSTANTIATE_TEST_SUITE_P(
     Files, MeetingLoads,
     ::testing::Values(
         LoadCase{"empty_file", "", {}, MeetingLoad::kNotLoaded, {"This file is empty !"}, {}, false},
-        LoadCase{"not_a_meeting_file", "definition file type\r\n", {}, MeetingLoad::kNotLoaded,
-                 {"This is'nt a meeting file type"}, {}, false},
-        LoadCase{"no_comment", "meeting file type\r\nbegining of comment:\r\nend of comment\r\n100\r\n3\r\n0\r\n5\r\n1\r\n" + kTit,
-                 {}, MeetingLoad::kNotLoaded, {}, {}, false},
-        LoadCase{"ends_inside_the_comment", "meeting file type\r\nbegining of comment:\r\nA test\r\n", {},
-                 MeetingLoad::kNotLoaded, {"m.met ends inside its comment; nothing was loaded."}, {}, false},
-        LoadCase{"ends_inside_the_parameters", "meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\n100\r\n3\r\n0\r\n",
-                 {}, MeetingLoad::kNotLoaded, {"m.met ends inside its five meeting parameters"}, {}, false},
-        LoadCase{"meeting_length_zero", "meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\nlong\r\n3\r\n0\r\n5\r\n1\r\n" + kTit,
-                 {}, MeetingLoad::kNotLoaded, {"The meeting length \"long\" of the file"}, {}, false},
-        LoadCase{"meeting_length_too_long", "meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\n1001\r\n3\r\n0\r\n5\r\n1\r\n" + kTit,
-                 {}, MeetingLoad::kNotLoaded, {"The meeting length \"1001\""}, {}, false},
-        LoadCase{"payoff_beyond_16_bits", "meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\n100\r\n3\r\n0\r\n40000\r\n1\r\n" + kTit,
-                 {}, MeetingLoad::kNotLoaded, {"The payoff T \"40000\""}, {}, false},
+        LoadCase{"not_a_meeting_file",
+                 "definition file type\r\n",
+                 {},
+                 MeetingLoad::kNotLoaded,
+                 {"This is'nt a meeting file type"},
+                 {},
+                 false},
+        LoadCase{"no_comment",
+                 "meeting file type\r\nbegining of comment:\r\nend of comment\r\n100\r\n3\r\n0\r\n5\r\n1\r\n" + kTit,
+                 {},
+                 MeetingLoad::kNotLoaded,
+                 {},
+                 {},
+                 false},
+        LoadCase{"ends_inside_the_comment",
+                 "meeting file type\r\nbegining of comment:\r\nA test\r\n",
+                 {},
+                 MeetingLoad::kNotLoaded,
+                 {"m.met ends inside its comment; nothing was loaded."},
+                 {},
+                 false},
+        LoadCase{"ends_inside_the_parameters",
+                 "meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\n100\r\n3\r\n0\r\n",
+                 {},
+                 MeetingLoad::kNotLoaded,
+                 {"m.met ends inside its five meeting parameters"},
+                 {},
+                 false},
+        LoadCase{
+            "meeting_length_zero",
+            "meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\nlong\r\n3\r\n0\r\n5\r\n1\r\n" + kTit,
+            {},
+            MeetingLoad::kNotLoaded,
+            {"The meeting length \"long\" of the file"},
+            {},
+            false},
+        LoadCase{
+            "meeting_length_too_long",
+            "meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\n1001\r\n3\r\n0\r\n5\r\n1\r\n" + kTit,
+            {},
+            MeetingLoad::kNotLoaded,
+            {"The meeting length \"1001\""},
+            {},
+            false},
+        LoadCase{"payoff_beyond_16_bits",
+                 "meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\n100\r\n3\r\n0\r\n40000\r\n1\r\n" +
+                     kTit,
+                 {},
+                 MeetingLoad::kNotLoaded,
+                 {"The payoff T \"40000\""},
+                 {},
+                 false},
         LoadCase{"answered_no", kHead + kTit, {false}, MeetingLoad::kNotLoaded, {}, {}},
         LoadCase{"one_participant", kHead + kTit, {}, MeetingLoad::kLoaded, {}, {"tit for tat"}},
         LoadCase{"line_feeds_and_trailing_blank_lines",
-                 "meeting file type\nbegining of comment:\nA test\nend of comment\n100\n3\n0\n5\n1\ntit for tat\n$\n 100 \n\n\n",
-                 {}, MeetingLoad::kLoaded, {}, {"tit for tat"}},
-        LoadCase{"ends_inside_a_participant", kHead + kTit + "grudger\r\n$\r\n", {}, MeetingLoad::kPartlyLoaded,
+                 "meeting file type\nbegining of comment:\nA test\nend of comment\n100\n3\n0\n5\n1\ntit for tat\n$\n "
+                 "100 \n\n\n",
+                 {},
+                 MeetingLoad::kLoaded,
+                 {},
+                 {"tit for tat"}},
+        LoadCase{"ends_inside_a_participant",
+                 kHead + kTit + "grudger\r\n$\r\n",
+                 {},
+                 MeetingLoad::kPartlyLoaded,
                  {"m.met ends inside the lines of the participant grudger; the participants before it were loaded."},
                  {"tit for tat"}},
-        LoadCase{"population_out_of_range", kHead + kTit + "grudger\r\n$\r\n -5 \r\n", {}, MeetingLoad::kPartlyLoaded,
-                 {"The population \" -5 \" of the participant grudger"}, {"tit for tat"}},
-        LoadCase{"missing_definition_file", kHead + kTit + "grudger\r\n/no/such/folder/x.def\r\n 100 \r\n", {},
-                 MeetingLoad::kPartlyLoaded, {"The definition file /no/such/folder/x.def of the participant grudger cannot be read"},
+        LoadCase{"population_out_of_range",
+                 kHead + kTit + "grudger\r\n$\r\n -5 \r\n",
+                 {},
+                 MeetingLoad::kPartlyLoaded,
+                 {"The population \" -5 \" of the participant grudger"},
                  {"tit for tat"}},
-        LoadCase{"missing_first_participant", kHead + "nobody\r\n$\r\n 100 \r\n" + kTit, {}, MeetingLoad::kPartlyLoaded,
-                 {"Strategie nobody not found!"}, {}}),
+        LoadCase{"missing_definition_file",
+                 kHead + kTit + "grudger\r\n/no/such/folder/x.def\r\n 100 \r\n",
+                 {},
+                 MeetingLoad::kPartlyLoaded,
+                 {"The definition file /no/such/folder/x.def of the participant grudger cannot be read"},
+                 {"tit for tat"}},
+        LoadCase{"missing_first_participant",
+                 kHead + "nobody\r\n$\r\n 100 \r\n" + kTit,
+                 {},
+                 MeetingLoad::kPartlyLoaded,
+                 {"Strategie nobody not found!"},
+                 {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(MeetingFile, ADefinitionFileEndingInsideTheFoundBlockKeepsTheParticipantsBefore) {
-    const std::string cut = dir.Write("cut.def", "definition file type\r\nbegining of comment:\r\nc\r\nend of comment\r\n"
-                                                 "half\r\n 1 \r\nCD\r\nbegining of comment:\r\nno end\r\n");
-    const std::string met = dir.Write("m.met", std::string(kMeetingHead) + Participant("tit for tat", defs) +
-                                                   Participant("half", cut));
+    const std::string cut = dir.Write("cut.def",
+                                      "definition file type\r\nbegining of comment:\r\nc\r\nend of comment\r\n"
+                                      "half\r\n 1 \r\nCD\r\nbegining of comment:\r\nno end\r\n");
+    const std::string met =
+        dir.Write("m.met", std::string(kMeetingHead) + Participant("tit for tat", defs) + Participant("half", cut));
     EXPECT_EQ(LoadMeetingFile(w, ui, met, false), MeetingLoad::kPartlyLoaded);
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"The definition file " + cut +
-                                                      " ends inside the strategy half; the participants before it were loaded."});
+    EXPECT_EQ(ui.Messages(),
+              std::vector<std::string>{"The definition file " + cut +
+                                       " ends inside the strategy half; the participants before it were loaded."});
     EXPECT_EQ(Names(), std::vector<std::string>{"tit for tat"});
 }
 
@@ -334,9 +399,10 @@ TEST_F(MeetingFile, RefusedSavesWriteNothing) {
         const char* comment;
         std::string messageStart;
     };
-    for (const Case& c : {Case{".met", "x", kIncorrectFileName}, Case{"a.met.txt", "x", kIncorrectFileName},
-                          Case{"", "x", kIncorrectFileName},
-                          Case{"fine", "x\r\nend of comment", "The comment of the meeting holds a line \"end of comment\""}}) {
+    for (const Case& c :
+         {Case{".met", "x", kIncorrectFileName}, Case{"a.met.txt", "x", kIncorrectFileName},
+          Case{"", "x", kIncorrectFileName},
+          Case{"fine", "x\r\nend of comment", "The comment of the meeting holds a line \"end of comment\""}}) {
         SCOPED_TRACE(c.typed);
         ScriptedUi refused;
         EXPECT_FALSE(SaveMeeting(m, refused, dir.Path(), c.typed, c.comment));

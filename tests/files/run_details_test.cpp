@@ -49,15 +49,16 @@ TEST(RunDetails, ShowsTheRunAndTheCommandThatRepeatsIt) {
     const std::string path = dir.Write("three.def", kFile);
     World w = RunOfFile(path);
     const RunDetails d = DescribeRun(w, Same);
-    EXPECT_EQ(d.text, "Seed: 4294967289\r\nDraws taken before the run: 12\r\nNoise: 2.5 %\r\n"
-                      "Payoffs: R 4, S 0, T 6, P 1\r\nMeeting length: 50\r\nParticipants (population, file):\r\n"
-                      "  tit for tat      40  " + path + "\r\n  always 'D'      100  " + path +
-                      "\r\n  random          100  " + path + "\r\n");
+    EXPECT_EQ(d.text,
+              "Seed: 4294967289\r\nDraws taken before the run: 12\r\nNoise: 2.5 %\r\n"
+              "Payoffs: R 4, S 0, T 6, P 1\r\nMeeting length: 50\r\nParticipants (population, file):\r\n"
+              "  tit for tat      40  " +
+                  path + "\r\n  always 'D'      100  " + path + "\r\n  random          100  " + path + "\r\n");
     EXPECT_EQ(d.whyNot, "");
-    EXPECT_EQ(d.arguments, (std::vector<std::string>{"duello-cli", "tournament", "--def", path, "--select",
-                                                     "tit for tat:40,always 'D':100,random:100", "--length", "50",
-                                                     "--matrix", "4,0,6,1", "--seed", "4294967289", "--skip", "12",
-                                                     "--noise", "0.025"}));
+    EXPECT_EQ(d.arguments,
+              (std::vector<std::string>{"duello-cli", "tournament", "--def", path, "--select",
+                                        "tit for tat:40,always 'D':100,random:100", "--length", "50", "--matrix",
+                                        "4,0,6,1", "--seed", "4294967289", "--skip", "12", "--noise", "0.025"}));
     EXPECT_EQ(d.commandLine, "duello-cli tournament --def " + ShellWord(path) +
                                  " --select 'tit for tat:40,always '\\''D'\\'':100,random:100' --length 50 --matrix "
                                  "4,0,6,1 --seed 4294967289 --skip 12 --noise 0.025");

@@ -1,10 +1,8 @@
 // Saves: unique temporary names, the lock of a read-modify-write, symbolic links and permission
 // bits kept.
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 #include "files/definition_file.h"
@@ -32,7 +30,7 @@ mode_t Mode(const std::string& path) {
 
 struct Obstacle {
     const char* label;
-    std::string name;        // the file saved
+    std::string name;                    // the file saved
     std::vector<std::string> leftovers;  // files lying beside it before the save
     friend void PrintTo(const Obstacle& c, std::ostream* os) { *os << c.label; }
 };
@@ -46,8 +44,9 @@ TEST_P(SaveObstacles, NeitherLeftoversNorLongNamesStopASave) {
     const std::string path = dir.File(c.name);
     ASSERT_FALSE(WriteDefinitionFile(path, "new", kOne));
     EXPECT_EQ(TempFolder::Read(path), kOneText);
-    for (const auto& l : c.leftovers) EXPECT_EQ(TempFolder::Read(dir.File(l)), "stale " + l);  // never taken for the target
-    EXPECT_EQ(dir.Entries().size(), c.leftovers.size() + 1);  // no temporary file left behind
+    for (const auto& l : c.leftovers)
+        EXPECT_EQ(TempFolder::Read(dir.File(l)), "stale " + l);  // never taken for the target
+    EXPECT_EQ(dir.Entries().size(), c.leftovers.size() + 1);     // no temporary file left behind
 }
 
 std::vector<std::string> StaleTemporaries() {
@@ -67,7 +66,7 @@ TEST(SafeSaves, WritingThroughALinkWritesItsTargetAndTheLinkStays) {
     TempFolder dir;
     struct Row {
         const char* link;
-        std::string target;  // as the link holds it
+        std::string target;   // as the link holds it
         std::string written;  // the file that must hold the new content
     };
     dir.Write("real.def", "old");

@@ -22,7 +22,10 @@ class StrategyFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         w.StrategyTable = {WithComment(Strategy("tit for tat", kReactive11, "CCDCD"), "copies the other", 150),
-                           WithComment(Strategy("m\xE9" "chant", kPeriodic, "D"), "always defects", 7),
+                           WithComment(Strategy("m\xE9"
+                                                "chant",
+                                                kPeriodic, "D"),
+                                       "always defects", 7),
                            WithComment(Strategy("gradual", kGradual, "C1_2_1"), "punishes more and more")};
     }
     TempFolder dir;
@@ -50,7 +53,8 @@ TEST_F(StrategyFiles, ThreeStrategiesComeBackThroughReplace) {
         EXPECT_EQ(read.Population, 100);
         EXPECT_EQ(read.SourceFile, "abcd.DEF");
     }
-    EXPECT_EQ(backUi.Questions(), std::vector<std::string>{"\rthree of them\r\r\rDo you want to read these strategies ?"});
+    EXPECT_EQ(backUi.Questions(),
+              std::vector<std::string>{"\rthree of them\r\r\rDo you want to read these strategies ?"});
     ASSERT_EQ(back.SelectionCount(), 1);
     EXPECT_EQ(back.Selection[0].Name, "kept");
 }
@@ -147,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CommentCase{"file_comment", "one\r\nend of comment\r\ntwo", "", "The comment of the file holds"},
                       CommentCase{"file_comment_alone", "end of comment", "", "The comment of the file holds"},
                       CommentCase{"strategy_comment", "x", "end of comment\r\nmore",
-                                  "The comment of the strategy m\xE9" "chant holds"},
+                                  "The comment of the strategy m\xE9"
+                                  "chant holds"},
                       CommentCase{"lf_line_break", "x", "a\nend of comment", "The comment of the strategy"},
                       CommentCase{"marker_within_a_line", "the end of comment is near", "end of comment ", nullptr}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -183,14 +188,16 @@ INSTANTIATE_TEST_SUITE_P(Files, FailedSaves,
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(StrategyFiles, ReplaceResetsTheMeetingParametersWhateverTheReadingGives) {
-    dir.Write("ok.def", "definition file type\r\nbegining of comment:\r\nc\r\nend of comment\r\n"
-                        "a\r\n1\r\nC\r\nbegining of comment:\r\n\r\nend of comment\r\n");
+    dir.Write("ok.def",
+              "definition file type\r\nbegining of comment:\r\nc\r\nend of comment\r\n"
+              "a\r\n1\r\nC\r\nbegining of comment:\r\n\r\nend of comment\r\n");
     struct Case {
         const char* fileName;
         bool answer;
         int count;  // strategies in the table afterwards
     };
-    for (const Case c : {Case{"", true, 3}, Case{"ok.def", false, 3}, Case{"missing.def", true, 3}, Case{"ok.def", true, 1}}) {
+    for (const Case c :
+         {Case{"", true, 3}, Case{"ok.def", false, 3}, Case{"missing.def", true, 3}, Case{"ok.def", true, 1}}) {
         SCOPED_TRACE(c.fileName);
         World x = w;
         x.MeetingLength = 50;
@@ -212,8 +219,9 @@ TEST_F(StrategyFiles, ReplaceResetsTheMeetingParametersWhateverTheReadingGives) 
 }
 
 TEST_F(StrategyFiles, AddAppendsWithAnEmptySourceFile) {
-    dir.Write("more.def", "definition file type\r\nbegining of comment:\r\nc\r\nend of comment\r\n"
-                          "new one\r\n1\r\nCDD\r\nbegining of comment:\r\n\r\nend of comment\r\n");
+    dir.Write("more.def",
+              "definition file type\r\nbegining of comment:\r\nc\r\nend of comment\r\n"
+              "new one\r\n1\r\nCDD\r\nbegining of comment:\r\n\r\nend of comment\r\n");
     AddStrategies(w, ui, dir.Path(), "more.def");
     ASSERT_EQ(w.StrategyCount(), 4);
     EXPECT_EQ(w.StrategyTable[3].Name, "new one");

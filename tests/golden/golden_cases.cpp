@@ -1,7 +1,5 @@
 #include "golden/golden_cases.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <stdlib.h>
 
 #include "support/cli_runner.h"
 
@@ -81,7 +80,8 @@ std::string Visible(const std::string& line) {
     for (unsigned char c : line) {
         if (c == '\r') out += "\\r";
         else if (c == '\t') out += "\\t";
-        else if (c < 0x20 || c == 0x7F) out += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+        else if (c < 0x20 || c == 0x7F)
+            out += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
         else out += static_cast<char>(c);
     }
     return out;
@@ -109,7 +109,8 @@ std::vector<Case> ReadCases(const std::string& path) {
         c.line = line;
         if (c.args.empty()) throw std::runtime_error("cases line " + std::to_string(line) + ": no command");
         for (const Case& other : cases)
-            if (other.name == c.name) throw std::runtime_error("cases line " + std::to_string(line) + ": " + c.name + " twice");
+            if (other.name == c.name)
+                throw std::runtime_error("cases line " + std::to_string(line) + ": " + c.name + " twice");
         cases.push_back(std::move(c));
     }
     return cases;
@@ -154,7 +155,8 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
     while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
     const std::size_t start = expected.rfind('\n', at == 0 ? 0 : at - 1);
     const std::size_t from = (start == std::string::npos || at == 0) ? 0 : start + 1;
-    const int line = 1 + static_cast<int>(std::count(expected.begin(), expected.begin() + static_cast<long>(from), '\n'));
+    const int line =
+        1 + static_cast<int>(std::count(expected.begin(), expected.begin() + static_cast<long>(from), '\n'));
     auto lineAt = [from](const std::string& s) {
         if (from >= s.size()) return std::string("(end of text)");
         return Visible(s.substr(from, s.find('\n', from) - from));

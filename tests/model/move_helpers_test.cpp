@@ -11,7 +11,11 @@ TEST(NamedMove, BuiltinNamesAreMatchedExactly) {
     w.History.At(1, 2) = 'D';
     w.History.At(1, 1) = 'C';
     EXPECT_EQ(NamedMove(w, "gentille", 2, 1, 2), "C");
-    EXPECT_EQ(NamedMove(w, "m\xE9" "chant", 2, 1, 2), "D");
+    EXPECT_EQ(NamedMove(w,
+                        "m\xE9"
+                        "chant",
+                        2, 1, 2),
+              "D");
     EXPECT_EQ(NamedMove(w, "tit_for_tat", 1, 1, 2), "C");
     EXPECT_EQ(NamedMove(w, "tit_for_tat", 2, 1, 2), "D");
     EXPECT_EQ(NamedMove(w, "rancuni\xE8re", 1, 1, 2), "C");
@@ -80,7 +84,10 @@ TEST(CharAt, PositionsBeyondTheTextGiveTheLastCharacter) {
 
 TEST(UpperMoves, OnlyTheThreeMoveLetters) {
     EXPECT_EQ(UpperMoves("c1_2_r"), "C1_2_R");
-    EXPECT_EQ(UpperMoves("m\xE9" "chant"), "m\xE9" "Chant");
+    EXPECT_EQ(UpperMoves("m\xE9"
+                         "chant"),
+              "m\xE9"
+              "Chant");
     EXPECT_EQ(UpperMoves("cdrxCDR"), "CDRxCDR");
     EXPECT_EQ(UpperMoves(""), "");
 }

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"two_moves_02", Strategy("tf2t", kTwoMoves02, "CCCCCD"), Periodic("DDCDCDDD"), "CCDCCCCDDD"},
         RuleCase{"state_01e", Strategy("grudge", kState01E, "CCDDD0111"), Periodic("CCDCCC"), "CCCDDDDD"},
         RuleCase{"gradual_against_defector", Strategy("grad", kGradual, "C1_2_1"), Periodic("D"), kGradualVsDefector},
-        RuleCase{"gradual_calm_zero", Strategy("grad0", kGradual, "C1_0_1"), Periodic("D"), "CD" + std::string(20, 'C')},
+        RuleCase{"gradual_calm_zero", Strategy("grad0", kGradual, "C1_0_1"), Periodic("D"),
+                 "CD" + std::string(20, 'C')},
         RuleCase{"gradual_fractional_punishment", Strategy("gradf", kGradual, "C1.5_2_1"), Periodic("DC"),
                  "C" + std::string(15, 'D')},
         RuleCase{"gradual_exponent", Strategy("grad2", kGradual, "C1_1_2"), Periodic("DCCCCCCCDCCCCCCCCCC"),
@@ -53,18 +54,32 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"ntft_calm_zero", Strategy("n0", kTitForTat, "C1_2_0"), Periodic("DCCCCCCC"), "CDDDCCCCC"},
         RuleCase{"ntft_calm_rounded_half_even", Strategy("nh", kTitForTat, "C1_1_2.5"), Periodic("DCCDCCCCCC"),
                  "CDCCDCCCC"},
-        RuleCase{"balance_11b_equal_counts_use_second_group", Strategy("b", kBalance11B, "CDDDDCCCC"),
-                 Periodic("DC"), "CDCDCDCD"},
-        RuleCase{"balance_11b_more_defections", Strategy("b2", kBalance11B, "CCCCCDDDD"), Periodic("DDC"),
-                 "CCCCCCCCC"},
+        RuleCase{"balance_11b_equal_counts_use_second_group", Strategy("b", kBalance11B, "CDDDDCCCC"), Periodic("DC"),
+                 "CDCDCDCD"},
+        RuleCase{"balance_11b_more_defections", Strategy("b2", kBalance11B, "CCCCCDDDD"), Periodic("DDC"), "CCCCCCCCC"},
         RuleCase{"reactive_12", Strategy("r12", kReactive12, "CDCCCDDCDD"), Periodic("CDDC"), "CDCDDDCDD"},
-        RuleCase{"reactive_22_tft_on_last_opponent_move", Strategy("r22", kReactive22, "CC" "CCCCDDDD" "CCCCDDDD"),
+        RuleCase{"reactive_22_tft_on_last_opponent_move",
+                 Strategy("r22", kReactive22,
+                          "CC"
+                          "CCCCDDDD"
+                          "CCCCDDDD"),
                  Periodic("DDCD"), "CCDCDDDCDD"},
-        RuleCase{"mutant_chain_first_fifteen", Strategy("m", kMutant, "tit_for_tat#10#m\xE9" "chant#5#gentille#0#gentille##"),
-                 Periodic("DCC"), "CDCCDCCDCC" "DDDDD" "CCCCC"},
-        RuleCase{"mutant_late_tit_for_tat_copies_move_ten", Strategy("m2", kMutant, "gentille#10#tit_for_tat#5#x#0#x##"),
-                 Periodic("CCCCCCCCCD"), "CCCCCCCCCC" "DCCCC"},
-        RuleCase{"mutant_grudge_after_mechant", Strategy("m3", kMutant, "m\xE9" "chant#1#rancuni\xE8re#100#x#0#x##"),
+        RuleCase{"mutant_chain_first_fifteen",
+                 Strategy("m", kMutant,
+                          "tit_for_tat#10#m\xE9"
+                          "chant#5#gentille#0#gentille##"),
+                 Periodic("DCC"),
+                 "CDCCDCCDCC"
+                 "DDDDD"
+                 "CCCCC"},
+        RuleCase{"mutant_late_tit_for_tat_copies_move_ten",
+                 Strategy("m2", kMutant, "gentille#10#tit_for_tat#5#x#0#x##"), Periodic("CCCCCCCCCD"),
+                 "CCCCCCCCCC"
+                 "DCCCC"},
+        RuleCase{"mutant_grudge_after_mechant",
+                 Strategy("m3", kMutant,
+                          "m\xE9"
+                          "chant#1#rancuni\xE8re#100#x#0#x##"),
                  Periodic("C"), "DDDDDD"}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -73,10 +88,14 @@ TEST(MoveRulesMutant, RandomAfterTheChainAndFirstMovesExact) {
     w.MeetingLength = 200;
     w.Rng.Seed(7);
     ScriptedUi ui;
-    const auto mutant = Strategy("m", kMutant, "tit_for_tat#10#m\xE9" "chant#5#gentille#0#lunatique##");
+    const auto mutant = Strategy("m", kMutant,
+                                 "tit_for_tat#10#m\xE9"
+                                 "chant#5#gentille#0#lunatique##");
     ASSERT_TRUE(PlayMeeting(w, ui, mutant, Periodic("DCC")));
     const std::string moves = Moves(w, 1, 200);
-    EXPECT_EQ(moves.substr(0, 15), "CDCCDCCDCC" "DDDDD");
+    EXPECT_EQ(moves.substr(0, 15),
+              "CDCCDCCDCC"
+              "DDDDD");
     const auto tail = moves.substr(15);
     const auto cs = std::count(tail.begin(), tail.end(), 'C');
     EXPECT_EQ(std::count(tail.begin(), tail.end(), 'D') + cs, 185);

@@ -1,8 +1,7 @@
 // The meeting engine against a plain reading of the move rules: one string per move, every
 // definition parsed again at every move. Both must play the same moves and draw the same numbers.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 
 #include "model/next_move.h"
@@ -43,14 +42,18 @@ StrategyRecord RandomStrategy(std::mt19937& gen, int forcedFamily = -1) {
             break;
         }
         case 5:
-        case 9:
-            r.Definition = letters(1) + number() + (pick(20) ? "_" : "") + number() + "_" + number();
-            break;
+        case 9: r.Definition = letters(1) + number() + (pick(20) ? "_" : "") + number() + "_" + number(); break;
         case 6: r.Definition = letters(9); break;
         case 7: r.Definition = letters(10); break;
         case 8: r.Definition = letters(18); break;
         case 10: {
-            const char* names[] = {"gentille", "m\xE9" "chant", "lunatique", "rancuni\xE8re", "tit_for_tat", "Gentille"};
+            const char* names[] = {"gentille",
+                                   "m\xE9"
+                                   "chant",
+                                   "lunatique",
+                                   "rancuni\xE8re",
+                                   "tit_for_tat",
+                                   "Gentille"};
             for (int i = 0; i < 4; ++i) {
                 r.Definition += names[pick(i == 3 ? 5 : 6)];
                 r.Definition += '#';
@@ -106,7 +109,8 @@ TEST(PlainReading, EngineMatchesOnRandomMeetings) {
                 ASSERT_EQ(rules::Letter(w.History.At(k, pl)), (p.history[{k, pl}])) << "move " << k << " player " << pl;
         ASSERT_EQ(w.Rng.Next(), plainRng.Next());
         for (int pl = 1; pl <= 2; ++pl)
-            for (int cell = 1; cell <= 3; ++cell) ASSERT_EQ(w.PlayerState.At(pl, cell), p.state[pl][cell]) << pl << cell;
+            for (int cell = 1; cell <= 3; ++cell)
+                ASSERT_EQ(w.PlayerState.At(pl, cell), p.state[pl][cell]) << pl << cell;
         ASSERT_EQ(w.LastPunishment, p.lastPunishment);
         ++compared;
     }

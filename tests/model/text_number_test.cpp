@@ -1,6 +1,5 @@
 // Reading numbers out of texts and writing them back.
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <string>
 
@@ -15,8 +14,8 @@ TEST(NumberOf, LeadingNumberOrZero) {
         const char* text;
         double value;
     } cases[] = {
-        {"4", 4}, {" 4 ", 4}, {"   12abc", 12}, {"-3", -3}, {"+2", 2}, {"1.5", 1.5}, {".5", 0.5},
-        {"abc", 0}, {"", 0}, {"-", 0}, {".", 0}, {"3.", 3}, {"1_2_3", 1}, {"\t7", 7}, {"1e3", 1},
+        {"4", 4}, {" 4 ", 4}, {"   12abc", 12}, {"-3", -3}, {"+2", 2},    {"1.5", 1.5}, {".5", 0.5}, {"abc", 0},
+        {"", 0},  {"-", 0},   {".", 0},         {"3.", 3},  {"1_2_3", 1}, {"\t7", 7},   {"1e3", 1},
     };
     for (const auto& c : cases) EXPECT_EQ(NumberOf(c.text), c.value) << '"' << c.text << '"';
     // Beyond the range of a double: too large is infinite, too small is 0.
@@ -55,7 +54,9 @@ TEST(NumberTexts, BlanksAroundDigits) {
 }
 
 TEST(Encoding, Windows1252RoundTrip) {
-    EXPECT_EQ(Cp1252ToUtf8("m\xE9" "chant"), "méchant");
+    EXPECT_EQ(Cp1252ToUtf8("m\xE9"
+                           "chant"),
+              "méchant");
     EXPECT_EQ(Utf8ToCp1252("rancunière"), "rancuni\xE8re");
     EXPECT_EQ(Cp1252ToUtf8("\x80"), "€");
     EXPECT_EQ(Utf8ToCp1252("€ œ"), "\x80 \x9C");
@@ -76,15 +77,21 @@ TEST(Encoding, RefusalNamesTheFirstCharacterWindows1252Lacks) {
     const Row rows[] = {
         {"plain ASCII ?!#_", nullptr},
         {"rancunière € œ Ÿ ‰ ß ÿ", nullptr},
-        {"日本", "The name can't hold the character U+65E5: DUELLO keeps its texts in Windows-1252, which has no "
-                 "such character."},
-        {"abc Ω def 日", "The name can't hold the character U+03A9: DUELLO keeps its texts in Windows-1252, which "
-                        "has no such character."},
-        {"\xF0\x9F\x98\x80", "The name can't hold the character U+1F600: DUELLO keeps its texts in Windows-1252, "
-                             "which has no such character."},
-        {"\xEF\xBF\xBD", "The name can't hold the character U+FFFD: DUELLO keeps its texts in Windows-1252, which "
-                        "has no such character."},
-        {"m\xE9" "chant", "The name is not UTF-8 text: its byte 0xE9 is not part of a character."},
+        {"日本",
+         "The name can't hold the character U+65E5: DUELLO keeps its texts in Windows-1252, which has no "
+         "such character."},
+        {"abc Ω def 日",
+         "The name can't hold the character U+03A9: DUELLO keeps its texts in Windows-1252, which "
+         "has no such character."},
+        {"\xF0\x9F\x98\x80",
+         "The name can't hold the character U+1F600: DUELLO keeps its texts in Windows-1252, "
+         "which has no such character."},
+        {"\xEF\xBF\xBD",
+         "The name can't hold the character U+FFFD: DUELLO keeps its texts in Windows-1252, which "
+         "has no such character."},
+        {"m\xE9"
+         "chant",
+         "The name is not UTF-8 text: its byte 0xE9 is not part of a character."},
         {"cut \xC3", "The name is not UTF-8 text: its byte 0xC3 is not part of a character."},
         {"overlong \xC0\xAF", "The name is not UTF-8 text: its byte 0xC0 is not part of a character."},
         {"surrogate \xED\xA0\x80", "The name is not UTF-8 text: its byte 0xED is not part of a character."},

@@ -1,7 +1,6 @@
 // The replay charts drawn onto recording canvases: axes, ticks, labels, legend and curves.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <tuple>
 
 #include "sim/charts.h"
@@ -67,9 +66,7 @@ struct TickStepCase {
 
 class TickStep : public testing::TestWithParam<TickStepCase> {};
 
-TEST_P(TickStep, FollowsTheRunLength) {
-    EXPECT_EQ(GenerationTickStep(GetParam().generations), GetParam().step);
-}
+TEST_P(TickStep, FollowsTheRunLength) { EXPECT_EQ(GenerationTickStep(GetParam().generations), GetParam().step); }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, TickStep,
                          testing::Values(TickStepCase{2, 1}, TickStepCase{19, 1}, TickStepCase{20, 5},
@@ -167,8 +164,8 @@ TEST(PopulationAxes, LegendNamesWiderThanTheirColumnAreCut) {
     DrawPopulationAxes(w, c.Pair(), w.Run.GenerationCount, w.Run.PeakPopulation);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const int position = static_cast<int>(i) + 1;
-        EXPECT_TRUE(HasPrint(c.population, 700 * (position + position % 2) - 1200,
-                             kH - 700 + 250 * (1 - position % 2), names[i].second, w.CurveColours[i]))
+        EXPECT_TRUE(HasPrint(c.population, 700 * (position + position % 2) - 1200, kH - 700 + 250 * (1 - position % 2),
+                             names[i].second, w.CurveColours[i]))
             << names[i].first;
     }
     // A canvas that cannot measure its texts gets the names whole.
@@ -249,8 +246,13 @@ TEST(Replay, SevenGenerationsDrawSixStepsThenStop) {
         std::vector<Call> expected;
         for (int i = 0; i < 2; ++i)
             if (populations[g - 1][i] != 0)
-                expected.push_back({Call::kLine, x0, kBase - 19 * populations[g - 1][i], x1,
-                                    kBase - 19 * populations[g][i], {}, w.CurveColours[static_cast<std::size_t>(i)]});
+                expected.push_back({Call::kLine,
+                                    x0,
+                                    kBase - 19 * populations[g - 1][i],
+                                    x1,
+                                    kBase - 19 * populations[g][i],
+                                    {},
+                                    w.CurveColours[static_cast<std::size_t>(i)]});
         ASSERT_EQ(c.population.calls.size(), expected.size()) << g;
         for (std::size_t k = 0; k < expected.size(); ++k) {
             const Call& got = c.population.calls[k];
@@ -272,7 +274,8 @@ TEST(Replay, SevenGenerationsDrawSixStepsThenStop) {
         } else {
             ASSERT_EQ(k.size(), 3u) << g;
             EXPECT_EQ(k[0].kind, Call::kLine);
-            EXPECT_EQ(std::tie(k[0].x1, k[0].y1, k[0].x2, k[0].y2, k[0].colour), std::make_tuple(x0, y(g - 1), x1, y(g), red));
+            EXPECT_EQ(std::tie(k[0].x1, k[0].y1, k[0].x2, k[0].y2, k[0].colour),
+                      std::make_tuple(x0, y(g - 1), x1, y(g), red));
             EXPECT_EQ(k[1].kind, Call::kPrint);
             EXPECT_EQ(k[1].text, CooperationLabel(rate(g - 1)));
             EXPECT_EQ(std::tie(k[1].x1, k[1].y1, k[1].colour), std::make_tuple(5200, kH - 500, kWhite));

@@ -62,36 +62,34 @@ TEST_P(GoRefused, MessageAndThePairAsItWas) {
 
 constexpr const char* kBadLength = "The meeting length must be a whole number from 1 to 1000.";
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, GoRefused,
-    testing::Values(RefusedGo{"RightEmpty", 0, -1, "30", kSelectOnePerList},
-                    RefusedGo{"LeftEmpty", -1, 0, "30", kSelectOnePerList},
-                    RefusedGo{"BothEmptyAndBadLength", -1, -1, "abc", kSelectOnePerList},
-                    RefusedGo{"PastTheList", 4, 0, "30", kSelectOnePerList},
-                    RefusedGo{"LengthNotANumber", 0, 1, "abc", kBadLength},
-                    RefusedGo{"LengthZero", 0, 1, "0", kBadLength},
-                    RefusedGo{"LengthAboveThousand", 0, 1, "1001", kBadLength}),
-    [](const testing::TestParamInfo<RefusedGo>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, GoRefused,
+                         testing::Values(RefusedGo{"RightEmpty", 0, -1, "30", kSelectOnePerList},
+                                         RefusedGo{"LeftEmpty", -1, 0, "30", kSelectOnePerList},
+                                         RefusedGo{"BothEmptyAndBadLength", -1, -1, "abc", kSelectOnePerList},
+                                         RefusedGo{"PastTheList", 4, 0, "30", kSelectOnePerList},
+                                         RefusedGo{"LengthNotANumber", 0, 1, "abc", kBadLength},
+                                         RefusedGo{"LengthZero", 0, 1, "0", kBadLength},
+                                         RefusedGo{"LengthAboveThousand", 0, 1, "1001", kBadLength}),
+                         [](const testing::TestParamInfo<RefusedGo>& info) { return std::string(info.param.name); });
 
 struct Click {
     int selected;
     int deselect;
     bool showNames;
-    const char* first;   ///< names of the pair afterwards ("" for an empty record)
+    const char* first;  ///< names of the pair afterwards ("" for an empty record)
     const char* second;
 };
 
 TEST(DoubleClick, RemembersTwoPositionsAndAlternatesTheEntries) {
     World w = FourStrategies();
     const Click clicks[] = {
-        {0, -1, false, "", ""},   // the first item is one of the remembered positions at start
-        {1, -1, true, "", "B"},   // the first choice fills entry 2
-        {2, 0, true, "C", "B"},   // then entry 1; from the third click on, second-to-last is deselected
-        {0, 1, true, "C", "A"},   // the first item can be chosen once two others have been
-        {2, 2, true, "C", "A"},   // second-to-last: deselected, so ignored
-        {0, 2, true, "C", "A"},   // last: ignored
-        {3, 2, true, "D", "A"},
-        {-1, 0, true, "D", "A"},  // nothing selected
+        {0, -1, false, "", ""},  // the first item is one of the remembered positions at start
+        {1, -1, true, "", "B"},  // the first choice fills entry 2
+        {2, 0, true, "C", "B"},  // then entry 1; from the third click on, second-to-last is deselected
+        {0, 1, true, "C", "A"},  // the first item can be chosen once two others have been
+        {2, 2, true, "C", "A"},  // second-to-last: deselected, so ignored
+        {0, 2, true, "C", "A"},  // last: ignored
+        {3, 2, true, "D", "A"}, {-1, 0, true, "D", "A"},  // nothing selected
     };
     ConfrontationClicks memory;
     int step = 0;

@@ -1,9 +1,8 @@
 // The evolution with negative payoffs: no population below 0, a total fitness of 0 or below stops the
 // run, cooperation rates stay within 0..100 %; every run equals a plain reading of the rule.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <optional>
 #include <random>
 #include <vector>
@@ -22,10 +21,10 @@ using test::Strategy;
 struct Evolution {
     std::vector<std::vector<long>> populations;
     std::vector<double> rates;
-    std::optional<int> stoppedAt;       ///< a total fitness of 0 or below in this generation
-    std::optional<int> overflowAt;      ///< a population above 32767 in this generation
-    int clamped = 0;                    ///< shares below 0 that became 0 (plain reading only)
-    int grown = 0;                      ///< generations whose total exceeds N (plain reading only)
+    std::optional<int> stoppedAt;   ///< a total fitness of 0 or below in this generation
+    std::optional<int> overflowAt;  ///< a population above 32767 in this generation
+    int clamped = 0;                ///< shares below 0 that became 0 (plain reading only)
+    int grown = 0;                  ///< generations whose total exceeds N (plain reading only)
 };
 
 // The rule read plainly, from the meetings of every pair played one by one: the fitness of i is its
@@ -40,8 +39,8 @@ Evolution PlainEvolution(World w) {
     std::vector<std::vector<double>> score(n, std::vector<double>(n)), coop(n, std::vector<double>(n));
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
-            EXPECT_TRUE(PlayMeeting(w, ui, w.Selection[static_cast<std::size_t>(i)],
-                                    w.Selection[static_cast<std::size_t>(j)]));
+            EXPECT_TRUE(
+                PlayMeeting(w, ui, w.Selection[static_cast<std::size_t>(i)], w.Selection[static_cast<std::size_t>(j)]));
             score[i][j] = ScoreOfFirst(w);
             coop[i][j] = CooperationsOfFirst(w);
         }
@@ -187,16 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // f(C) = 100 × (99 × 300 − 100 × 500) < 0, f(D) = 100 × (100 × 500 + 99 × 100): the cooperators
         // die out and the defectors grow to floor(5 990 000 / 3 960 000 × 200) = 302.
-        EvolutionCase{"SuckerPenaltyKillsTheCooperators", {3, -5, 5, 1}, {{"C", 100}, {"D", 100}}, {0, 302}, 50.0,
-                      0.0},
+        EvolutionCase{"SuckerPenaltyKillsTheCooperators", {3, -5, 5, 1}, {{"C", 100}, {"D", 100}}, {0, 302}, 50.0, 0.0},
         // f(C) = 100 × 99 × 300, f(D) = 100 × (100 × 100 − 99 × 200) < 0: 298 cooperators, who play
         // only C: 100 % (counted from 200 individuals it would read 222 %).
-        EvolutionCase{"PunishedDefectorsLeaveMoreThanTheTotal", {3, 0, 1, -2}, {{"C", 100}, {"D", 100}}, {298, 0},
-                      50.0, 100.0},
+        EvolutionCase{
+            "PunishedDefectorsLeaveMoreThanTheTotal", {3, 0, 1, -2}, {{"C", 100}, {"D", 100}}, {298, 0}, 50.0, 100.0},
         EvolutionCase{"NegativeTotalFitnessStops", {-1, -2, -1, -3}, {{"C", 100}, {"D", 100}}, {}, 0, -1},
         EvolutionCase{"ZeroTotalFitnessStops", {2, -2, 2, -2}, {{"CD", 50}, {"DC", 50}}, {}, 0, -1},
-        EvolutionCase{"NonNegativePayoffsAsBefore", {3, 0, 5, 1}, {{"C", 100}, {"D", 100}}, {66, 133}, 50.0,
-                      32.8342}),
+        EvolutionCase{"NonNegativePayoffsAsBefore", {3, 0, 5, 1}, {{"C", 100}, {"D", 100}}, {66, 133}, 50.0, 32.8342}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Random selections of periodic strategies with payoffs from -6 to 6: every run follows the plain
@@ -211,7 +208,8 @@ TEST(NegativePayoffs, RandomSelectionsFollowThePlainReading) {
                                   static_cast<int16_t>(uniform(-6, 6)), static_cast<int16_t>(uniform(-6, 6))};
         std::vector<std::pair<const char*, int16_t>> players;
         const int n = uniform(2, 5);
-        for (int i = 0; i < n; ++i) players.emplace_back(definitions[uniform(0, 7)], static_cast<int16_t>(uniform(0, 60)));
+        for (int i = 0; i < n; ++i)
+            players.emplace_back(definitions[uniform(0, 7)], static_cast<int16_t>(uniform(0, 60)));
         const World w = Selection(payoff, static_cast<int16_t>(uniform(1, 40)), players);
         long total = 0;
         for (const auto& p : w.Selection) total += p.Population;

@@ -63,7 +63,8 @@ TEST(Meeting, TallyAgreesWithTheRowsPlayed) {
         w.MeetingLength = c.length;
         MoveFault fault;
         MeetingTally tally;
-        ASSERT_TRUE(PlayCompiled(w, Compile(Periodic(c.first)), Compile(Periodic(c.second)), c.length, fault, true, &tally));
+        ASSERT_TRUE(
+            PlayCompiled(w, Compile(Periodic(c.first)), Compile(Periodic(c.second)), c.length, fault, true, &tally));
         int cooperations2 = 0;
         for (int k = 1; k <= c.length; ++k) cooperations2 += w.History.At(k, 2) == 'C';
         const std::string label = std::string(c.first) + " / " + c.second;

@@ -1,6 +1,5 @@
 // Noise: moves changed by mistake, the noise stream, and runs repeated from their seed, skip and noise.
 #include <gtest/gtest.h>
-
 #include <random>
 
 #include "sim/confrontation.h"
@@ -49,21 +48,21 @@ TEST_P(NoiseOne, EveryCAndDIsChangedAndTheRulesReadTheExecutedMoves) {
     EXPECT_EQ(ScoreOfSecond(w, c.length), c.score2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HandWorked, NoiseOne,
-    testing::Values(
-        // Tit for tat intends C, plays D; then copies the other's executed D and plays C.
-        HandCase{"TitForTatAgainstAlwaysCooperate", kTft, kAlwaysC, 6, "DCCCCC", "DDDDDD", 1, 1 + 5 * 5},
-        // Gradual 2_2_1 against a player whose every move is D: punishes 1 move (2 × 1 − 1), calms
-        // 2, then punishes 2 × 5 − 1 = 9 moves; each of its moves is changed.
-        HandCase{"GradualAgainstAlwaysCooperate", Strategy("grad", kGradual, "C2_2_1"), kAlwaysC, 8, "DCCDDCCC",
-                 "DDDDDDDD", 3, 28},
-        // Two gradual players share the last punishment: both punish 0 moves, then 1.
-        HandCase{"GradualAgainstGradual", Strategy("g1", kGradual, "C1_1_1"), Strategy("g2", kGradual, "C1_1_1"), 4,
-                 "DCDC", "DCDC", 8, 8},
-        // The x moves are never changed (and score nothing).
-        HandCase{"MoveThatIsNeitherCNorD", Periodic("Cx"), kAlwaysC, 4, "DxDx", "DDDD", 2, 2}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(HandWorked, NoiseOne,
+                         testing::Values(
+                             // Tit for tat intends C, plays D; then copies the other's executed D and plays C.
+                             HandCase{"TitForTatAgainstAlwaysCooperate", kTft, kAlwaysC, 6, "DCCCCC", "DDDDDD", 1,
+                                      1 + 5 * 5},
+                             // Gradual 2_2_1 against a player whose every move is D: punishes 1 move (2 × 1 − 1), calms
+                             // 2, then punishes 2 × 5 − 1 = 9 moves; each of its moves is changed.
+                             HandCase{"GradualAgainstAlwaysCooperate", Strategy("grad", kGradual, "C2_2_1"), kAlwaysC,
+                                      8, "DCCDDCCC", "DDDDDDDD", 3, 28},
+                             // Two gradual players share the last punishment: both punish 0 moves, then 1.
+                             HandCase{"GradualAgainstGradual", Strategy("g1", kGradual, "C1_1_1"),
+                                      Strategy("g2", kGradual, "C1_1_1"), 4, "DCDC", "DCDC", 8, 8},
+                             // The x moves are never changed (and score nothing).
+                             HandCase{"MoveThatIsNeitherCNorD", Periodic("Cx"), kAlwaysC, 4, "DxDx", "DDDD", 2, 2}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Noise, GradualStateFollowsTheExecutedMoves) {
     World w;
@@ -147,8 +146,13 @@ TEST(Noise, TournamentPlaysEveryOrderedPairInRowMajorOrder) {
     World w;
     w.MeetingLength = 150;
     w.Noise = 0.05;
-    w.Selection = {Periodic("C"), Periodic("D"), kTft, Strategy("g", kGradual, "C1_2_1"),
-                   Strategy("g2", kGradual, "D1_1_1"), Periodic("CDR"), Strategy("n", kTitForTat, "C2_3_1")};
+    w.Selection = {Periodic("C"),
+                   Periodic("D"),
+                   kTft,
+                   Strategy("g", kGradual, "C1_2_1"),
+                   Strategy("g2", kGradual, "D1_1_1"),
+                   Periodic("CDR"),
+                   Strategy("n", kTitForTat, "C2_3_1")};
     const int n = w.SelectionCount();
     World plain = w;
     w.Rng.Seed(42);
@@ -210,7 +214,10 @@ TEST(Noise, ConfrontationSeedsItsStreamAndMarksTheChangedMoves) {
 World RandomSelection() {
     World w;
     w.MeetingLength = 60;
-    w.Selection = {Periodic("CR"), kTft, Strategy("m", kMutant, "tit_for_tat#5#lunatique#10#gentille#3#m\xE9" "chant##"),
+    w.Selection = {Periodic("CR"), kTft,
+                   Strategy("m", kMutant,
+                            "tit_for_tat#5#lunatique#10#gentille#3#m\xE9"
+                            "chant##"),
                    Periodic("D")};
     return w;
 }
@@ -302,17 +309,18 @@ TEST_P(NoiseDialogOk, TakesAPercentageWithAtMostTwoDecimals) {
     EXPECT_EQ(ui.Messages(), c.stored ? std::vector<std::string>{} : std::vector<std::string>{kNoiseRefusal});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, NoiseDialogOk,
-    testing::Values(NoiseText{"Five", "5", true, 0.05}, NoiseText{"Blanks", " 2.5 ", true, 0.025},
-                    NoiseText{"Zero", "0", true, 0}, NoiseText{"Hundred", "100", true, 1},
-                    NoiseText{"TwoDecimals", "0.01", true, 0.0001}, NoiseText{"PointFirst", ".5", true, 0.005},
-                    NoiseText{"AboveHundred", "100.01", false, 0}, NoiseText{"ThreeDecimals", "2.555", false, 0},
-                    NoiseText{"Negative", "-1", false, 0}, NoiseText{"Letters", "abc", false, 0},
-                    NoiseText{"Empty", "", false, 0}, NoiseText{"Exponent", "1e1", false, 0},
-                    NoiseText{"PercentSign", "5%", false, 0}, NoiseText{"Comma", "1,5", false, 0},
-                    NoiseText{"LongNumber", "00000000000000000000005", false, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Texts, NoiseDialogOk,
+                         testing::Values(NoiseText{"Five", "5", true, 0.05}, NoiseText{"Blanks", " 2.5 ", true, 0.025},
+                                         NoiseText{"Zero", "0", true, 0}, NoiseText{"Hundred", "100", true, 1},
+                                         NoiseText{"TwoDecimals", "0.01", true, 0.0001},
+                                         NoiseText{"PointFirst", ".5", true, 0.005},
+                                         NoiseText{"AboveHundred", "100.01", false, 0},
+                                         NoiseText{"ThreeDecimals", "2.555", false, 0},
+                                         NoiseText{"Negative", "-1", false, 0}, NoiseText{"Letters", "abc", false, 0},
+                                         NoiseText{"Empty", "", false, 0}, NoiseText{"Exponent", "1e1", false, 0},
+                                         NoiseText{"PercentSign", "5%", false, 0}, NoiseText{"Comma", "1,5", false, 0},
+                                         NoiseText{"LongNumber", "00000000000000000000005", false, 0}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(NoiseSetting, PercentTextAndTitle) {
     EXPECT_EQ(NoisePercentText(0.05), "5");

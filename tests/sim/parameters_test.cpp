@@ -218,15 +218,23 @@ INSTANTIATE_TEST_SUITE_P(
     Order, RandomMeetingChecks,
     testing::Values(
         RandomMeetingCase{"Valid", {"5", "3", "200", "50", true}, nullptr},
-        RandomMeetingCase{"MaxAndMinBothWrong", {"40", "2", "200", "50", true}, "You can't select more than 35 strategies!"},
-        RandomMeetingCase{"MaxJustAbove35", {"35.5", "3", "200", "50", true}, "You can't select more than 35 strategies!"},
+        RandomMeetingCase{
+            "MaxAndMinBothWrong", {"40", "2", "200", "50", true}, "You can't select more than 35 strategies!"},
+        RandomMeetingCase{
+            "MaxJustAbove35", {"35.5", "3", "200", "50", true}, "You can't select more than 35 strategies!"},
         RandomMeetingCase{"MinBelow3", {"5", "2.9", "200", "50", true}, "You can't select less than 3 strategies!"},
-        RandomMeetingCase{"MinNotANumber", {"5", "many", "200", "50", true}, "You can't select less than 3 strategies!"},
-        RandomMeetingCase{"MinAboveMax", {"4", "5", "200", "50", true}, "Min Strategie value is greater than max value !"},
-        RandomMeetingCase{"PopulationAbove2000", {"5", "3", "2001", "0", true}, "Populations must be less or equal than 2000"},
+        RandomMeetingCase{
+            "MinNotANumber", {"5", "many", "200", "50", true}, "You can't select less than 3 strategies!"},
+        RandomMeetingCase{
+            "MinAboveMax", {"4", "5", "200", "50", true}, "Min Strategie value is greater than max value !"},
+        RandomMeetingCase{
+            "PopulationAbove2000", {"5", "3", "2001", "0", true}, "Populations must be less or equal than 2000"},
         RandomMeetingCase{"MinPopulationBelowOne", {"5", "3", "200", "0.5", true}, kMinPopulationBelowOne},
-        RandomMeetingCase{"MinPopulationAboveMax", {"5", "3", "100", "150", true}, "Min Population value is greater than max value !"},
-        RandomMeetingCase{"MaxPopulationNotANumber", {"5", "3", "", "50", true}, "Min Population value is greater than max value !"}),
+        RandomMeetingCase{"MinPopulationAboveMax",
+                          {"5", "3", "100", "150", true},
+                          "Min Population value is greater than max value !"},
+        RandomMeetingCase{
+            "MaxPopulationNotANumber", {"5", "3", "", "50", true}, "Min Population value is greater than max value !"}),
     [](const testing::TestParamInfo<RandomMeetingCase>& info) { return std::string(info.param.name); });
 
 TEST(RandomMeetingSettingsStored, RoundedValuesAndCheckBox) {
@@ -257,7 +265,7 @@ struct PopulationCase {
     const char* name;
     int index;
     const char* text;
-    int16_t stored;      ///< the population of the participant afterwards
+    int16_t stored;  ///< the population of the participant afterwards
     bool accepted;
 };
 
@@ -284,16 +292,13 @@ TEST_P(Population, StoredOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Population,
-    testing::Values(PopulationCase{"Plain", 0, "50", 50, true},
-                    PopulationCase{"WithBlank", 1, "50 ", 50, true},
+    testing::Values(PopulationCase{"Plain", 0, "50", 50, true}, PopulationCase{"WithBlank", 1, "50 ", 50, true},
                     PopulationCase{"RoundedHalfToEven", 0, "2.5", 2, true},
-                    PopulationCase{"RoundedUp", 0, "2.6", 3, true},
-                    PopulationCase{"Zero", 1, "0", 0, true},
+                    PopulationCase{"RoundedUp", 0, "2.6", 3, true}, PopulationCase{"Zero", 1, "0", 0, true},
                     PopulationCase{"TotalExactly32767", 0, "100", 100, true},
                     PopulationCase{"TotalAbove32767", 0, "101", 100, false},
                     PopulationCase{"LastMayShrink", 2, "30000", 30000, true},
-                    PopulationCase{"Negative", 0, "-1", 100, false},
-                    PopulationCase{"NotANumber", 0, "abc", 100, false},
+                    PopulationCase{"Negative", 0, "-1", 100, false}, PopulationCase{"NotANumber", 0, "abc", 100, false},
                     PopulationCase{"Empty", 1, "", 100, false},
                     PopulationCase{"BeyondADouble", 1, kHuge.c_str(), 100, false},
                     PopulationCase{"NoParticipantChosen", -1, "50", 0, false},

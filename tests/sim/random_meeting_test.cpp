@@ -1,6 +1,5 @@
 // Random strategies and the composition of random meetings.
 #include <gtest/gtest.h>
-
 #include <map>
 #include <regex>
 #include <set>
@@ -46,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FamilyShape{3, "AL_st_02_", "[CDR]{6}"}, FamilyShape{4, "AL_st_01E_", "[CDR]{5}[01]{4}"},
                       FamilyShape{5, "AL_graduel_", "[CDR] [1-4]_ [1-4]_ [1-4]"},
                       FamilyShape{6, "AL_st_11B_", "[CDR]{9}"}, FamilyShape{7, "AL_st_12_", "[CDR]{10}"},
-                      FamilyShape{8, "AL_st_22_", "[CDR]{18}"}, FamilyShape{9, "AL_nTpTk_", "[CDR] [1-4]_ [1-4]_ [1-4]"}),
+                      FamilyShape{8, "AL_st_22_", "[CDR]{18}"},
+                      FamilyShape{9, "AL_nTpTk_", "[CDR] [1-4]_ [1-4]_ [1-4]"}),
     [](const auto& info) { return "family_" + std::to_string(info.param.family); });
 
 TEST(RandomStrategy, PeriodicLengthsCoverOneToSeven) {
@@ -214,8 +214,8 @@ class RandomMeetingRefusals : public ::testing::TestWithParam<Refused> {};
 TEST_P(RandomMeetingRefusals, LeaveTheSelectionAsItWas) {
     const Refused& c = GetParam();
     World w = TableOf(c.tableSize);
-    w.RandomMeeting = {c.randomStrategies, c.randomPopulations, false, c.maxStrategies, c.minStrategies,
-                       c.maxPopulation, c.minPopulation};
+    w.RandomMeeting = {c.randomStrategies, c.randomPopulations, false,          c.maxStrategies,
+                       c.minStrategies,    c.maxPopulation,     c.minPopulation};
     w.Selection.push_back(Strategy("kept", kPeriodic, "C"));
     w.Rng.Seed(1);
     ScriptedUi ui;
@@ -230,13 +230,13 @@ TEST_P(RandomMeetingRefusals, LeaveTheSelectionAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Draws, RandomMeetingRefusals,
-    ::testing::Values(
-        Refused{"two_strategies", 2, false, false, 3, 5, 50, 200, "You need more than two strategies to use this function!"},
-        Refused{"fewer_than_the_minimum", 3, false, false, 4, 5, 50, 200, ""},
-        Refused{"maximum_below_minimum", 10, true, false, 4, 3, 50, 200, ""},
-        Refused{"no_multiple_of_fifty_below_fifty", 10, false, true, 3, 5, 10, 40, ""},
-        Refused{"no_multiple_of_fifty_between", 10, false, true, 3, 5, 60, 90, ""},
-        Refused{"no_room_for_random_strategies", 199, true, false, 3, 5, 50, 200, ""}),
+    ::testing::Values(Refused{"two_strategies", 2, false, false, 3, 5, 50, 200,
+                              "You need more than two strategies to use this function!"},
+                      Refused{"fewer_than_the_minimum", 3, false, false, 4, 5, 50, 200, ""},
+                      Refused{"maximum_below_minimum", 10, true, false, 4, 3, 50, 200, ""},
+                      Refused{"no_multiple_of_fifty_below_fifty", 10, false, true, 3, 5, 10, 40, ""},
+                      Refused{"no_multiple_of_fifty_between", 10, false, true, 3, 5, 60, 90, ""},
+                      Refused{"no_room_for_random_strategies", 199, true, false, 3, 5, 50, 200, ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(RandomMeeting, DuplicateNamesThatMakeDistinctPicksImpossible) {

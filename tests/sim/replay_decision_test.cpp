@@ -1,6 +1,5 @@
 // The decision behind Run, Step, Clear and the replay timer's tick, for every state it reads.
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 #include "sim/replay_decision.h"

@@ -38,8 +38,13 @@ TEST(ResultTables, RankingByTotal) {
 }
 
 TEST(ResultTables, NamesAreUtf8AndQuotedWhenTheyHoldACommaOrAQuote) {
-    World w = CooperatorAndDefector("m\xE9" "chant, or not", "say \"no\"");
-    const std::string first = "\"m\xC3\xA9" "chant, or not\"";
+    World w = CooperatorAndDefector(
+        "m\xE9"
+        "chant, or not",
+        "say \"no\"");
+    const std::string first =
+        "\"m\xC3\xA9"
+        "chant, or not\"";
     const std::string second = "\"say \"\"no\"\"\"";
     EXPECT_EQ(GenerationsCsv(w).substr(0, GenerationsCsv(w).find("\r\n")), "Generation," + first + "," + second);
     EXPECT_EQ(ScoreMatrixCsv(w).substr(0, ScoreMatrixCsv(w).find("\r\n")), "Strategy," + first + "," + second);

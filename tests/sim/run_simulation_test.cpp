@@ -45,7 +45,8 @@ TEST(RunSimulation, CooperatorAgainstDefectorExample) {
     EXPECT_TRUE(w.ResultsValid);
 
     EXPECT_EQ(r.ScoreMatrixText, "\tcoopera\tdefect\r\rcoopera\t300\t0\rdefect\t500\t100\r");
-    EXPECT_EQ(RankingText(w), "defect: " + std::string(7, ' ') + "\t600\rcooperate: " + std::string(4, ' ') + "\t300\r");
+    EXPECT_EQ(RankingText(w),
+              "defect: " + std::string(7, ' ') + "\t600\rcooperate: " + std::string(4, ' ') + "\t300\r");
 }
 
 TEST(RunSimulation, EntryChecks) {
@@ -56,7 +57,8 @@ TEST(RunSimulation, EntryChecks) {
     w.Selection.push_back(Strategy("b", kPeriodic, "C"));
     EXPECT_TRUE(RunSimulation(w, ui));
     EXPECT_FALSE(RunSimulation(w, ui));
-    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"Please select more than two strategies", "Operations allready performed"}));
+    EXPECT_EQ(ui.Messages(),
+              (std::vector<std::string>{"Please select more than two strategies", "Operations allready performed"}));
 }
 
 TEST(RunSimulation, UnchangingPopulationsStopAfterGenerationOne) {
@@ -139,15 +141,14 @@ TEST_P(RunRefusals, AreRefusedBeforeAnyMeetingWithoutResults) {
     EXPECT_FALSE(ui.Messages()[0].empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, RunRefusals,
-    ::testing::Values(Refusal{"scores_beyond_16_bits", 1000, {3, 0, 33, 1}, 100},
-                      Refusal{"negative_payoff_beyond_16_bits", 1000, {3, -40, 5, 1}, 100},
-                      Refusal{"populations_beyond_16_bits", 100, {3, 0, 5, 1}, 16384},
-                      Refusal{"one_individual_in_all", 100, {3, 0, 5, 1}, 0},
-                      Refusal{"length_zero", 0, {3, 0, 5, 1}, 100},
-                      Refusal{"length_beyond_history", 1001, {3, 0, 5, 1}, 100}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Limits, RunRefusals,
+                         ::testing::Values(Refusal{"scores_beyond_16_bits", 1000, {3, 0, 33, 1}, 100},
+                                           Refusal{"negative_payoff_beyond_16_bits", 1000, {3, -40, 5, 1}, 100},
+                                           Refusal{"populations_beyond_16_bits", 100, {3, 0, 5, 1}, 16384},
+                                           Refusal{"one_individual_in_all", 100, {3, 0, 5, 1}, 0},
+                                           Refusal{"length_zero", 0, {3, 0, 5, 1}, 100},
+                                           Refusal{"length_beyond_history", 1001, {3, 0, 5, 1}, 100}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(RunSimulation, LargestScoresThatFitAreAccepted) {
     World w = TwoStrategies();
@@ -208,14 +209,19 @@ namespace {
 // be those of every meeting played in row-major order, random draws included.
 TEST(RunSimulation, TournamentEqualsEveryMeetingPlayedInOrder) {
     const std::pair<int16_t, const char*> strategies[] = {
-        {1, "CCDRD"}, {2, "CCDCD"}, {3, "CCCCCD"}, {4, "CCDDD0111"}, {5, "C1_2_1"}, {5, "D1001_1_1"}, {5, "D1_1_1"},
-        {6, "CDDDDCCCC"}, {7, "CDCCCDDCDD"}, {8, "CCCCCCDDDDCCCCDDDD"}, {9, "C2_3_1"},
-        {10, "tit_for_tat#20#lunatique#10#gentille#0#rancuni\xE8re##"}, {2, "CRDCR"}, {1, "D"},
+        {1, "CCDRD"},      {2, "CCDCD"},
+        {3, "CCCCCD"},     {4, "CCDDD0111"},
+        {5, "C1_2_1"},     {5, "D1001_1_1"},
+        {5, "D1_1_1"},     {6, "CDDDDCCCC"},
+        {7, "CDCCCDDCDD"}, {8, "CCCCCCDDDDCCCCDDDD"},
+        {9, "C2_3_1"},     {10, "tit_for_tat#20#lunatique#10#gentille#0#rancuni\xE8re##"},
+        {2, "CRDCR"},      {1, "D"},
     };
     World w;
     w.MeetingLength = 200;
     int k = 0;
-    for (auto [family, definition] : strategies) w.Selection.push_back(Strategy("s" + std::to_string(++k), family, definition));
+    for (auto [family, definition] : strategies)
+        w.Selection.push_back(Strategy("s" + std::to_string(++k), family, definition));
     const int n = w.SelectionCount();
     World plain = w;
     w.Rng.Seed(99);

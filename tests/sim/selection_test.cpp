@@ -70,14 +70,12 @@ TEST_P(AddAll, FillsUpToTheCapacityAndWarnsOnce) {
         EXPECT_EQ(w.Selection[static_cast<std::size_t>(c.alreadySelected + i)].Name, "s" + std::to_string(i + 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, AddAll,
-                         testing::Values(AddAllCase{"FortyIntoEmpty", 40, 0, 35, 1},
-                                         AddAllCase{"ExactlyThirtyFive", 35, 0, 35, 0},
-                                         AddAllCase{"ThreeAddedTwice", 3, 3, 3, 0},
-                                         AddAllCase{"AlreadyFull", 5, 35, 0, 1},
-                                         AddAllCase{"EmptyTableWhenFull", 0, 35, 0, 0},
-                                         AddAllCase{"RoomForTwo", 5, 33, 2, 1}),
-                         [](const testing::TestParamInfo<AddAllCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, AddAll,
+    testing::Values(AddAllCase{"FortyIntoEmpty", 40, 0, 35, 1}, AddAllCase{"ExactlyThirtyFive", 35, 0, 35, 0},
+                    AddAllCase{"ThreeAddedTwice", 3, 3, 3, 0}, AddAllCase{"AlreadyFull", 5, 35, 0, 1},
+                    AddAllCase{"EmptyTableWhenFull", 0, 35, 0, 0}, AddAllCase{"RoomForTwo", 5, 33, 2, 1}),
+    [](const testing::TestParamInfo<AddAllCase>& info) { return std::string(info.param.name); });
 
 TEST(ParticipantLine, PopulationBlanksName) {
     StrategyRecord r = test::Strategy("tit for tat", kReactive11, "CCDCD");

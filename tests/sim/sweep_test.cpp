@@ -1,8 +1,7 @@
 // Sweeps: the runs against single runs, the order of the records, the winner and tie rule, the
 // Wilson interval and the summary on hand-worked tables, thread counts, shares, cancel and refusals.
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "files/definition_file.h"
 #include "model/strategy_table.h"
@@ -34,7 +33,8 @@ std::vector<SweepRecord> Collect(const SweepPlan& plan, int jobs, SweepOutcome* 
                                  SweepShare share = {}) {
     SweepControl control;
     std::vector<SweepRecord> records;
-    SweepOutcome o = RunSweep(plan, jobs, control, [&](const SweepRecord& r) { records.push_back(r); }, {}, share);
+    SweepOutcome o = RunSweep(
+        plan, jobs, control, [&](const SweepRecord& r) { records.push_back(r); }, {}, share);
     if (outcome) *outcome = o;
     return records;
 }
@@ -153,7 +153,8 @@ TEST(Sweep, RandomMeetingComposedForEachSeed) {
         std::vector<std::string> names;
         for (const auto& p : w.Selection) names.push_back(p.Name);
         EXPECT_EQ(r.names, names);
-        EXPECT_EQ(r.finalPopulations.back(), w.Run.PopulationHistory[w.SelectionCount() - 1][w.Run.GenerationCount - 1]);
+        EXPECT_EQ(r.finalPopulations.back(),
+                  w.Run.PopulationHistory[w.SelectionCount() - 1][w.Run.GenerationCount - 1]);
         differ = differ || r.names != records[0].names || r.initialPopulations != records[0].initialPopulations;
     }
     EXPECT_TRUE(differ);
@@ -201,12 +202,8 @@ TEST(SweepSummaryTest, WilsonIntervalOfWorkedCases) {
         double low, high;
     };
     const Case cases[] = {
-        {3, 10, 0.107791, 0.603222},
-        {0, 5, 0.0, 0.434482},
-        {5, 5, 0.565518, 1.0},
-        {50, 100, 0.403832, 0.596168},
-        {1, 1, 0.206549, 1.0},
-        {0, 1, 0.0, 0.793451},
+        {3, 10, 0.107791, 0.603222},   {0, 5, 0.0, 0.434482}, {5, 5, 0.565518, 1.0},
+        {50, 100, 0.403832, 0.596168}, {1, 1, 0.206549, 1.0}, {0, 1, 0.0, 0.793451},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.wins) + " of " + std::to_string(c.runs));
@@ -272,7 +269,8 @@ TEST(SweepOutput, CsvAndTextOfOneRecord) {
     r.initialPopulations = {100, 100};
     r.generationCount = 12;
     r.totals = {600, -3};
-    EXPECT_EQ(RecordCsvRow(r), "0.05,4294967291,\"tit for tat;a,b\",100;100,120;80,12,53.15739,600;-3,tit for tat,\r\n");
+    EXPECT_EQ(RecordCsvRow(r),
+              "0.05,4294967291,\"tit for tat;a,b\",100;100,120;80,12,53.15739,600;-3,tit for tat,\r\n");
     SweepSummary summary({0.05});
     summary.Add(r);
     EXPECT_EQ(SummaryCsv(summary),
@@ -315,11 +313,13 @@ TEST(Sweep, ProgressReachesTheTotal) {
     const SweepPlan plan = SmallPlan(1, 12);
     SweepControl control;
     int64_t lastDone = -1, lastTotal = -1;
-    RunSweep(plan, 2, control, [](const SweepRecord&) {}, [&](int64_t done, int64_t total) {
-        EXPECT_GE(done, lastDone);
-        lastDone = done;
-        lastTotal = total;
-    });
+    RunSweep(
+        plan, 2, control, [](const SweepRecord&) {},
+        [&](int64_t done, int64_t total) {
+            EXPECT_GE(done, lastDone);
+            lastDone = done;
+            lastTotal = total;
+        });
     EXPECT_EQ(lastDone, 12);
     EXPECT_EQ(lastTotal, 12);
 }

@@ -54,7 +54,10 @@ inline std::string RandomLetterPlain(PlainWorld& w) {
 inline std::string Named(PlainWorld& w, const std::string& name, int n, int me, int opp) {
     auto h = [&](int k, int p) { return w.history[{k, p}]; };
     if (name == "gentille") return "C";
-    if (name == "m\xE9" "chant") return "D";
+    if (name ==
+        "m\xE9"
+        "chant")
+        return "D";
     if (name == "lunatique") return RandomLetterPlain(w);
     if (name == "rancuni\xE8re") return n == 1 ? "C" : (h(n - 1, opp) == "D" || h(n - 1, me) == "D") ? "D" : "C";
     if (name == "tit_for_tat") return n == 1 ? "C" : h(n - 1, opp);
@@ -219,8 +222,7 @@ inline std::string PlainNextMove(PlainWorld& w, const StrategyRecord& s, int n, 
             move = Named(w, name, n, me, opp);
             break;
         }
-        default:
-            return "";
+        default: return "";
     }
     if (move == "R" || move == "*") {
         double x = std::nearbyint(w.rng->Next() * 1000);

@@ -1,17 +1,14 @@
 // A fresh folder per test for the file tests, removed afterwards, with small read and write helpers.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 namespace duello::test {
 
@@ -20,8 +17,8 @@ public:
     TempFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         // The process id keeps test runs of several build folders at once apart.
-        std::string name = std::string("duello_") + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
-                           info->name();
+        std::string name =
+            std::string("duello_") + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
         // The process id keeps apart the same test run at once from several build folders.

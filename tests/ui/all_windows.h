@@ -6,29 +6,29 @@
 #include <memory>
 #include <vector>
 
-#include "test_window.h"
+#include "files/run_details.h"
 #include "sim/parameters.h"
+#include "test_window.h"
 #include "ui/editors/editor_forms.h"
 #include "ui/files/load_meeting_dialog.h"
 #include "ui/files/load_strategies_dialog.h"
 #include "ui/files/save_file_dialog.h"
 #include "ui/grid.h"
+#include "ui/help/help_window.h"
 #include "ui/main/length_dialog.h"
 #include "ui/main/matrix_dialog.h"
+#include "ui/main/noise_dialog.h"
 #include "ui/main/origin_dialog.h"
 #include "ui/main/population_dialog.h"
 #include "ui/main/random_meeting_dialog.h"
 #include "ui/main/selection_dialog.h"
 #include "ui/main/strategy_list.h"
 #include "ui/views/confrontation_window.h"
-#include "ui/views/generations_window.h"
-#include "ui/views/trace_window.h"
-#include "files/run_details.h"
-#include "ui/help/help_window.h"
-#include "ui/main/noise_dialog.h"
 #include "ui/views/export_dialogs.h"
+#include "ui/views/generations_window.h"
 #include "ui/views/robustness_window.h"
 #include "ui/views/run_details_window.h"
+#include "ui/views/trace_window.h"
 
 namespace duello::test {
 
@@ -154,19 +154,22 @@ inline std::vector<WindowMaker> AllWindows() {
                        return std::make_unique<ui::RunDetailsWindow>(details, t.window.get());
                    }});
     all.push_back({QStringLiteral("export_chart"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
-                       return std::make_unique<ui::ExportChartDialog>(ui::ChartKind::kPopulations, QStringLiteral("classics"),
-                                                                      QStringLiteral("/tmp"), QSize(489, 337),
-                                                                      t.window.get());
+                       return std::make_unique<ui::ExportChartDialog>(
+                           ui::ChartKind::kPopulations, QStringLiteral("classics"), QStringLiteral("/tmp"),
+                           QSize(489, 337), t.window.get());
                    }});
     all.push_back({QStringLiteral("export_tables"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
-                       return std::make_unique<ui::ExportTablesDialog>(QStringLiteral("classics"), QStringLiteral("/tmp"),
-                                                                       t.window.get());
+                       return std::make_unique<ui::ExportTablesDialog>(QStringLiteral("classics"),
+                                                                       QStringLiteral("/tmp"), t.window.get());
                    }});
-    all.push_back({QStringLiteral("help_window"),
-                   [](TestWindow& t) -> std::unique_ptr<QWidget> { return std::make_unique<ui::HelpWindow>(t.window.get()); }});
-    const char* editors[] = {"period", "reactive", "deux_coups_adversaire", "A1_E1", "Graduel",
-                             "A1_M1_B", "A2_M2", "strat2_2", "nTFpTk", "Mutant"};
-    for (int family = 1; family <= 10; ++family) all.push_back({QString::fromLatin1(editors[family - 1]), MakeEditor(family)});
+    all.push_back({QStringLiteral("help_window"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
+                       return std::make_unique<ui::HelpWindow>(t.window.get());
+                   }});
+    const char* editors[] = {
+        "period", "reactive", "deux_coups_adversaire", "A1_E1", "Graduel", "A1_M1_B", "A2_M2", "strat2_2",
+        "nTFpTk", "Mutant"};
+    for (int family = 1; family <= 10; ++family)
+        all.push_back({QString::fromLatin1(editors[family - 1]), MakeEditor(family)});
     return all;
 }
 

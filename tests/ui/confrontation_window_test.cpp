@@ -12,8 +12,8 @@
 #include "model/strategy_table.h"
 #include "sim/confrontation.h"
 #include "ui/grid.h"
-#include "ui/twips.h"
 #include "ui/main/main_window.h"
+#include "ui/twips.h"
 #include "ui/views/confrontation_window.h"
 
 using namespace duello;
@@ -148,8 +148,9 @@ void ConfrontationWindowTest::lengthRefused_data() {
     // Read as "30?", the text would play 30 moves.
     QTest::newRow("a character Windows-1252 lacks")
         << QStringLiteral("30\u65E5")
-        << QStringLiteral("The box can't hold the character U+65E5: DUELLO keeps its texts in Windows-1252, which has "
-                          "no such character.");
+        << QStringLiteral(
+               "The box can't hold the character U+65E5: DUELLO keeps its texts in Windows-1252, which has "
+               "no such character.");
 }
 
 void ConfrontationWindowTest::lengthRefused() {
@@ -243,11 +244,14 @@ void ConfrontationWindowTest::openedFromTheTraceMenu() {
     MainWindow window(options);
     ui.log.clear();
     bool found = false;
-    OnModal(QStringLiteral("confront"), [&](QDialog* d) {
-        QCOMPARE(Left(d)->count(), 0);
-        Go(d);
-        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-    }, &found);
+    OnModal(
+        QStringLiteral("confront"),
+        [&](QDialog* d) {
+            QCOMPARE(Left(d)->count(), 0);
+            Go(d);
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        },
+        &found);
     window.action(QStringLiteral("meeting"))->trigger();
     QVERIFY(found);
     QCOMPARE(ui.Messages(), std::vector<std::string>{kSelectOnePerList});

@@ -151,7 +151,8 @@ QStringList LayoutFaults(QWidget* window) {
         const QString name = w->objectName().isEmpty() ? w->property("text").toString() : w->objectName();
         if (!window->rect().contains(r)) faults << name + " lies outside the window";
         if (auto* label = qobject_cast<QLabel*>(w)) {
-            if (!label->wordWrap() && label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+            if (!label->wordWrap() &&
+                label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
                 faults << name + " is cut off";
             if (label->fontMetrics().height() > label->height()) faults << name + " is too low for its text";
         }
@@ -160,7 +161,8 @@ QStringList LayoutFaults(QWidget* window) {
         for (QWidget* other : leaves) {
             if (other <= w) continue;
             const QRect o(other->mapTo(window, QPoint(0, 0)), other->size());
-            const QString otherName = other->objectName().isEmpty() ? other->property("text").toString() : other->objectName();
+            const QString otherName =
+                other->objectName().isEmpty() ? other->property("text").toString() : other->objectName();
             if (r.intersects(o)) faults << name + " overlaps " + otherName;
         }
     }
@@ -175,7 +177,9 @@ void Shoot(QWidget* window, const QString& name) {
 }
 
 const char* const kMoveMessage = "Un caract\xE8re par coup";
-const char* const kStateMessage = "Un caract\xE8re pour d\xE9" "finir un \xE9tat: 0 ou 1";
+const char* const kStateMessage =
+    "Un caract\xE8re pour d\xE9"
+    "finir un \xE9tat: 0 ou 1";
 
 }  // namespace
 
@@ -217,40 +221,51 @@ void EditorsTest::defineFromMenu_data() {
     QTest::addColumn<int>("family");
     QTest::addColumn<QString>("definition");
 
-    QTest::newRow("periodic") << "strat_per" << "period" << QStringList{"Text1=cdR"} << "" << "per_CDR" << 1 << "CDR";
+    QTest::newRow("periodic") << "strat_per"
+                              << "period" << QStringList{"Text1=cdR"} << ""
+                              << "per_CDR" << 1 << "CDR";
     QTest::newRow("gradual, exponent at its start value")
-        << "graduelles" << "Graduel" << QStringList{"Text1=c", "Text3=1", "Text4=2"} << "" << "grad_C1_2_1" << 5
-        << "C1_2_1";
-    QTest::newRow("1 1") << "stat_rea" << "reactive"
-                         << QStringList{"Text1=c", "Text3=D", "Text4=d", "Text5=C", "Text6=r"} << "" << "str11_CDDCR" << 2
-                         << "CDDCR";
-    QTest::newRow("0 2") << "deux_coups_adversaires" << "deux_coups_adversaire"
+        << "graduelles"
+        << "Graduel" << QStringList{"Text1=c", "Text3=1", "Text4=2"} << ""
+        << "grad_C1_2_1" << 5 << "C1_2_1";
+    QTest::newRow("1 1") << "stat_rea"
+                         << "reactive" << QStringList{"Text1=c", "Text3=D", "Text4=d", "Text5=C", "Text6=r"} << ""
+                         << "str11_CDDCR" << 2 << "CDDCR";
+    QTest::newRow("0 2") << "deux_coups_adversaires"
+                         << "deux_coups_adversaire"
                          << QStringList{"Text1=CD", "Text3=C", "Text4=D", "Text5=D", "Text6=C"} << "two moves"
                          << "two moves" << 3 << "CDCDDC";
-    QTest::newRow("0 1 E") << "adv1_etat1" << "A1_E1"
-                           << QStringList{"Text1=C", "Text3=D", "Text4=C", "Text5=D", "Text6=C", "Text7=0", "Text8=1",
-                                          "Text9=1", "Text10=0"}
-                           << "" << "01E_CDCDC0" << 4 << "CDCDC0110";
-    QTest::newRow("1 1 B") << "A1_M1_B_menu" << "A1_M1_B"
-                           << QStringList{"Text1=C", "Text3=D", "Text4=D", "Text5=D", "Text6=D", "Text7=C", "Text8=D",
-                                          "Text9=C", "Text10=D"}
-                           << "" << "str11B_CDDDDC" << 6 << "CDDDDCDCD";
-    QTest::newRow("1 2") << "A2_M2_menu" << "A2_M2"
-                         << QStringList{"Text1=CC", "Text3=C", "Text4=D", "Text5=C", "Text6=D", "Text7=C", "Text8=D",
-                                        "Text9=C", "Text10=R"}
-                         << "" << "str12_CCCDCD" << 7 << "CCCDCDCDCR";
+    QTest::newRow("0 1 E") << "adv1_etat1"
+                           << "A1_E1" << QStringList{"Text1=C", "Text3=D", "Text4=C", "Text5=D", "Text6=C",
+                                                     "Text7=0", "Text8=1", "Text9=1", "Text10=0"}
+                           << ""
+                           << "01E_CDCDC0" << 4 << "CDCDC0110";
+    QTest::newRow("1 1 B") << "A1_M1_B_menu"
+                           << "A1_M1_B" << QStringList{"Text1=C", "Text3=D", "Text4=D", "Text5=D", "Text6=D",
+                                                       "Text7=C", "Text8=D", "Text9=C", "Text10=D"}
+                           << ""
+                           << "str11B_CDDDDC" << 6 << "CDDDDCDCD";
+    QTest::newRow("1 2") << "A2_M2_menu"
+                         << "A2_M2" << QStringList{"Text1=CC", "Text3=C", "Text4=D", "Text5=C", "Text6=D",
+                                                   "Text7=C",  "Text8=D", "Text9=C", "Text10=R"}
+                         << ""
+                         << "str12_CCCDCD" << 7 << "CCCDCDCDCR";
     QStringList sixteen{"Text1=CD"};
     const char* letters = "CCCCDDDDCCCCDDDR";
     for (int i = 0; i < 16; ++i) sixteen << QStringLiteral("Text%1=%2").arg(i + 3).arg(QLatin1Char(letters[i]));
-    QTest::newRow("2 2") << "strat22" << "strat2_2" << sixteen << "" << "str22_CDCCCC" << 8 << "CDCCCCDDDDCCCCDDDR";
-    QTest::newRow("n TIT FOR p TAT k") << "nom_nTFpTk" << "nTFpTk"
-                                       << QStringList{"Text1=C", "Text3=3", "Text4=2", "Text5=1"} << ""
+    QTest::newRow("2 2") << "strat22"
+                         << "strat2_2" << sixteen << ""
+                         << "str22_CDCCCC" << 8 << "CDCCCCDDDDCCCCDDDR";
+    QTest::newRow("n TIT FOR p TAT k") << "nom_nTFpTk"
+                                       << "nTFpTk" << QStringList{"Text1=C", "Text3=3", "Text4=2", "Text5=1"} << ""
                                        << "nTFpTk_C3_2_1" << 9 << "C3_2_1";
     QTest::newRow("mutant, a chosen and a typed strategy")
-        << "mut" << "Mutant" << QStringList{"Combo1=@0", "dure1=10", "Combo4=tit_for_tat"} << "" << "mutant_gentil" << 10
-        << "gentille#10##0##0#tit_for_tat##";
+        << "mut"
+        << "Mutant" << QStringList{"Combo1=@0", "dure1=10", "Combo4=tit_for_tat"} << ""
+        << "mutant_gentil" << 10 << "gentille#10##0##0#tit_for_tat##";
     QTest::newRow("mutant, accented name typed")
-        << "mut" << "Mutant" << QStringList{"Combo1=méchant", "dure1=5", "Combo2=@3", "dure2=5", "Combo4=@2"} << "mixed"
+        << "mut"
+        << "Mutant" << QStringList{"Combo1=méchant", "dure1=5", "Combo2=@3", "dure2=5", "Combo4=@2"} << "mixed"
         << "mixed" << 10 << "méchant#5#rancunière#5##0#lunatique##";
 }
 
@@ -268,13 +283,16 @@ void EditorsTest::defineFromMenu() {
 
     bool opened = false;
     bool closedByOk = false;
-    OnModal(window.get(), form, [&](QDialog* d) {
-        Type(d, QStringLiteral("Text2"), name);
-        for (const auto& [box, value] : Pairs(boxes)) Type(d, box, value);
-        Child<QPlainTextEdit>(d, form == "strat2_2" ? "Text19" : "Text11")->setPlainText("line one\nline two");
-        Click(d, "Command1");
-        closedByOk = !d->isVisible();
-    }, &opened);
+    OnModal(
+        window.get(), form,
+        [&](QDialog* d) {
+            Type(d, QStringLiteral("Text2"), name);
+            for (const auto& [box, value] : Pairs(boxes)) Type(d, box, value);
+            Child<QPlainTextEdit>(d, form == "strat2_2" ? "Text19" : "Text11")->setPlainText("line one\nline two");
+            Click(d, "Command1");
+            closedByOk = !d->isVisible();
+        },
+        &opened);
     window->action(item)->trigger();
 
     QVERIFY(opened);
@@ -305,48 +323,94 @@ void EditorsTest::designTimeContents_data() {
         for (const char* n : names) l << QString::fromLatin1(n) + "=";
         return l;
     };
-    QTest::newRow("period") << "strat_per" << "period" << "Definition of a periodical strategy" << "Name of the strategy:"
-                            << QStringList{legend, "I play periodically:"} << empty({"Text1"});
-    QTest::newRow("Graduel") << "graduelles" << "Graduel" << "Definition of a gradual strategy" << "Name of the strategy:"
-                             << QStringList{legend, "I play for first:", "If he have just defect", "I defect",
-                                            "times, exponent", "his previous defections",
-                                            "at the end of this punition, I cooperate", "times", "else I cooperate."}
+    QTest::newRow("period") << "strat_per"
+                            << "period"
+                            << "Definition of a periodical strategy"
+                            << "Name of the strategy:" << QStringList{legend, "I play periodically:"}
+                            << empty({"Text1"});
+    QTest::newRow("Graduel") << "graduelles"
+                             << "Graduel"
+                             << "Definition of a gradual strategy"
+                             << "Name of the strategy:"
+                             << QStringList{legend,
+                                            "I play for first:",
+                                            "If he have just defect",
+                                            "I defect",
+                                            "times, exponent",
+                                            "his previous defections",
+                                            "at the end of this punition, I cooperate",
+                                            "times",
+                                            "else I cooperate."}
                              << QStringList{"Text1=", "Text3=", "Text4=", "Text5=1"};
-    QTest::newRow("reactive") << "stat_rea" << "reactive" << "Definition of a 1 1 strategy" << "Name of the strategie:"
-                              << QStringList{"C:cooperate     D:defect     R:random", "I play first:", "Me", "Him", "I play",
-                                             "This family can define 243 different strategies."}
-                              << empty({"Text1", "Text3", "Text4", "Text5", "Text6"});
+    QTest::newRow("reactive")
+        << "stat_rea"
+        << "reactive"
+        << "Definition of a 1 1 strategy"
+        << "Name of the strategie:"
+        << QStringList{"C:cooperate     D:defect     R:random",           "I play first:", "Me", "Him", "I play",
+                       "This family can define 243 different strategies."}
+        << empty({"Text1", "Text3", "Text4", "Text5", "Text6"});
     QTest::newRow("deux_coups_adversaire")
-        << "deux_coups_adversaires" << "deux_coups_adversaire" << "Definition of a 0 2 strategy" << "Name of the strategy:"
+        << "deux_coups_adversaires"
+        << "deux_coups_adversaire"
+        << "Definition of a 0 2 strategy"
+        << "Name of the strategy:"
         << QStringList{"C:cooperate    D:defect     R:au hazard", "Him - 2", "Him - 1", "I play",
                        "This family can define 729 different strategies."}
         << empty({"Text1", "Text3", "Text4", "Text5", "Text6"});
-    QTest::newRow("A1_E1") << "adv1_etat1" << "A1_E1" << "Definition of a 0 1 E strategy" << "Name of the strategy:"
-                           << QStringList{legend, "State", "Opponent", "Next state", "I play",
-                                          "This family can define 2592 different strategies."}
+    QTest::newRow("A1_E1") << "adv1_etat1"
+                           << "A1_E1"
+                           << "Definition of a 0 1 E strategy"
+                           << "Name of the strategy:"
+                           << QStringList{legend,       "State",  "Opponent",
+                                          "Next state", "I play", "This family can define 2592 different strategies."}
                            << empty({"Text1", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10"});
-    QTest::newRow("A1_M1_B") << "A1_M1_B_menu" << "A1_M1_B" << "Definition of a 1 1 B strategy" << "Name of the strategy:"
-                             << QStringList{"C:cooperate    D:defect     R:random", "Him", "Me", "I play",
+    QTest::newRow("A1_M1_B") << "A1_M1_B_menu"
+                             << "A1_M1_B"
+                             << "Definition of a 1 1 B strategy"
+                             << "Name of the strategy:"
+                             << QStringList{"C:cooperate    D:defect     R:random",
+                                            "Him",
+                                            "Me",
+                                            "I play",
                                             "He have defect more than cooperate in the past",
                                             "He have cooperate more or equal then defect in the past",
                                             "This family can define 19683 different strategies."}
-                             << empty({"Text1", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10"});
-    QTest::newRow("A2_M2") << "A2_M2_menu" << "A2_M2" << "Definition of a 1 2 strategy" << "Name of the strategy:"
-                           << QStringList{legend, "Me - 1", "Him - 2", "Him - 1", "I play",
-                                          "This family can define 59 049 different strategies."}
+                             << empty(
+                                    {"Text1", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10"});
+    QTest::newRow("A2_M2") << "A2_M2_menu"
+                           << "A2_M2"
+                           << "Definition of a 1 2 strategy"
+                           << "Name of the strategy:"
+                           << QStringList{legend,    "Me - 1", "Him - 2",
+                                          "Him - 1", "I play", "This family can define 59 049 different strategies."}
                            << empty({"Text1", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10"});
     QStringList sixteen{"Text1="};
     for (int i = 3; i <= 18; ++i) sixteen << QStringLiteral("Text%1=").arg(i);
-    QTest::newRow("strat2_2") << "strat22" << "strat2_2" << "Definition of a 2 2 strategy" << "Name of the strategy:"
-                              << QStringList{legend, "Him - 2", "Him - 1", "Me - 2", "Me - 1", "I play", "T",
-                                             "This family can define 387 420 489 different strategies."}
+    QTest::newRow("strat2_2") << "strat22"
+                              << "strat2_2"
+                              << "Definition of a 2 2 strategy"
+                              << "Name of the strategy:"
+                              << QStringList{legend,    "Him - 2",
+                                             "Him - 1", "Me - 2",
+                                             "Me - 1",  "I play",
+                                             "T",       "This family can define 387 420 489 different strategies."}
                               << sixteen;
-    QTest::newRow("nTFpTk") << "nom_nTFpTk" << "nTFpTk" << "Definition of a n TIT FOR p TAT k strategy"
+    QTest::newRow("nTFpTk") << "nom_nTFpTk"
+                            << "nTFpTk"
+                            << "Definition of a n TIT FOR p TAT k strategy"
                             << "Name of the strategy:"
-                            << QStringList{legend, "I play first:", "If he have defect more or", "times, I defect",
-                                           "times.", "at the end of this punition, I cooperate"}
+                            << QStringList{legend,
+                                           "I play first:",
+                                           "If he have defect more or",
+                                           "times, I defect",
+                                           "times.",
+                                           "at the end of this punition, I cooperate"}
                             << empty({"Text1", "Text3", "Text4", "Text5"});
-    QTest::newRow("Mutant") << "mut" << "Mutant" << "Definition of a mutant strategy" << "Name of the strategie:"
+    QTest::newRow("Mutant") << "mut"
+                            << "Mutant"
+                            << "Definition of a mutant strategy"
+                            << "Name of the strategie:"
                             << QStringList{"Period :", "During:", "Strategy :", "1st", "2nd", "3th", "4th"}
                             << QStringList{"Combo1=", "dure1=0", "Combo2=", "dure2=0", "Combo3=", "dure3=0", "Combo4="};
 }
@@ -361,27 +425,30 @@ void EditorsTest::designTimeContents() {
     ScriptedUi ui;
     auto window = MakeWindow(ui);
     bool opened = false;
-    OnModal(window.get(), form, [&](QDialog* d) {
-        QCOMPARE(d->windowTitle(), QStringLiteral("Strategy definition"));
-        QStringList shown;
-        for (QLabel* l : d->findChildren<QLabel*>()) shown << l->text();
-        for (const QString& t : QStringList{heading, nameLabel, "Comment:"} + texts)
-            QVERIFY2(shown.contains(t), qPrintable("missing text: " + t));
-        QCOMPARE(Child<QPushButton>(d, "Command1")->text(), QStringLiteral("OK"));
-        QCOMPARE(Child<QPushButton>(d, "Command2")->text(), QStringLiteral("Cancel"));
-        QVERIFY(Child<QLineEdit>(d, "Text2")->text().isEmpty());
-        auto* comment = Child<QPlainTextEdit>(d, form == "strat2_2" ? "Text19" : "Text11");
-        QVERIFY(comment && comment->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn);
-        for (const auto& [box, value] : Pairs(boxes)) QCOMPARE(BoxText(d, box), value);
-        for (QComboBox* combo : d->findChildren<QComboBox*>()) {
-            QVERIFY(combo->isEditable());
-            QStringList names;
-            for (int i = 0; i < combo->count(); ++i) names << combo->itemText(i);
-            QCOMPARE(names, (QStringList{"gentille", "méchant", "lunatique", "rancunière", "tit_for_tat"}));
-        }
-        QCOMPARE(LayoutFaults(d), QStringList{});
-        Shoot(d, form);
-    }, &opened);
+    OnModal(
+        window.get(), form,
+        [&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Strategy definition"));
+            QStringList shown;
+            for (QLabel* l : d->findChildren<QLabel*>()) shown << l->text();
+            for (const QString& t : QStringList{heading, nameLabel, "Comment:"} + texts)
+                QVERIFY2(shown.contains(t), qPrintable("missing text: " + t));
+            QCOMPARE(Child<QPushButton>(d, "Command1")->text(), QStringLiteral("OK"));
+            QCOMPARE(Child<QPushButton>(d, "Command2")->text(), QStringLiteral("Cancel"));
+            QVERIFY(Child<QLineEdit>(d, "Text2")->text().isEmpty());
+            auto* comment = Child<QPlainTextEdit>(d, form == "strat2_2" ? "Text19" : "Text11");
+            QVERIFY(comment && comment->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn);
+            for (const auto& [box, value] : Pairs(boxes)) QCOMPARE(BoxText(d, box), value);
+            for (QComboBox* combo : d->findChildren<QComboBox*>()) {
+                QVERIFY(combo->isEditable());
+                QStringList names;
+                for (int i = 0; i < combo->count(); ++i) names << combo->itemText(i);
+                QCOMPARE(names, (QStringList{"gentille", "méchant", "lunatique", "rancunière", "tit_for_tat"}));
+            }
+            QCOMPARE(LayoutFaults(d), QStringList{});
+            Shoot(d, form);
+        },
+        &opened);
     window->action(item)->trigger();
     QVERIFY(opened);
     QCOMPARE(window->world().StrategyCount(), 0);
@@ -391,26 +458,29 @@ void EditorsTest::failedOkKeepsWhatWasTyped() {
     ScriptedUi ui;
     auto window = MakeWindow(ui);
     bool opened = false;
-    OnModal(window.get(), "reactive", [&](QDialog* d) {
-        Type(d, "Text2", "kept");
-        Type(d, "Text1", "C");
-        Type(d, "Text3", "C");
-        Type(d, "Text5", "x");
-        Child<QLineEdit>(d, "Text2")->setFocus();
-        Click(d, "Command1");
-        QVERIFY(d->isVisible());
-        QCOMPARE(ui.Messages(), std::vector<std::string>{"Each case must be define by only one character"});
-        QCOMPARE(BoxText(d, "Text2"), QStringLiteral("kept"));
-        QCOMPARE(BoxText(d, "Text3"), QStringLiteral("C"));
-        QCOMPARE(BoxText(d, "Text5"), QStringLiteral("x"));
-        // Corrected, the same dialog stores it.
-        Type(d, "Text4", "D");
-        Type(d, "Text5", "C");
-        Type(d, "Text6", "D");
-        Child<QLineEdit>(d, "Text2")->setFocus();
-        Click(d, "Command1");
-        QVERIFY(!d->isVisible());
-    }, &opened);
+    OnModal(
+        window.get(), "reactive",
+        [&](QDialog* d) {
+            Type(d, "Text2", "kept");
+            Type(d, "Text1", "C");
+            Type(d, "Text3", "C");
+            Type(d, "Text5", "x");
+            Child<QLineEdit>(d, "Text2")->setFocus();
+            Click(d, "Command1");
+            QVERIFY(d->isVisible());
+            QCOMPARE(ui.Messages(), std::vector<std::string>{"Each case must be define by only one character"});
+            QCOMPARE(BoxText(d, "Text2"), QStringLiteral("kept"));
+            QCOMPARE(BoxText(d, "Text3"), QStringLiteral("C"));
+            QCOMPARE(BoxText(d, "Text5"), QStringLiteral("x"));
+            // Corrected, the same dialog stores it.
+            Type(d, "Text4", "D");
+            Type(d, "Text5", "C");
+            Type(d, "Text6", "D");
+            Child<QLineEdit>(d, "Text2")->setFocus();
+            Click(d, "Command1");
+            QVERIFY(!d->isVisible());
+        },
+        &opened);
     window->action("stat_rea")->trigger();
     QVERIFY(opened);
     QCOMPARE(window->world().StrategyCount(), 1);
@@ -423,23 +493,34 @@ void EditorsTest::textOutsideWindows1252IsRefused_data() {
     QTest::addColumn<QStringList>("boxes");  ///< a definition the checks accept
     QTest::addColumn<QString>("box");        ///< where the text goes: a box, Text2 (the name) or the comment box
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("message");    ///< empty: the strategy is stored with the text
+    QTest::addColumn<QString>("message");  ///< empty: the strategy is stored with the text
 
     const QString lacks = QStringLiteral(": DUELLO keeps its texts in Windows-1252, which has no such character.");
     const QStringList periodic{"Text1=CD"};
-    QTest::newRow("name in Chinese") << "strat_per" << "period" << periodic << "Text2" << "日本"
+    QTest::newRow("name in Chinese") << "strat_per"
+                                     << "period" << periodic << "Text2"
+                                     << "日本"
                                      << "The name can't hold the character U+65E5" + lacks;
-    QTest::newRow("name with an emoji") << "strat_per" << "period" << periodic << "Text2" << "ok 😀"
+    QTest::newRow("name with an emoji") << "strat_per"
+                                        << "period" << periodic << "Text2"
+                                        << "ok 😀"
                                         << "The name can't hold the character U+1F600" + lacks;
-    QTest::newRow("comment with Greek") << "strat_per" << "period" << periodic << "Text11" << "line\nΩmega"
+    QTest::newRow("comment with Greek") << "strat_per"
+                                        << "period" << periodic << "Text11"
+                                        << "line\nΩmega"
                                         << "The comment can't hold the character U+03A9" + lacks;
-    QTest::newRow("gradual number box") << "graduelles" << "Graduel" << QStringList{"Text1=C", "Text3=1", "Text4=2"}
-                                        << "Text4" << "２" << "A box can't hold the character U+FF12" + lacks;
-    QTest::newRow("mutant strategy box")
-        << "mut" << "Mutant" << QStringList{"Combo1=@0", "dure1=10", "Combo4=@2"} << "Combo2" << "méchant✓"
-        << "A box can't hold the character U+2713" + lacks;
-    QTest::newRow("name in Windows-1252 kept") << "strat_per" << "period" << periodic << "Text2"
-                                               << "Œuvre € ‰ ÿ" << "";
+    QTest::newRow("gradual number box") << "graduelles"
+                                        << "Graduel" << QStringList{"Text1=C", "Text3=1", "Text4=2"} << "Text4"
+                                        << "２"
+                                        << "A box can't hold the character U+FF12" + lacks;
+    QTest::newRow("mutant strategy box") << "mut"
+                                         << "Mutant" << QStringList{"Combo1=@0", "dure1=10", "Combo4=@2"} << "Combo2"
+                                         << "méchant✓"
+                                         << "A box can't hold the character U+2713" + lacks;
+    QTest::newRow("name in Windows-1252 kept") << "strat_per"
+                                               << "period" << periodic << "Text2"
+                                               << "Œuvre € ‰ ÿ"
+                                               << "";
 }
 
 void EditorsTest::textOutsideWindows1252IsRefused() {
@@ -453,17 +534,20 @@ void EditorsTest::textOutsideWindows1252IsRefused() {
     auto window = MakeWindow(ui);
     bool opened = false, stayedOpen = false;
     QString kept;
-    OnModal(window.get(), form, [&](QDialog* d) {
-        for (const auto& [b, value] : Pairs(boxes)) Type(d, b, value);
-        // Pasted, as text from another program arrives.
-        if (auto* comment = d->findChild<QPlainTextEdit*>(box)) comment->setPlainText(text);
-        else if (auto* combo = d->findChild<QComboBox*>(box)) combo->setEditText(text);
-        else Child<QLineEdit>(d, box)->setText(text);
-        Click(d, "Command1");
-        stayedOpen = d->isVisible();
-        if (auto* comment = d->findChild<QPlainTextEdit*>(box)) kept = comment->toPlainText();
-        else kept = BoxText(d, box);
-    }, &opened);
+    OnModal(
+        window.get(), form,
+        [&](QDialog* d) {
+            for (const auto& [b, value] : Pairs(boxes)) Type(d, b, value);
+            // Pasted, as text from another program arrives.
+            if (auto* comment = d->findChild<QPlainTextEdit*>(box)) comment->setPlainText(text);
+            else if (auto* combo = d->findChild<QComboBox*>(box)) combo->setEditText(text);
+            else Child<QLineEdit>(d, box)->setText(text);
+            Click(d, "Command1");
+            stayedOpen = d->isVisible();
+            if (auto* comment = d->findChild<QPlainTextEdit*>(box)) kept = comment->toPlainText();
+            else kept = BoxText(d, box);
+        },
+        &opened);
     window->action(item)->trigger();
     QVERIFY(opened);
     if (message.isEmpty()) {
@@ -481,20 +565,24 @@ void EditorsTest::textOutsideWindows1252IsRefused() {
 
 void EditorsTest::fullTableKeepsTheEditorOpen() {
     std::vector<StrategyRecord> full;
-    for (int i = 0; i < kStrategyCapacity; ++i) full.push_back(Strategy("s" + std::to_string(i), kMutant, std::to_string(i)));
+    for (int i = 0; i < kStrategyCapacity; ++i)
+        full.push_back(Strategy("s" + std::to_string(i), kMutant, std::to_string(i)));
     ScriptedUi ui;
     auto window = MakeWindow(ui, full);
     bool opened = false;
-    OnModal(window.get(), "period", [&](QDialog* d) {
-        Type(d, "Text2", "one too many");
-        Type(d, "Text1", "CCD");
-        Click(d, "Command1");
-        QVERIFY(d->isVisible());
-        QCOMPARE(ui.Messages().size(), std::size_t(1));
-        QVERIFY(ui.Messages()[0].find("full") != std::string::npos);
-        QCOMPARE(BoxText(d, "Text1"), QStringLiteral("CCD"));
-        QCOMPARE(BoxText(d, "Text2"), QStringLiteral("one too many"));
-    }, &opened);
+    OnModal(
+        window.get(), "period",
+        [&](QDialog* d) {
+            Type(d, "Text2", "one too many");
+            Type(d, "Text1", "CCD");
+            Click(d, "Command1");
+            QVERIFY(d->isVisible());
+            QCOMPARE(ui.Messages().size(), std::size_t(1));
+            QVERIFY(ui.Messages()[0].find("full") != std::string::npos);
+            QCOMPARE(BoxText(d, "Text1"), QStringLiteral("CCD"));
+            QCOMPARE(BoxText(d, "Text2"), QStringLiteral("one too many"));
+        },
+        &opened);
     window->action("strat_per")->trigger();
     QVERIFY(opened);
     QCOMPARE(window->world().StrategyTable, full);
@@ -563,14 +651,38 @@ void EditorsTest::typingChecks_data() {
     QTest::addColumn<int>("moveMessages");
     QTest::addColumn<int>("stateMessages");
 
-    QTest::newRow("0 1 E move box, two letters") << "adv1_etat1" << "A1_E1" << "Text3" << "CD" << 1 << 0;
-    QTest::newRow("0 1 E move box, three letters") << "adv1_etat1" << "A1_E1" << "Text6" << "CDR" << 2 << 0;
-    QTest::newRow("0 1 E state box") << "adv1_etat1" << "A1_E1" << "Text9" << "01" << 0 << 1;
-    QTest::newRow("0 1 E first move unchecked") << "adv1_etat1" << "A1_E1" << "Text1" << "CD" << 0 << 0;
-    QTest::newRow("0 1 E one letter is quiet") << "adv1_etat1" << "A1_E1" << "Text4" << "D" << 0 << 0;
-    QTest::newRow("1 1 first move") << "stat_rea" << "reactive" << "Text1" << "CD" << 1 << 0;
-    QTest::newRow("1 1 situation") << "stat_rea" << "reactive" << "Text5" << "CDR" << 2 << 0;
-    QTest::newRow("1 1 B has no typing check") << "A1_M1_B_menu" << "A1_M1_B" << "Text3" << "CDR" << 0 << 0;
+    QTest::newRow("0 1 E move box, two letters") << "adv1_etat1"
+                                                 << "A1_E1"
+                                                 << "Text3"
+                                                 << "CD" << 1 << 0;
+    QTest::newRow("0 1 E move box, three letters") << "adv1_etat1"
+                                                   << "A1_E1"
+                                                   << "Text6"
+                                                   << "CDR" << 2 << 0;
+    QTest::newRow("0 1 E state box") << "adv1_etat1"
+                                     << "A1_E1"
+                                     << "Text9"
+                                     << "01" << 0 << 1;
+    QTest::newRow("0 1 E first move unchecked") << "adv1_etat1"
+                                                << "A1_E1"
+                                                << "Text1"
+                                                << "CD" << 0 << 0;
+    QTest::newRow("0 1 E one letter is quiet") << "adv1_etat1"
+                                               << "A1_E1"
+                                               << "Text4"
+                                               << "D" << 0 << 0;
+    QTest::newRow("1 1 first move") << "stat_rea"
+                                    << "reactive"
+                                    << "Text1"
+                                    << "CD" << 1 << 0;
+    QTest::newRow("1 1 situation") << "stat_rea"
+                                   << "reactive"
+                                   << "Text5"
+                                   << "CDR" << 2 << 0;
+    QTest::newRow("1 1 B has no typing check") << "A1_M1_B_menu"
+                                               << "A1_M1_B"
+                                               << "Text3"
+                                               << "CDR" << 0 << 0;
 }
 
 void EditorsTest::typingChecks() {
@@ -625,17 +737,18 @@ void EditorsTest::modifyRoundTrips_data() {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QStringList>("boxes");
 
-    QTest::newRow("0 2 CDCDDC") << 3 << "CDCDDC" << "deux_coups_adversaire"
+    QTest::newRow("0 2 CDCDDC") << 3 << "CDCDDC"
+                                << "deux_coups_adversaire"
                                 << QStringList{"Text1=CD", "Text3=C", "Text4=D", "Text5=D", "Text6=C"};
-    QTest::newRow("gradual C12_3_1") << 5 << "C12_3_1" << "Graduel"
-                                     << QStringList{"Text1=C", "Text3=12", "Text4=3", "Text5=1"};
-    QTest::newRow("0 1 E") << 4 << "CDCDC0110" << "A1_E1"
-                           << QStringList{"Text1=C", "Text3=D", "Text6=C", "Text7=0", "Text10=0"};
-    QTest::newRow("mutant") << 10 << "tit_for_tat#10#méchant#5#gentille#0#lunatique##" << "Mutant"
-                            << QStringList{"Combo1=tit_for_tat", "dure1=10", "Combo2=méchant", "dure2=5",
-                                           "Combo3=gentille", "dure3=0", "Combo4=lunatique"};
-    QTest::newRow("n TIT FOR p TAT k") << 9 << "D3_2_1" << "nTFpTk"
-                                       << QStringList{"Text1=D", "Text3=3", "Text4=2", "Text5=1"};
+    QTest::newRow("gradual C12_3_1") << 5 << "C12_3_1"
+                                     << "Graduel" << QStringList{"Text1=C", "Text3=12", "Text4=3", "Text5=1"};
+    QTest::newRow("0 1 E") << 4 << "CDCDC0110"
+                           << "A1_E1" << QStringList{"Text1=C", "Text3=D", "Text6=C", "Text7=0", "Text10=0"};
+    QTest::newRow("mutant") << 10 << "tit_for_tat#10#méchant#5#gentille#0#lunatique##"
+                            << "Mutant" << QStringList{"Combo1=tit_for_tat", "dure1=10", "Combo2=méchant",  "dure2=5",
+                                                       "Combo3=gentille",    "dure3=0",  "Combo4=lunatique"};
+    QTest::newRow("n TIT FOR p TAT k") << 9 << "D3_2_1"
+                                       << "nTFpTk" << QStringList{"Text1=D", "Text3=3", "Text4=2", "Text5=1"};
 }
 
 void EditorsTest::modifyRoundTrips() {
@@ -645,7 +758,8 @@ void EditorsTest::modifyRoundTrips() {
     QFETCH(QStringList, boxes);
     StrategyRecord target = Strategy("target", int16_t(family), FromQt(definition));
     target.Comment = "kept\r\ncomment";
-    const std::vector<StrategyRecord> table{Strategy("first", kPeriodic, "C"), target, Strategy("last", kPeriodic, "D")};
+    const std::vector<StrategyRecord> table{Strategy("first", kPeriodic, "C"), target,
+                                            Strategy("last", kPeriodic, "D")};
     ScriptedUi ui;
     auto window = MakeWindow(ui, table);
     window->world().ResultsValid = true;
@@ -655,16 +769,19 @@ void EditorsTest::modifyRoundTrips() {
         Click(list, "Command1");
     });
     bool opened = false;
-    OnModal(window.get(), form, [&](QDialog* d) {
-        QCOMPARE(BoxText(d, "Text2"), QStringLiteral("target"));
-        QCOMPARE(Child<QPlainTextEdit>(d, "Text11")->toPlainText(), QStringLiteral("kept\ncomment"));
-        for (const auto& [box, value] : Pairs(boxes)) QCOMPARE(BoxText(d, box), value);
-        QCOMPARE(ui.log.size(), std::size_t(0));  // filling is not typing
-        QVERIFY(!window->world().ResultsValid);
-        Child<QLineEdit>(d, "Text2")->setFocus();
-        Click(d, "Command1");
-        QVERIFY(!d->isVisible());
-    }, &opened);
+    OnModal(
+        window.get(), form,
+        [&](QDialog* d) {
+            QCOMPARE(BoxText(d, "Text2"), QStringLiteral("target"));
+            QCOMPARE(Child<QPlainTextEdit>(d, "Text11")->toPlainText(), QStringLiteral("kept\ncomment"));
+            for (const auto& [box, value] : Pairs(boxes)) QCOMPARE(BoxText(d, box), value);
+            QCOMPARE(ui.log.size(), std::size_t(0));  // filling is not typing
+            QVERIFY(!window->world().ResultsValid);
+            Child<QLineEdit>(d, "Text2")->setFocus();
+            Click(d, "Command1");
+            QVERIFY(!d->isVisible());
+        },
+        &opened);
     window->action("modifier")->trigger();
 
     QVERIFY(opened);
@@ -678,13 +795,14 @@ void EditorsTest::modifyFillsWhatAMalformedDefinitionHolds_data() {
     QTest::addColumn<QString>("definition");
     QTest::addColumn<QString>("form");
     QTest::addColumn<QStringList>("boxes");
-    QTest::newRow("1 1 too short") << 2 << "CD" << "reactive"
-                                   << QStringList{"Text1=C", "Text3=D", "Text4=", "Text5=", "Text6="};
-    QTest::newRow("gradual without separators") << 5 << "C123" << "Graduel"
-                                                << QStringList{"Text1=C", "Text3=123", "Text4=", "Text5="};
-    QTest::newRow("mutant without #") << 10 << "gentille" << "Mutant"
-                                      << QStringList{"Combo1=gentille", "dure1=0", "Combo4="};
-    QTest::newRow("2 2 empty") << 8 << "" << "strat2_2" << QStringList{"Text1=", "Text18="};
+    QTest::newRow("1 1 too short") << 2 << "CD"
+                                   << "reactive" << QStringList{"Text1=C", "Text3=D", "Text4=", "Text5=", "Text6="};
+    QTest::newRow("gradual without separators") << 5 << "C123"
+                                                << "Graduel" << QStringList{"Text1=C", "Text3=123", "Text4=", "Text5="};
+    QTest::newRow("mutant without #") << 10 << "gentille"
+                                      << "Mutant" << QStringList{"Combo1=gentille", "dure1=0", "Combo4="};
+    QTest::newRow("2 2 empty") << 8 << ""
+                               << "strat2_2" << QStringList{"Text1=", "Text18="};
 }
 
 void EditorsTest::modifyFillsWhatAMalformedDefinitionHolds() {
@@ -699,11 +817,14 @@ void EditorsTest::modifyFillsWhatAMalformedDefinitionHolds() {
         Click(list, "Command1");
     });
     bool opened = false;
-    OnModal(window.get(), form, [&](QDialog* d) {
-        for (const auto& [box, value] : Pairs(boxes)) QCOMPARE(BoxText(d, box), value);
-        QCOMPARE(ui.log.size(), std::size_t(0));
-        Click(d, "Command2");
-    }, &opened);
+    OnModal(
+        window.get(), form,
+        [&](QDialog* d) {
+            for (const auto& [box, value] : Pairs(boxes)) QCOMPARE(BoxText(d, box), value);
+            QCOMPARE(ui.log.size(), std::size_t(0));
+            Click(d, "Command2");
+        },
+        &opened);
     window->action("modifier")->trigger();
     QVERIFY(opened);
     QCOMPARE(window->world().StrategyCount(), 1);
@@ -732,7 +853,8 @@ void EditorsTest::modifyWithoutSelectionOpensNoEditor() {
 
 void EditorsTest::deleteRemovesTheStrategyAndItsParticipants() {
     ScriptedUi ui;
-    auto window = MakeWindow(ui, {Strategy("A", kPeriodic, "C"), Strategy("B", kPeriodic, "D"), Strategy("C", kPeriodic, "CD")});
+    auto window =
+        MakeWindow(ui, {Strategy("A", kPeriodic, "C"), Strategy("B", kPeriodic, "D"), Strategy("C", kPeriodic, "CD")});
     World& w = window->world();
     for (int i : {1, 0, 1}) CopyToSelection(w, i);
     window->FillMeetingGrid();
@@ -815,8 +937,10 @@ void EditorsTest::listLooksFinished() {
     ScriptedUi ui;
     std::vector<StrategyRecord> table;
     for (const char* n : {"tit for tat", "always defect", "always cooperate", "per_CCD", "grad_C1_2_1", "str11_CDDCR",
-                          "m\xE9" "chant mutant", "rancuni\xE8re", "nTFpTk_C3_2_1", "random", "str22_CDCCCC", "01E_CDCDC0",
-                          "spiteful", "pavlov", "soft majority"})
+                          "m\xE9"
+                          "chant mutant",
+                          "rancuni\xE8re", "nTFpTk_C3_2_1", "random", "str22_CDCCCC", "01E_CDCDC0", "spiteful",
+                          "pavlov", "soft majority"})
         table.push_back(Strategy(n, kPeriodic, n));
     auto window = MakeWindow(ui, table);
     OnModal(window.get(), "choix", [&](QDialog* list) {

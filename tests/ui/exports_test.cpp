@@ -11,15 +11,15 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include "modal_driver.h"
 #include "model/encoding.h"
 #include "sim/run_simulation.h"
+#include "test_window.h"
 #include "ui/main/main_window.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
 #include "ui/views/chart_export.h"
 #include "ui/views/export_dialogs.h"
-#include "modal_driver.h"
-#include "test_window.h"
 
 using namespace duello;
 using namespace duello::ui;
@@ -156,7 +156,8 @@ void ExportsTest::svgParsesAndHoldsEveryLegendNameInFull() {
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("svg")) sawSvg = true;
-        if (xml.isStartElement() && xml.name() == QLatin1String("text")) texts += xml.readElementText() + QLatin1Char('\n');
+        if (xml.isStartElement() && xml.name() == QLatin1String("text"))
+            texts += xml.readElementText() + QLatin1Char('\n');
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QVERIFY(sawSvg);
@@ -164,7 +165,8 @@ void ExportsTest::svgParsesAndHoldsEveryLegendNameInFull() {
     QVERIFY(texts.contains(QStringLiteral("Generation")));
     QVERIFY(texts.contains(QStringLiteral("Population")));
     // The caption may wrap onto two lines, that is two text elements.
-    QVERIFY(texts.simplified().contains(QStringLiteral("Payoffs R = 3, S = 0, T = 5, P = 1; meetings of 100 moves; noise 5 %; seed 4242, skip 0")));
+    QVERIFY(texts.simplified().contains(
+        QStringLiteral("Payoffs R = 3, S = 0, T = 5, P = 1; meetings of 100 moves; noise 5 %; seed 4242, skip 0")));
 }
 
 void ExportsTest::exportChartFromTheMenu() {
@@ -207,8 +209,10 @@ void ExportsTest::exportTablesFromTheMenuMatchTheRun() {
     for (const std::string& name : r.names) names << ToQt(name);
     QCOMPARE(names.size(), 6);
 
-    const QStringList generations = ReadAll(dir.filePath(QStringLiteral("classics-generations.csv"))).split(QStringLiteral("\r\n"));
-    QCOMPARE(generations.size(), r.GenerationCount + 2);  // header, generations 0 .. G-1, the empty rest after the last CR LF
+    const QStringList generations =
+        ReadAll(dir.filePath(QStringLiteral("classics-generations.csv"))).split(QStringLiteral("\r\n"));
+    QCOMPARE(generations.size(),
+             r.GenerationCount + 2);  // header, generations 0 .. G-1, the empty rest after the last CR LF
     QCOMPARE(generations[0], QStringLiteral("Generation,") + names.join(QLatin1Char(',')));
     QStringList zero{QStringLiteral("0")};
     for (const StrategyRecord& p : w.world().Selection) zero << QString::number(p.Population);
@@ -217,7 +221,8 @@ void ExportsTest::exportTablesFromTheMenuMatchTheRun() {
     for (int i = 0; i < 6; ++i) last << QString::number(r.PopulationHistory[i][r.GenerationCount - 1]);
     QCOMPARE(generations[r.GenerationCount], last.join(QLatin1Char(',')));
 
-    const QStringList scores = ReadAll(dir.filePath(QStringLiteral("classics-scores.csv"))).split(QStringLiteral("\r\n"));
+    const QStringList scores =
+        ReadAll(dir.filePath(QStringLiteral("classics-scores.csv"))).split(QStringLiteral("\r\n"));
     QCOMPARE(scores[0], QStringLiteral("Strategy,") + names.join(QLatin1Char(',')));
     for (int i = 0; i < 6; ++i) {
         QStringList row{names[i]};
@@ -225,11 +230,13 @@ void ExportsTest::exportTablesFromTheMenuMatchTheRun() {
         QCOMPARE(scores[i + 1], row.join(QLatin1Char(',')));
     }
 
-    const QStringList ranking = ReadAll(dir.filePath(QStringLiteral("classics-ranking.csv"))).split(QStringLiteral("\r\n"));
+    const QStringList ranking =
+        ReadAll(dir.filePath(QStringLiteral("classics-ranking.csv"))).split(QStringLiteral("\r\n"));
     QCOMPARE(ranking[0], QStringLiteral("Rank,Strategy,Total"));
     const std::vector<int> order = MarkRankingOrder(w.world());
     for (int k = 0; k < 6; ++k)
-        QCOMPARE(ranking[k + 1], QStringLiteral("%1,%2,%3").arg(k + 1).arg(names[order[k]]).arg(r.RunStats.TournamentTotal[order[k]]));
+        QCOMPARE(ranking[k + 1],
+                 QStringLiteral("%1,%2,%3").arg(k + 1).arg(names[order[k]]).arg(r.RunStats.TournamentTotal[order[k]]));
     QVERIFY(w.ui.log.empty());
 }
 
@@ -243,7 +250,8 @@ void ExportsTest::theFolderIsRemembered() {
     w.window->action(QStringLiteral("export_tables"))->trigger();
     QString chartFolder, tablesFolder;
     OnModal(QStringLiteral("export_chart"), [&](QDialog* d) {
-        chartFolder = QFileInfo(QDir::fromNativeSeparators(d->findChild<QLineEdit*>(QStringLiteral("file"))->text())).absolutePath();
+        chartFolder = QFileInfo(QDir::fromNativeSeparators(d->findChild<QLineEdit*>(QStringLiteral("file"))->text()))
+                          .absolutePath();
         d->reject();
     });
     w.window->action(QStringLiteral("export_chart"))->trigger();

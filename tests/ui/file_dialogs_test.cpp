@@ -70,7 +70,9 @@ void DoubleClick(QListWidget* list, const QString& name) {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
 }
 
-QPushButton* Button(QWidget* dialog, const char* name) { return dialog->findChild<QPushButton*>(QString::fromLatin1(name)); }
+QPushButton* Button(QWidget* dialog, const char* name) {
+    return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+}
 
 std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -96,7 +98,8 @@ private:
 private slots:
     void initTestCase() {
         QVERIFY(dir_.isValid());
-        for (const char* name : {"a.def", "B.DEF", "c.Def", "x.met", "Y.MET", "notes.txt", "def", "m.met.txt"}) Touch(QString::fromLatin1(name));
+        for (const char* name : {"a.def", "B.DEF", "c.Def", "x.met", "Y.MET", "notes.txt", "def", "m.met.txt"})
+            Touch(QString::fromLatin1(name));
         QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("sub")));
         QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder.def")));
     }
@@ -158,12 +161,14 @@ private slots:
         QTest::addColumn<QString>("accepted");
         QTest::addColumn<QString>("written");
         QTest::newRow("strategies, three letters")
-            << int(SaveFileDialog::Kind::kStrategies) << "abc" << QByteArray(kNameTooShort) << "abcd" << "abcd.DEF";
+            << int(SaveFileDialog::Kind::kStrategies) << "abc" << QByteArray(kNameTooShort) << "abcd"
+            << "abcd.DEF";
         QTest::newRow("strategies, nine letters")
             << int(SaveFileDialog::Kind::kStrategies) << "abcdefghi" << QByteArray(kNameTooLong) << "abcdefgh"
             << "abcdefgh.DEF";
-        QTest::newRow("meeting, .met alone") << int(SaveFileDialog::Kind::kMeeting) << ".met" << QByteArray(kIncorrectFileName)
-                                             << "trio" << "trio.met";
+        QTest::newRow("meeting, .met alone")
+            << int(SaveFileDialog::Kind::kMeeting) << ".met" << QByteArray(kIncorrectFileName) << "trio"
+            << "trio.met";
     }
     void aRefusedNameKeepsTheSaveDialogOpen() {
         QFETCH(int, kind);
@@ -208,13 +213,18 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString lacks = QStringLiteral(": DUELLO keeps its texts in Windows-1252, which has no such character.");
         const int strategies = int(SaveFileDialog::Kind::kStrategies), meeting = int(SaveFileDialog::Kind::kMeeting);
-        QTest::newRow("strategies, name in Chinese")
-            << strategies << "日本" << "" << "The file name can't hold the character U+65E5" + lacks;
-        QTest::newRow("strategies, comment with a check mark")
-            << strategies << "mine" << "ok \u2713" << "The comment can't hold the character U+2713" + lacks;
-        QTest::newRow("meeting, name in Greek") << meeting << "Ωmega" << "" << "The file name can't hold the character U+03A9" + lacks;
-        QTest::newRow("meeting, comment with an emoji")
-            << meeting << "trio" << "first\nthen 😀" << "The comment can't hold the character U+1F600" + lacks;
+        QTest::newRow("strategies, name in Chinese") << strategies << "日本"
+                                                     << ""
+                                                     << "The file name can't hold the character U+65E5" + lacks;
+        QTest::newRow("strategies, comment with a check mark") << strategies << "mine"
+                                                               << "ok \u2713"
+                                                               << "The comment can't hold the character U+2713" + lacks;
+        QTest::newRow("meeting, name in Greek") << meeting << "Ωmega"
+                                                << ""
+                                                << "The file name can't hold the character U+03A9" + lacks;
+        QTest::newRow("meeting, comment with an emoji") << meeting << "trio"
+                                                        << "first\nthen 😀"
+                                                        << "The comment can't hold the character U+1F600" + lacks;
     }
     void textOutsideWindows1252KeepsTheSaveDialogOpen() {
         QFETCH(int, kind);
@@ -271,11 +281,21 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Replace") << "OK" << "a.def" << "replace a.def";
-        QTest::newRow("Add") << "Command2" << "B.DEF" << "add B.DEF";
-        QTest::newRow("Replace without a file") << "OK" << "" << "replace ";
-        QTest::newRow("double click") << "double" << "c.Def" << "replace c.Def";
-        QTest::newRow("Cancel") << "Command1" << "a.def" << "";
+        QTest::newRow("Replace") << "OK"
+                                 << "a.def"
+                                 << "replace a.def";
+        QTest::newRow("Add") << "Command2"
+                             << "B.DEF"
+                             << "add B.DEF";
+        QTest::newRow("Replace without a file") << "OK"
+                                                << ""
+                                                << "replace ";
+        QTest::newRow("double click") << "double"
+                                      << "c.Def"
+                                      << "replace c.Def";
+        QTest::newRow("Cancel") << "Command1"
+                                << "a.def"
+                                << "";
     }
     void theLoadDialogReplacesAddsOrCancels() {
         QFETCH(QString, how);
@@ -321,7 +341,8 @@ private slots:
         answer = true;
         DoubleClick(dialog.file1(), QStringLiteral("x.met"));
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(paths, (std::vector<std::string>{Native(dir_.path()) + "/", Native(Path("Y.MET")), Native(Path("x.met"))}));
+        QCOMPARE(paths,
+                 (std::vector<std::string>{Native(dir_.path()) + "/", Native(Path("Y.MET")), Native(Path("x.met"))}));
     }
 
     // Save the strategies, save a meeting, start again, load the meeting: it is computed.
@@ -382,7 +403,8 @@ private slots:
             QTest::mouseClick(Button(dialog, "OK"), Qt::LeftButton);
         });
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command4")), Qt::LeftButton);
-        QCOMPARE(again.Questions(), std::vector<std::string>{"\rthree\rof them\r\r\rDo you want to read this meeting ?"});
+        QCOMPARE(again.Questions(),
+                 std::vector<std::string>{"\rthree\rof them\r\r\rDo you want to read this meeting ?"});
         const World& w = window.world();
         QCOMPARE(w.SelectionCount(), 3);
         QCOMPARE(w.StrategyCount(), 3);
@@ -400,8 +422,10 @@ private slots:
         QTemporaryDir out;
         QFile met(QDir(out.path()).filePath(QStringLiteral("m.met")));
         QVERIFY(met.open(QIODevice::WriteOnly));
-        met.write("meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\n100\r\n3\r\n0\r\n5\r\n1\r\n"
-                  "tit for tat\r\n" DUELLO_DATA_DIR "/default.def\r\n 100 \r\nnobody\r\n" DUELLO_DATA_DIR "/default.def\r\n 100 \r\n");
+        met.write(
+            "meeting file type\r\nbegining of comment:\r\nx\r\nend of comment\r\n100\r\n3\r\n0\r\n5\r\n1\r\n"
+            "tit for tat\r\n" DUELLO_DATA_DIR "/default.def\r\n 100 \r\nnobody\r\n" DUELLO_DATA_DIR
+            "/default.def\r\n 100 \r\n");
         met.close();
         ScriptedUi ui;
         MainWindow window(Options(ui));
@@ -458,7 +482,8 @@ private slots:
         w.Selection = {w.StrategyTable[0], w.StrategyTable[1]};
         w.Selection[1].SourceFile.clear();
         window.action(QStringLiteral("save_meeting"))->trigger();  // would block if a dialog opened
-        QCOMPARE(ui.Messages(), std::vector<std::string>{"Some of strategies which are used on this meeting are not saved"});
+        QCOMPARE(ui.Messages(),
+                 std::vector<std::string>{"Some of strategies which are used on this meeting are not saved"});
     }
 };
 

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -11,31 +13,27 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
-#include <cmath>
-#include <set>
-
-#include <QHelpEvent>
-#include <QListWidget>
-#include <QToolTip>
-
 #include <QTextDocumentFragment>
+#include <QToolTip>
+#include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "editors/editor_families.h"
+#include "modal_driver.h"
 #include "sim/meeting.h"
-#include "ui/qt_text.h"
+#include "test_window.h"
 #include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_forms.h"
 #include "ui/grid.h"
 #include "ui/help/help_window.h"
 #include "ui/help/tooltips.h"
-#include "ui/picture_box.h"
-#include "ui/twips.h"
 #include "ui/main/main_window.h"
-#include "modal_driver.h"
-#include "test_window.h"
+#include "ui/picture_box.h"
+#include "ui/qt_text.h"
+#include "ui/twips.h"
 
 using namespace duello;
 using namespace duello::ui;
@@ -51,7 +49,8 @@ QString PageText(const QUrl& url) {
 }
 
 bool HasAnchor(const QString& html, const QString& name) {
-    return html.contains(QStringLiteral("name=\"%1\"").arg(name)) || html.contains(QStringLiteral("id=\"%1\"").arg(name));
+    return html.contains(QStringLiteral("name=\"%1\"").arg(name)) ||
+           html.contains(QStringLiteral("id=\"%1\"").arg(name));
 }
 
 // Every link of a page as the browser shows it, resolved against the page.
@@ -222,15 +221,18 @@ void HelpTest::f1InEachDialog() {
     w.window->show();
     QUrl shown;
     bool helpVisible = false, found = false;
-    OnModal(dialog, [&](QDialog* d) {
-        SendF1(d);
-        // The help belongs to the dialog, which would otherwise block it.
-        if (HelpWindow* help = HelpOf(d)) {
-            shown = help->browser()->source();
-            helpVisible = help->isVisible();
-        }
-        d->reject();
-    }, &found);
+    OnModal(
+        dialog,
+        [&](QDialog* d) {
+            SendF1(d);
+            // The help belongs to the dialog, which would otherwise block it.
+            if (HelpWindow* help = HelpOf(d)) {
+                shown = help->browser()->source();
+                helpVisible = help->isVisible();
+            }
+            d->reject();
+        },
+        &found);
     w.window->action(item)->trigger();
     QVERIFY(found);
     QVERIFY(helpVisible);
@@ -243,11 +245,21 @@ void HelpTest::f1InTheResultWindows_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("modal");  // shown modally (exec or application-modal), else a plain window
-    QTest::newRow("gener") << "generations" << "gener" << "getting-started.html#generations" << false;
-    QTest::newRow("trace_matrix") << "trace_matrice" << "trace_matrix" << "getting-started.html#generations" << true;
-    QTest::newRow("trace_tournament") << "tournoi_menu" << "trace_tournament" << "getting-started.html#generations" << true;
-    QTest::newRow("export_chart") << "export_chart" << "export_chart" << "getting-started.html#export" << true;
-    QTest::newRow("export_tables") << "export_tables" << "export_tables" << "getting-started.html#export" << true;
+    QTest::newRow("gener") << "generations"
+                           << "gener"
+                           << "getting-started.html#generations" << false;
+    QTest::newRow("trace_matrix") << "trace_matrice"
+                                  << "trace_matrix"
+                                  << "getting-started.html#generations" << true;
+    QTest::newRow("trace_tournament") << "tournoi_menu"
+                                      << "trace_tournament"
+                                      << "getting-started.html#generations" << true;
+    QTest::newRow("export_chart") << "export_chart"
+                                  << "export_chart"
+                                  << "getting-started.html#export" << true;
+    QTest::newRow("export_tables") << "export_tables"
+                                   << "export_tables"
+                                   << "getting-started.html#export" << true;
 }
 
 void HelpTest::f1InTheResultWindows() {
@@ -261,11 +273,14 @@ void HelpTest::f1InTheResultWindows() {
     QUrl shown;
     bool found = false;
     if (modal) {
-        OnModal(window, [&](QDialog* d) {
-            SendF1(d);
-            if (HelpWindow* help = HelpOf(d)) shown = help->browser()->source();
-            d->reject();
-        }, &found);
+        OnModal(
+            window,
+            [&](QDialog* d) {
+                SendF1(d);
+                if (HelpWindow* help = HelpOf(d)) shown = help->browser()->source();
+                d->reject();
+            },
+            &found);
         w.window->action(item)->trigger();
         QTRY_VERIFY(found);
     } else {
@@ -293,16 +308,30 @@ void HelpTest::everyEditorBoxSaysWhatItDecides_data() {
     QTest::addColumn<int>("family");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("tip");  // one box's tooltip, in full
-    QTest::newRow("periodic") << 1 << "Text1" << "The cycle I play over and over, 1 to 10 letters: C cooperate, D defect, R random";
-    QTest::newRow("1 1") << 2 << "Text4" << "My move after I cooperated and the opponent defected";
-    QTest::newRow("0 2") << 3 << "Text5" << "My move after the opponent defected two moves ago and cooperated last";
-    QTest::newRow("0 1 E") << 4 << "Text8" << "My next state, 0 or 1, in state 1 after the opponent cooperated";
-    QTest::newRow("gradual") << 5 << "Text4" << "The calm: how many times I cooperate after each punishment";
-    QTest::newRow("1 1 B") << 6 << "Text8" << "My move after the opponent cooperated and I defected, while the opponent has cooperated at least as often as defected";
-    QTest::newRow("1 2") << 7 << "Text7" << "My move after I defected last, and the opponent cooperated two moves ago and cooperated last";
-    QTest::newRow("2 2") << 8 << "Text14" << "My move after the opponent defected two moves ago and cooperated last, and I defected two moves ago and defected last";
-    QTest::newRow("n TIT FOR p TAT k") << 9 << "Text3" << "The threshold n: after this many defections of the opponent in a row I punish";
-    QTest::newRow("mutant") << 10 << "dure2" << "How many moves the 2nd period lasts (0 skips it)";
+    QTest::newRow("periodic") << 1 << "Text1"
+                              << "The cycle I play over and over, 1 to 10 letters: C cooperate, D defect, R random";
+    QTest::newRow("1 1") << 2 << "Text4"
+                         << "My move after I cooperated and the opponent defected";
+    QTest::newRow("0 2") << 3 << "Text5"
+                         << "My move after the opponent defected two moves ago and cooperated last";
+    QTest::newRow("0 1 E") << 4 << "Text8"
+                           << "My next state, 0 or 1, in state 1 after the opponent cooperated";
+    QTest::newRow("gradual") << 5 << "Text4"
+                             << "The calm: how many times I cooperate after each punishment";
+    QTest::newRow("1 1 B") << 6 << "Text8"
+                           << "My move after the opponent cooperated and I defected, while the opponent has cooperated "
+                              "at least as often as defected";
+    QTest::newRow("1 2")
+        << 7 << "Text7"
+        << "My move after I defected last, and the opponent cooperated two moves ago and cooperated last";
+    QTest::newRow("2 2") << 8 << "Text14"
+                         << "My move after the opponent defected two moves ago and cooperated last, and I defected two "
+                            "moves ago and defected last";
+    QTest::newRow("n TIT FOR p TAT k")
+        << 9 << "Text3"
+        << "The threshold n: after this many defections of the opponent in a row I punish";
+    QTest::newRow("mutant") << 10 << "dure2"
+                            << "How many moves the 2nd period lasts (0 skips it)";
 }
 
 void HelpTest::everyEditorBoxSaysWhatItDecides() {
@@ -324,12 +353,14 @@ void HelpTest::everyEditorBoxSaysWhatItDecides() {
     }
     QCOMPARE(tips.size(), names.size());  // no two boxes claim to decide the same thing
     QCOMPARE(editor->findChild<QWidget*>(box)->toolTip(), tip);
-    QVERIFY(!editor->findChild<QWidget*>(QLatin1String(ui::FindEditorControls(family)->commentBox))->toolTip().isEmpty());
+    QVERIFY(
+        !editor->findChild<QWidget*>(QLatin1String(ui::FindEditorControls(family)->commentBox))->toolTip().isEmpty());
 }
 
 void HelpTest::mainWindowControlsHaveTooltips() {
     test::TestWindow w;
-    for (const char* name : {"Low_run", "Step_button", "clear_button", "Command4", "Command1", "HScroll1", "Courbes_0", "Courbes_1"})
+    for (const char* name :
+         {"Low_run", "Step_button", "clear_button", "Command4", "Command1", "HScroll1", "Courbes_0", "Courbes_1"})
         QVERIFY2(!w.find<QWidget>(name)->toolTip().isEmpty(), name);
 }
 
@@ -338,14 +369,17 @@ void HelpTest::strategyNamesShowCommentAndDefinition() {
     w.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
     QVERIFY(w.window->LoadMeeting(DUELLO_DATA_DIR "/classics.met", false));
-    const QString titForTat = QStringLiteral("Cooperates on the first move, then plays what the other played on the move before.");
+    const QString titForTat =
+        QStringLiteral("Cooperates on the first move, then plays what the other played on the move before.");
     const QString alwaysCooperate = QStringLiteral("Cooperates on every move, whatever the other does.");
 
     // The main grid: row 1 is tit for tat.
     Grid* grid = w.window->meetingGrid();
     const QRect cell = grid->visualItemRect(grid->item(0, 0));
     QString tip = TooltipAt(grid->viewport(), cell.center());
-    QVERIFY2(tip.contains(titForTat) && tip.contains(QStringLiteral("CCDCD")) && tip.contains(QStringLiteral("strat 1 1")), qPrintable(tip));
+    QVERIFY2(
+        tip.contains(titForTat) && tip.contains(QStringLiteral("CCDCD")) && tip.contains(QStringLiteral("strat 1 1")),
+        qPrintable(tip));
 
     // The legend: entry 2 (always cooperate) sits at 700 * 2 - 1200 = 200, H - 700 + 250 twips.
     PictureBox* chart = w.window->populationChart();
@@ -353,20 +387,25 @@ void HelpTest::strategyNamesShowCommentAndDefinition() {
     QCOMPARE(LegendEntryAt(300, chart->Height() - 2000, chart->Height(), 6), -1);
     tip = TooltipAt(chart, QPoint(Px(300), Px(chart->Height() - 400)));
     QVERIFY2(tip.contains(alwaysCooperate) && tip.contains(QStringLiteral("periodic")), qPrintable(tip));
-    QCOMPARE(StrategyUnder(chart, QPoint(Px(300), Px(chart->Height() - 400)), w.world()), &w.world().Run.participants[1]);
+    QCOMPARE(StrategyUnder(chart, QPoint(Px(300), Px(chart->Height() - 400)), w.world()),
+             &w.world().Run.participants[1]);
     QVERIFY(!StrategyUnder(chart, QPoint(Px(3000), Px(1500)), w.world()));  // among the curves: nothing
-    QVERIFY(!StrategyUnder(grid->viewport(), QPoint(5, grid->viewport()->height() - 2), w.world()));  // below the last row
+    QVERIFY(
+        !StrategyUnder(grid->viewport(), QPoint(5, grid->viewport()->height() - 2), w.world()));  // below the last row
 
     // The strategy list and the selection dialog.
     for (const char* item : {"modifier", "select"}) {
-        const QString dialog = QString::fromLatin1(item) == QLatin1String("modifier") ? QStringLiteral("choix") : QStringLiteral("Selection_strat");
+        const QString dialog = QString::fromLatin1(item) == QLatin1String("modifier")
+                                   ? QStringLiteral("choix")
+                                   : QStringLiteral("Selection_strat");
         QString listTip, chosenTip;
         OnModal(dialog, [&](QDialog* d) {
             auto* list = d->findChild<QListWidget*>(QStringLiteral("Liste_des_strategies"));
             // Each tooltip differs from the one before it, so that none is read twice.
             const int row = dialog == QLatin1String("choix") ? 0 : 1;
             listTip = TooltipAt(list->viewport(), list->visualItemRect(list->item(row)).center());
-            if (auto* chosen = d->findChild<QListWidget*>(QStringLiteral("choix_strategies")); chosen && chosen->count() > 0)
+            if (auto* chosen = d->findChild<QListWidget*>(QStringLiteral("choix_strategies"));
+                chosen && chosen->count() > 0)
                 chosenTip = TooltipAt(chosen->viewport(), chosen->visualItemRect(chosen->item(0)).center());
             d->reject();
         });
@@ -409,7 +448,8 @@ Reading Gradual(double a, int b, double c) {
             if (k == 0) mine += 'C';
             else if (!queue.empty()) mine += queue[0], queue.erase(0, 1);
             else if (his[k - 1] == 'D') {
-                const std::string q = std::string(static_cast<std::size_t>(a * std::pow(defections, c)), 'D') + std::string(static_cast<std::size_t>(b), 'C');
+                const std::string q = std::string(static_cast<std::size_t>(a * std::pow(defections, c)), 'D') +
+                                      std::string(static_cast<std::size_t>(b), 'C');
                 mine += q[0];
                 queue = q.substr(1);
             } else mine += 'C';
@@ -428,7 +468,8 @@ Reading Threshold(int n, int p, int calm) {
             if (k == 0) mine += 'C';
             else if (!queue.empty()) mine += queue[0], queue.erase(0, 1);
             else if (run >= n) {
-                const std::string q = std::string(static_cast<std::size_t>(p), 'D') + std::string(static_cast<std::size_t>(calm), 'C');
+                const std::string q =
+                    std::string(static_cast<std::size_t>(p), 'D') + std::string(static_cast<std::size_t>(calm), 'C');
                 mine += q[0];
                 queue = q.substr(1);
             } else mine += 'C';
@@ -447,13 +488,22 @@ Reading Cycle(const std::string& cycle) {
 
 const std::map<std::string, Reading>& Readings() {
     static const std::map<std::string, Reading> readings = {
-        {"C", Cycle("C")}, {"D", Cycle("D")}, {"CD", Cycle("CD")}, {"CCD", Cycle("CCD")},
-        {"CCDCD", Reactive(TitForTat)}, {"CCDDC", Reactive(Pavlov)},
+        {"C", Cycle("C")},
+        {"D", Cycle("D")},
+        {"CD", Cycle("CD")},
+        {"CCD", Cycle("CCD")},
+        {"CCDCD", Reactive(TitForTat)},
+        {"CCDDC", Reactive(Pavlov)},
         {"DCDCD", Reactive([](const std::string&, const std::string& h) { return h.empty() ? 'D' : h.back(); })},
-        {"CCCCCD", Reactive(TitForTwoTats)}, {"CCCDCD", Reactive(TitForTat)},
-        {"CCDDD0111", Reactive([](const std::string&, const std::string& h) { return h.find('D') == std::string::npos ? 'C' : 'D'; })},
+        {"CCCCCD", Reactive(TitForTwoTats)},
+        {"CCCDCD", Reactive(TitForTat)},
+        {"CCDDD0111", Reactive([](const std::string&, const std::string& h) {
+             return h.find('D') == std::string::npos ? 'C' : 'D';
+         })},
         {"CCCDD0000", Reactive(TitForTat)},
-        {"C1_2_1", Gradual(1, 2, 1)}, {"C2_2_1", Gradual(2, 2, 1)}, {"C1_2_2", Gradual(1, 2, 2)},
+        {"C1_2_1", Gradual(1, 2, 1)},
+        {"C2_2_1", Gradual(2, 2, 1)},
+        {"C1_2_2", Gradual(1, 2, 2)},
         {"CDDDDCCCC", Reactive([](const std::string&, const std::string& h) {
              return h.empty() || std::count(h.begin(), h.end(), 'C') >= std::count(h.begin(), h.end(), 'D') ? 'C' : 'D';
          })},
@@ -464,20 +514,30 @@ const std::map<std::string, Reading>& Readings() {
         {"CCCDDCCDD", Reactive(TitForTat)},
         {"CCCCCDCCCD", Reactive(TitForTwoTats)},
         {"CCCDDDCDDD", Reactive([](const std::string&, const std::string& h) {
-             return h.size() >= 1 && h.substr(h.size() >= 2 ? h.size() - 2 : 0).find('D') != std::string::npos ? 'D' : 'C';
+             return h.size() >= 1 && h.substr(h.size() >= 2 ? h.size() - 2 : 0).find('D') != std::string::npos ? 'D'
+                                                                                                               : 'C';
          })},
         {"CCCDCDCDCD", Reactive(TitForTat)},
-        {"CCCCCCDDDDCCCCDDDD", Reactive(TitForTat)}, {"CCCDCDDCDCCDCDDCDC", Reactive(Pavlov)},
+        {"CCCCCCDDDDCCCCDDDD", Reactive(TitForTat)},
+        {"CCCDCDDCDCCDCDDCDC", Reactive(Pavlov)},
         {"CCCCCCCCCCCCCCDDDD", Reactive(TitForTwoTats)},
-        {"C1_1_1", Threshold(1, 1, 1)}, {"C2_1_1", Threshold(2, 1, 1)}, {"C2_3_1", Threshold(2, 3, 1)},
-        {"tit_for_tat#100#m\xE9" "chant#10#gentille#0#rancuni\xE8re##", Reactive([](const std::string& m, const std::string& h) {
+        {"C1_1_1", Threshold(1, 1, 1)},
+        {"C2_1_1", Threshold(2, 1, 1)},
+        {"C2_3_1", Threshold(2, 3, 1)},
+        {"tit_for_tat#100#m\xE9"
+         "chant#10#gentille#0#rancuni\xE8re##",
+         Reactive([](const std::string& m, const std::string& h) {
              const std::size_t n = m.size() + 1;
              if (n <= 100) return TitForTat(m, h);
              if (n <= 110) return 'D';
              return h.back() == 'D' || m.back() == 'D' ? 'D' : 'C';
          })},
-        {"gentille#90#m\xE9" "chant#10#gentille#0#m\xE9" "chant##", Reactive([](const std::string& m, const std::string&) { return m.size() < 90 ? 'C' : 'D'; })},
-        {"rancuni\xE8re#1000#gentille#0#gentille#0#gentille##", Reactive([](const std::string& m, const std::string& h) {
+        {"gentille#90#m\xE9"
+         "chant#10#gentille#0#m\xE9"
+         "chant##",
+         Reactive([](const std::string& m, const std::string&) { return m.size() < 90 ? 'C' : 'D'; })},
+        {"rancuni\xE8re#1000#gentille#0#gentille#0#gentille##",
+         Reactive([](const std::string& m, const std::string& h) {
              return h.empty() ? 'C' : (h.back() == 'D' || m.back() == 'D' ? 'D' : 'C');
          })},
     };
@@ -509,7 +569,8 @@ void HelpTest::everyFamilyExampleOfTheHelpPlaysAsItsReadingSays() {
     }
     QCOMPARE(static_cast<int>(examples.size()), static_cast<int>(Readings().size()) + 1);  // "R" is random: no reading
 
-    const std::vector<std::string> opponents = {"CCDCDDDCCC", "DDCDCCDCDD", "CDDCCCDDDC", "D", "C", "CCDDDCCCCD", "DCCDD", "CCCCCCD"};
+    const std::vector<std::string> opponents = {"CCDCDDDCCC", "DDCDCCDCDD", "CDDCCCDDDC", "D",
+                                                "C",          "CCDDDCCCCD", "DCCDD",      "CCCCCCD"};
     std::set<int> families;
     for (const auto& [code, definition] : examples) {
         families.insert(code);
@@ -532,7 +593,9 @@ void HelpTest::everyFamilyExampleOfTheHelpPlaysAsItsReadingSays() {
             for (int k = 1; k <= 200; ++k) played += w.History.At(k, 1), his += w.History.At(k, 2);
             const bool fixedSecond = code == kTwoMoves02 || code == kReactive12 || code == kReactive22;
             const std::string expected = reading->second(his, fixedSecond ? definition[1] : 0);
-            QVERIFY2(played == expected, (definition + " against " + cycle + "\n  played   " + played.substr(0, 60) + "\n  expected " + expected.substr(0, 60)).c_str());
+            QVERIFY2(played == expected, (definition + " against " + cycle + "\n  played   " + played.substr(0, 60) +
+                                          "\n  expected " + expected.substr(0, 60))
+                                             .c_str());
         }
     }
     QCOMPARE(static_cast<int>(families.size()), 10);

@@ -358,9 +358,11 @@ void MainCommandsTest::traceTextViews_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("matrix") << "trace_matrice" << "trace_matrix"
+    QTest::newRow("matrix") << "trace_matrice"
+                            << "trace_matrix"
                             << "\tcoopera\tdefect\n\ncoopera\t300\t0\ndefect\t500\t100\n";
-    QTest::newRow("tournament") << "tournoi_menu" << "trace_tournament"
+    QTest::newRow("tournament") << "tournoi_menu"
+                                << "trace_tournament"
                                 << "defect:        \t600\ncooperate:     \t300\n";
 }
 
@@ -379,7 +381,8 @@ void MainCommandsTest::traceTextViews() {
     QVERIFY(view->isReadOnly());
     QCOMPARE(view->toPlainText(), expected);
     QVERIFY(QFontInfo(view->font()).fixedPitch());
-    const double tab = TraceWindow::TabColumns(expected) * QFontMetricsF(view->font()).horizontalAdvance(QLatin1Char('0'));
+    const double tab =
+        TraceWindow::TabColumns(expected) * QFontMetricsF(view->font()).horizontalAdvance(QLatin1Char('0'));
     QCOMPARE(view->tabStopDistance(), tab);
     // The whole text fits without scrolling.
     QVERIFY(!view->horizontalScrollBar()->isVisible() || view->horizontalScrollBar()->maximum() == 0);

@@ -11,10 +11,10 @@
 #include <QTimer>
 #include <memory>
 
+#include "test_window.h"
 #include "ui/grid.h"
 #include "ui/main/main_window.h"
 #include "ui/picture_box.h"
-#include "test_window.h"
 #include "ui/twips.h"
 
 using namespace duello;
@@ -63,7 +63,8 @@ void MainWindowTest::startUpState() {
     QCOMPARE(w.window->generationBox()->text(), QString());
     QVERIFY(!w.window->replayTimer()->isActive());
     // "Load meeting" is there exactly when the menu item "load meeting" is.
-    QCOMPARE(w.find<QPushButton>("Command4")->isEnabled(), w.window->action(QStringLiteral("load_meeting"))->isEnabled());
+    QCOMPARE(w.find<QPushButton>("Command4")->isEnabled(),
+             w.window->action(QStringLiteral("load_meeting"))->isEnabled());
     QVERIFY(w.find<QPushButton>("Command1")->isEnabled());
     QCOMPARE(w.window->speedBar()->minimum(), 1);
     QCOMPARE(w.window->speedBar()->maximum(), 100);
@@ -84,7 +85,8 @@ void MainWindowTest::defaultDefinitionsAreLoaded() {
     const World& world = w.window->world();
     QVERIFY(world.StrategyCount() >= 10);
     QCOMPARE(QString::fromStdString(world.StrategyTable.front().Name), QStringLiteral("tit for tat"));
-    for (const StrategyRecord& s : world.StrategyTable) QCOMPARE(QString::fromStdString(s.SourceFile), QStringLiteral("default.def"));
+    for (const StrategyRecord& s : world.StrategyTable)
+        QCOMPARE(QString::fromStdString(s.SourceFile), QStringLiteral("default.def"));
 }
 
 void MainWindowTest::missingDefaultDefGivesAnEmptyTable() {
@@ -98,11 +100,32 @@ void MainWindowTest::missingDefaultDefGivesAnEmptyTable() {
 
 void MainWindowTest::everyMenuItemIsConnected() {
     Window w;
-    const char* items[] = {"load_strats", "save_strats", "load_meeting", "save_meeting", "quitter_menu",
-                           "matrix_points", "longueur_rencontres", "Rndo_orig_menu", "rnd_mp", "strat_per",
-                           "graduelles", "stat_rea", "deux_coups_adversaires", "adv1_etat1", "A1_M1_B_menu",
-                           "A2_M2_menu", "strat22", "nom_nTFpTk", "mut", "modifier", "select", "trace_matrice",
-                           "generations", "meeting", "tournoi_menu", "a_propos_de"};
+    const char* items[] = {"load_strats",
+                           "save_strats",
+                           "load_meeting",
+                           "save_meeting",
+                           "quitter_menu",
+                           "matrix_points",
+                           "longueur_rencontres",
+                           "Rndo_orig_menu",
+                           "rnd_mp",
+                           "strat_per",
+                           "graduelles",
+                           "stat_rea",
+                           "deux_coups_adversaires",
+                           "adv1_etat1",
+                           "A1_M1_B_menu",
+                           "A2_M2_menu",
+                           "strat22",
+                           "nom_nTFpTk",
+                           "mut",
+                           "modifier",
+                           "select",
+                           "trace_matrice",
+                           "generations",
+                           "meeting",
+                           "tournoi_menu",
+                           "a_propos_de"};
     for (const char* name : items) {
         QAction* action = w.window->action(QString::fromLatin1(name));
         QVERIFY2(action, name);
@@ -114,9 +137,12 @@ void MainWindowTest::everyMenuItemIsConnected() {
 void MainWindowTest::traceItemsBeforeAnyRun_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("message");
-    QTest::newRow("generations") << "generations" << "No result to display !";
-    QTest::newRow("matrix") << "trace_matrice" << "No result to display !";
-    QTest::newRow("tournament") << "tournoi_menu" << "No results to display !";
+    QTest::newRow("generations") << "generations"
+                                 << "No result to display !";
+    QTest::newRow("matrix") << "trace_matrice"
+                            << "No result to display !";
+    QTest::newRow("tournament") << "tournoi_menu"
+                                << "No results to display !";
 }
 
 void MainWindowTest::traceItemsBeforeAnyRun() {
@@ -146,8 +172,8 @@ void MainWindowTest::chartOptionShowsOneChart() {
 
 void MainWindowTest::captionsAreNotCutOff_data() {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"Courbes_0", "Courbes_1", "clear_button", "Step_button", "Low_run", "Label1", "Command4",
-                             "Command1", "gen"})
+    for (const char* name :
+         {"Courbes_0", "Courbes_1", "clear_button", "Step_button", "Low_run", "Label1", "Command4", "Command1", "gen"})
         QTest::newRow(name) << name;
 }
 
@@ -161,11 +187,13 @@ void MainWindowTest::captionsAreNotCutOff() {
     // A push button's size hint has a minimum width of the style's; its caption is what must fit.
     auto* push = qobject_cast<QPushButton*>(widget);
     const int needed = push ? push->fontMetrics().horizontalAdvance(push->text()) + 12 : widget->sizeHint().width();
-    QVERIFY2(needed <= widget->width(), qPrintable(QStringLiteral("%1 needs %2 px, has %3").arg(name).arg(needed).arg(widget->width())));
+    QVERIFY2(needed <= widget->width(),
+             qPrintable(QStringLiteral("%1 needs %2 px, has %3").arg(name).arg(needed).arg(widget->width())));
     QVERIFY(widget->height() >= widget->fontMetrics().height());
     // Inside its parent, and the parent inside the window.
     QVERIFY(widget->parentWidget()->rect().contains(widget->geometry()));
-    QVERIFY(w.window->centralWidget()->rect().contains(widget->parentWidget()->mapTo(w.window->centralWidget(), widget->geometry().topLeft())));
+    QVERIFY(w.window->centralWidget()->rect().contains(
+        widget->parentWidget()->mapTo(w.window->centralWidget(), widget->geometry().topLeft())));
 }
 
 void MainWindowTest::bottomRowIsLaidOutWhenShown() {

@@ -14,9 +14,9 @@
 #include <QtTest>
 
 #include "list_clicks.h"
+#include "modal_driver.h"
 #include "model/strategy_table.h"
 #include "sim/noise_setting.h"
-#include "modal_driver.h"
 #include "test_window.h"
 #include "ui/grid.h"
 #include "ui/views/run_details_window.h"
@@ -66,13 +66,16 @@ void NoiseUiTest::noiseDialogStoresThePercentageAndTheTitleShowsIt() {
     QCOMPARE(item->text(), QStringLiteral("Noise"));
     t.world().ResultsValid = true;
     bool found = false;
-    OnModal(QStringLiteral("Noise_dialog"), [](QDialog* d) {
-        auto* box = d->findChild<QLineEdit*>(QStringLiteral("Text1"));
-        QCOMPARE(box->text(), QStringLiteral("0"));
-        Shot(d, "noise_dialog");
-        Type(box, QStringLiteral("5"));
-        Click(d, "Command1");
-    }, &found);
+    OnModal(
+        QStringLiteral("Noise_dialog"),
+        [](QDialog* d) {
+            auto* box = d->findChild<QLineEdit*>(QStringLiteral("Text1"));
+            QCOMPARE(box->text(), QStringLiteral("0"));
+            Shot(d, "noise_dialog");
+            Type(box, QStringLiteral("5"));
+            Click(d, "Command1");
+        },
+        &found);
     item->trigger();
     QVERIFY(found);
     QCOMPARE(t.world().Noise, 0.05);
@@ -189,16 +192,19 @@ void NoiseUiTest::runDetailsCommandLineRepeatsTheGuiRun() {
 
     QString line;
     bool found = false;
-    OnModal(QStringLiteral("run_details"), [&](QDialog* d) {
-        auto* window = qobject_cast<RunDetailsWindow*>(d);
-        QVERIFY(window);
-        QVERIFY(window->copyButton()->isEnabled());
-        line = window->commandLine()->toPlainText();
-        QVERIFY(window->details()->toPlainText().contains(QStringLiteral("Noise: 5 %")));
-        Shot(d, "run_details");
-        QTest::mouseClick(window->copyButton(), Qt::LeftButton);
-        Click(d, "OK");
-    }, &found);
+    OnModal(
+        QStringLiteral("run_details"),
+        [&](QDialog* d) {
+            auto* window = qobject_cast<RunDetailsWindow*>(d);
+            QVERIFY(window);
+            QVERIFY(window->copyButton()->isEnabled());
+            line = window->commandLine()->toPlainText();
+            QVERIFY(window->details()->toPlainText().contains(QStringLiteral("Noise: 5 %")));
+            Shot(d, "run_details");
+            QTest::mouseClick(window->copyButton(), Qt::LeftButton);
+            Click(d, "OK");
+        },
+        &found);
     t.window->action(QStringLiteral("run_details"))->trigger();
     QTRY_VERIFY(found);
     QTRY_VERIFY(!QApplication::activeModalWidget());

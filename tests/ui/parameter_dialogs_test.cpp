@@ -10,6 +10,7 @@
 #include "modal_driver.h"
 #include "recording_ui.h"
 #include "sim/parameters.h"
+#include "support/fixtures.h"
 #include "ui/main/length_dialog.h"
 #include "ui/main/main_window.h"
 #include "ui/main/matrix_dialog.h"
@@ -17,7 +18,6 @@
 #include "ui/main/population_dialog.h"
 #include "ui/main/random_meeting_dialog.h"
 #include "ui/main/selection_dialog.h"
-#include "support/fixtures.h"
 
 using namespace duello;
 using namespace duello::ui;
@@ -89,7 +89,10 @@ void ParameterDialogsTest::matrixPresets_data() {
     QTest::addColumn<int>("t");
     QTest::addColumn<int>("p");
     QTest::addColumn<bool>("warned");
-    QTest::newRow("Classical") << QString::fromUtf8("D\xC3\xA9" "faut") << 3 << 0 << 5 << 1 << false;
+    QTest::newRow("Classical") << QString::fromUtf8(
+                                      "D\xC3\xA9"
+                                      "faut")
+                               << 3 << 0 << 5 << 1 << false;
     QTest::newRow("lift") << QStringLiteral("Command2") << 3 << 0 << 8 << 1 << true;
     QTest::newRow("leader") << QStringLiteral("Command3") << 1 << 3 << 5 << 0 << true;
 }
@@ -108,17 +111,20 @@ void ParameterDialogsTest::matrixPresets() {
     window.world().Payoff = {2, 1, 4, 0};
     window.world().ResultsValid = true;
     bool found = false;
-    OnModal(QStringLiteral("s_matrix"), [&](QDialog* d) {
-        QCOMPARE(Box(d, "b_cc")->text(), QStringLiteral("2"));
-        QCOMPARE(Box(d, "b_ct")->text(), QStringLiteral("1"));
-        QCOMPARE(Box(d, "b_tc")->text(), QStringLiteral("4"));
-        QCOMPARE(Box(d, "b_tt")->text(), QStringLiteral("0"));
-        QTest::mouseClick(d->findChild<QPushButton*>(button), Qt::LeftButton);
-        // Presets only fill the boxes.
-        QCOMPARE(window.world().Payoff.T, int16_t{4});
-        QCOMPARE(Box(d, "b_tc")->text(), QString::number(t));
-        Click(d, "Command1");
-    }, &found);
+    OnModal(
+        QStringLiteral("s_matrix"),
+        [&](QDialog* d) {
+            QCOMPARE(Box(d, "b_cc")->text(), QStringLiteral("2"));
+            QCOMPARE(Box(d, "b_ct")->text(), QStringLiteral("1"));
+            QCOMPARE(Box(d, "b_tc")->text(), QStringLiteral("4"));
+            QCOMPARE(Box(d, "b_tt")->text(), QStringLiteral("0"));
+            QTest::mouseClick(d->findChild<QPushButton*>(button), Qt::LeftButton);
+            // Presets only fill the boxes.
+            QCOMPARE(window.world().Payoff.T, int16_t{4});
+            QCOMPARE(Box(d, "b_tc")->text(), QString::number(t));
+            Click(d, "Command1");
+        },
+        &found);
     window.action(QStringLiteral("matrix_points"))->trigger();
     QVERIFY(found);
     const PayoffMatrix& m = window.world().Payoff;
@@ -315,7 +321,8 @@ void ParameterDialogsTest::populationStored() {
     w.Selection = {test::Periodic("C"), test::Periodic("D")};
     w.ResultsValid = true;
     ScriptedUi ui;
-    PopulationDialog dialog(QStringLiteral("100 "), [&](const std::string& text) { return StorePopulation(w, ui, 1, text); });
+    PopulationDialog dialog(QStringLiteral("100 "),
+                            [&](const std::string& text) { return StorePopulation(w, ui, 1, text); });
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Population modify"));
     dialog.show();
     QCOMPARE(Box(&dialog, "Text1")->text(), QStringLiteral("100 "));
@@ -413,16 +420,19 @@ void ParameterDialogsTest::textOutsideWindows1252IsRefused() {
     bool found = false;
     bool stayedOpen = false;
     QString keptText;
-    OnModal(dialog, [&](QDialog* d) {
-        QLineEdit* edit = d->findChild<QLineEdit*>(box);
-        QVERIFY2(edit, qPrintable(box));
-        // Pasted or from an input method: QTest types ASCII only.
-        test::Type(edit, QString());
-        edit->insert(typed);
-        Click(d, "Command1");
-        stayedOpen = d->isVisible();
-        keptText = edit->text();
-    }, &found);
+    OnModal(
+        dialog,
+        [&](QDialog* d) {
+            QLineEdit* edit = d->findChild<QLineEdit*>(box);
+            QVERIFY2(edit, qPrintable(box));
+            // Pasted or from an input method: QTest types ASCII only.
+            test::Type(edit, QString());
+            edit->insert(typed);
+            Click(d, "Command1");
+            stayedOpen = d->isVisible();
+            keptText = edit->text();
+        },
+        &found);
     if (opener == QLatin1String("select")) {
         SelectionDialog selection(w, ui, &window);
         selection.show();
@@ -441,8 +451,10 @@ void ParameterDialogsTest::textOutsideWindows1252IsRefused() {
     QCOMPARE(int(w.MeetingLength), int(before.MeetingLength));
     QCOMPARE(int(w.RandomOrigin), int(before.RandomOrigin));
     QCOMPARE(w.Noise, before.Noise);
-    for (auto [now, then] : {std::pair{w.Payoff.R, before.Payoff.R}, {w.Payoff.S, before.Payoff.S},
-                             {w.Payoff.T, before.Payoff.T}, {w.Payoff.P, before.Payoff.P},
+    for (auto [now, then] : {std::pair{w.Payoff.R, before.Payoff.R},
+                             {w.Payoff.S, before.Payoff.S},
+                             {w.Payoff.T, before.Payoff.T},
+                             {w.Payoff.P, before.Payoff.P},
                              {w.RandomMeeting.MaxStrategies, before.RandomMeeting.MaxStrategies},
                              {w.RandomMeeting.MinStrategies, before.RandomMeeting.MinStrategies},
                              {w.RandomMeeting.MaxPopulation, before.RandomMeeting.MaxPopulation},

@@ -88,7 +88,8 @@ void ResultViewsTest::generationsGridListsEveryComputedGeneration() {
     QCOMPARE(grid->FixedCols(), 1);
     QCOMPARE(grid->Cell(0, 1), QStringLiteral("cooperate"));
     QCOMPARE(grid->Cell(0, 2), QStringLiteral("defect"));
-    const char* expected[7][2] = {{"", ""}, {"66", "133"}, {"34", "165"}, {"11", "188"}, {"1", "198"}, {"0", "200"}, {"0", "200"}};
+    const char* expected[7][2] = {{"", ""},     {"66", "133"}, {"34", "165"}, {"11", "188"},
+                                  {"1", "198"}, {"0", "200"},  {"0", "200"}};
     for (int g = 1; g <= 6; ++g) {
         QCOMPARE(grid->Cell(g, 0), QStringLiteral("  %1").arg(g));
         QCOMPARE(grid->Cell(g, 1), QLatin1String(expected[g][0]));

@@ -128,13 +128,14 @@ private slots:
         // Every one of the four strategies has its curve in its colour; none is drawn before a sweep.
         auto* chart = window.findChild<PictureBox*>(QStringLiteral("robustness_chart"));
         const QImage image = chart->Picture().toImage();
-        for (int i = 1; i < 4; ++i) QVERIFY2(PixelsOf(image, world.CurveColours[static_cast<std::size_t>(i)]) > 50, "curve missing");
+        for (int i = 1; i < 4; ++i)
+            QVERIFY2(PixelsOf(image, world.CurveColours[static_cast<std::size_t>(i)]) > 50, "curve missing");
         RobustnessWindow fresh(world, ui);
         fresh.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
         QTRY_COMPARE(PixelsOf(fresh.findChild<PictureBox*>(QStringLiteral("robustness_chart"))->Picture().toImage(),
-                          world.CurveColours[1]),
-                 0);
+                              world.CurveColours[1]),
+                     0);
     }
 
     void cancelKeepsTheFinishedRuns() {
@@ -171,9 +172,9 @@ private slots:
         world.Selection = FourStrategies(1000).Selection;
         world.MeetingLength = 1000;
         QVERIFY(RunSimulation(world, w.ui));
-        const std::vector<char> before(reinterpret_cast<const char*>(&world.Run.PopulationHistory),
-                                       reinterpret_cast<const char*>(&world.Run.PopulationHistory) +
-                                           sizeof world.Run.PopulationHistory);
+        const std::vector<char> before(
+            reinterpret_cast<const char*>(&world.Run.PopulationHistory),
+            reinterpret_cast<const char*>(&world.Run.PopulationHistory) + sizeof world.Run.PopulationHistory);
         const uint32_t seed = world.Rng.SeedValue();
         const uint64_t draws = world.Rng.Draws();
         w.window->action(QStringLiteral("robustness"))->trigger();

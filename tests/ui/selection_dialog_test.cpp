@@ -162,10 +162,13 @@ void SelectionDialogTest::doubleClickChangesThePopulation() {
 
     // The box starts with the line's first four characters; OK stores them and rebuilds the list.
     bool found = false;
-    OnModal(QStringLiteral("Popul"), [](QDialog* popul) {
-        QCOMPARE(popul->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QStringLiteral("150 "));
-        QTest::mouseClick(popul->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-    }, &found);
+    OnModal(
+        QStringLiteral("Popul"),
+        [](QDialog* popul) {
+            QCOMPARE(popul->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QStringLiteral("150 "));
+            QTest::mouseClick(popul->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        },
+        &found);
     DoubleClickLine(Chosen(&dialog), 1);
     QVERIFY(found);
     QCOMPARE(dialog.PopulationIndex(), 1);
@@ -205,14 +208,17 @@ void SelectionDialogTest::doubleClickWithoutALineRefusesOk() {
     chosen->clearSelection();
     bool found = false;
     bool refusedAndOpen = false;
-    OnModal(QStringLiteral("Popul"), [&](QDialog* popul) {
-        auto* box = popul->findChild<QLineEdit*>(QStringLiteral("Text1"));
-        QCOMPARE(box->text(), QString());
-        Type(box, QStringLiteral("50"));
-        QTest::mouseClick(popul->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-        refusedAndOpen = popul->isVisible() && ui.Messages().size() == 1;
-        QTest::mouseClick(popul->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
-    }, &found);
+    OnModal(
+        QStringLiteral("Popul"),
+        [&](QDialog* popul) {
+            auto* box = popul->findChild<QLineEdit*>(QStringLiteral("Text1"));
+            QCOMPARE(box->text(), QString());
+            Type(box, QStringLiteral("50"));
+            QTest::mouseClick(popul->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+            refusedAndOpen = popul->isVisible() && ui.Messages().size() == 1;
+            QTest::mouseClick(popul->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+        },
+        &found);
     // Below the last line, with no line chosen.
     QTest::mouseDClick(chosen->viewport(), Qt::LeftButton, {}, QPoint(10, chosen->viewport()->height() - 5));
     QVERIFY(found);
@@ -230,10 +236,13 @@ void SelectionDialogTest::okShowsTheSelectionAndComputes() {
     MainWindow window(options);
     window.world().ResultsValid = true;
     bool found = false;
-    OnModal(QStringLiteral("Selection_strat"), [&](QDialog* d) {
-        for (int row : {0, 2, 2}) DoubleClickLine(Available(d), row);
-        Click(d, "OK");
-    }, &found);
+    OnModal(
+        QStringLiteral("Selection_strat"),
+        [&](QDialog* d) {
+            for (int row : {0, 2, 2}) DoubleClickLine(Available(d), row);
+            Click(d, "OK");
+        },
+        &found);
     window.action(QStringLiteral("select"))->trigger();
     QVERIFY(found);
     QVERIFY(!window.world().ResultsValid);  // cleared; the computation runs once the command has returned

@@ -59,8 +59,8 @@ QStringList Names(const char* names) { return QString::fromUtf8(names).split(QLa
 
 /// The editors' frame around their boxes: name first, then comment, OK and Cancel.
 QStringList EditorWalk(const char* boxes) {
-    return QStringList{QStringLiteral("Text2")} + Names(boxes) + QStringList{QStringLiteral("Text11"), QStringLiteral("Command1"),
-                                                                             QStringLiteral("Command2")};
+    return QStringList{QStringLiteral("Text2")} + Names(boxes) +
+           QStringList{QStringLiteral("Text11"), QStringLiteral("Command1"), QStringLiteral("Command2")};
 }
 
 }  // namespace
@@ -85,27 +85,26 @@ void TabOrderTest::walksThroughEveryControl_data() {
         t.find<QRadioButton>("Courbes_1")->click();
         return std::unique_ptr<QWidget>();
     }) << Names("clear_button Step_button Low_run Grid1 HScroll1 Command1 Command4 Courbes_1");
-    QTest::newRow("Selection_strat") << WindowNamed(QStringLiteral("Selection_strat"))
-                           << Names("Liste_des_strategies choix_strategies Ajouter OK Retirer Command2 Command3");
+    QTest::newRow("Selection_strat")
+        << WindowNamed(QStringLiteral("Selection_strat"))
+        << Names("Liste_des_strategies choix_strategies Ajouter OK Retirer Command2 Command3");
     QTest::newRow("choix") << WindowNamed(QStringLiteral("choix"))
                            << Names("Liste_des_strategies Command1 Command2 Command4 Command3");
     QTest::newRow("s_matrix") << WindowNamed(QStringLiteral("s_matrix"))
-                           << Names("b_cc b_tc b_ct b_tt Command1 D\xC3\xA9" "faut Command2 Command3");
-    QTest::newRow("Saisie_l") << WindowNamed(QStringLiteral("Saisie_l"))
-                           << Names("Text1 Command1");
+                              << Names(
+                                     "b_cc b_tc b_ct b_tt Command1 D\xC3\xA9"
+                                     "faut Command2 Command3");
+    QTest::newRow("Saisie_l") << WindowNamed(QStringLiteral("Saisie_l")) << Names("Text1 Command1");
     // Cancel stands left of OK.
-    QTest::newRow("Randomi") << WindowNamed(QStringLiteral("Randomi"))
-                           << Names("Text1 Command2 Command1");
-    QTest::newRow("Popul") << WindowNamed(QStringLiteral("Popul"))
-                           << Names("Text1 Command2 Command1");
-    QTest::newRow("Rnd_meeting") << WindowNamed(QStringLiteral("Rnd_meeting"))
-                           << Names("rnd_strat_1 rnd_pop_1 max_strat max_pop min_strat min_pop include_rnd_def Command1");
+    QTest::newRow("Randomi") << WindowNamed(QStringLiteral("Randomi")) << Names("Text1 Command2 Command1");
+    QTest::newRow("Popul") << WindowNamed(QStringLiteral("Popul")) << Names("Text1 Command2 Command1");
+    QTest::newRow("Rnd_meeting")
+        << WindowNamed(QStringLiteral("Rnd_meeting"))
+        << Names("rnd_strat_1 rnd_pop_1 max_strat max_pop min_strat min_pop include_rnd_def Command1");
     QTest::newRow("confront") << WindowNamed(QStringLiteral("confront"))
-                           << Names("Liste_des_strategies List1 Command2 Grid1 Text1 Command1");
-    QTest::newRow("gener") << WindowNamed(QStringLiteral("gener"))
-                           << Names("Grid1 Command1");
-    QTest::newRow("trace_matrix") << WindowNamed(QStringLiteral("trace_matrix"))
-                           << Names("trace_text OK");
+                              << Names("Liste_des_strategies List1 Command2 Grid1 Text1 Command1");
+    QTest::newRow("gener") << WindowNamed(QStringLiteral("gener")) << Names("Grid1 Command1");
+    QTest::newRow("trace_matrix") << WindowNamed(QStringLiteral("trace_matrix")) << Names("trace_text OK");
 
     QTest::newRow("period") << MakeEditor(1) << EditorWalk("Text1");
     QTest::newRow("reactive") << MakeEditor(2) << EditorWalk("Text1 Text3 Text4 Text5 Text6");
@@ -128,14 +127,15 @@ void TabOrderTest::walksThroughEveryControl_data() {
     QTest::newRow("Mutant") << MakeEditor(10) << EditorWalk("dure1 Combo1 dure2 Combo2 dure3 Combo3 Combo4");
 
     QTest::newRow("Saisie_load_strat") << WindowNamed(QStringLiteral("Saisie_load_strat"))
-                           << Names("Drive1 Dir1 File1 OK Command2 Command1");
+                                       << Names("Drive1 Dir1 File1 OK Command2 Command1");
     QTest::newRow("Saisie_load_meet") << WindowNamed(QStringLiteral("Saisie_load_meet"))
-                           << Names("Drive1 Dir1 File1 OK Command1");
+                                      << Names("Drive1 Dir1 File1 OK Command1");
     QTest::newRow("Noise_dialog") << WindowNamed(QStringLiteral("Noise_dialog")) << Names("Text1 Command2 Command1");
     // Cancel is disabled until a sweep runs.
     QTest::newRow("robustness") << WindowNamed(QStringLiteral("robustness"))
                                 << Names("seeds_box noise_box run_button robustness_table close_button");
-    QTest::newRow("run_details") << WindowNamed(QStringLiteral("run_details")) << Names("details_text command_line OK Copy");
+    QTest::newRow("run_details") << WindowNamed(QStringLiteral("run_details"))
+                                 << Names("details_text command_line OK Copy");
     QTest::newRow("export_chart") << WindowNamed(QStringLiteral("export_chart"))
                                   << Names("populations format file browse OK Cancel");
     QTest::newRow("export_chart of the cooperations") << Factory([](TestWindow& t) -> std::unique_ptr<QWidget> {
@@ -145,9 +145,11 @@ void TabOrderTest::walksThroughEveryControl_data() {
     QTest::newRow("export_tables") << WindowNamed(QStringLiteral("export_tables"))
                                    << Names("generations scores ranking folder browse prefix OK Cancel");
     // Back and Forward are disabled until a link is followed.
-    QTest::newRow("help_window") << WindowNamed(QStringLiteral("help_window")) << Names("help_contents help_close help_browser");
+    QTest::newRow("help_window") << WindowNamed(QStringLiteral("help_window"))
+                                 << Names("help_contents help_close help_browser");
     for (const char* row : {"Saisie_save_strat", "Saisie_save_meet"})
-        QTest::newRow(row) << WindowNamed(QString::fromLatin1(row)) << Names("Text1 Drive1 Dir1 File1 Text2 Command1 Command2");
+        QTest::newRow(row) << WindowNamed(QString::fromLatin1(row))
+                           << Names("Text1 Drive1 Dir1 File1 Text2 Command1 Command2");
 }
 
 void TabOrderTest::walksThroughEveryControl() {

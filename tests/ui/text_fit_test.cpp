@@ -40,10 +40,10 @@ void CheckDrawnForScreen(const QPixmap& pixmap, const QWidget* widget, QSize log
 }
 
 QString Name(const QWidget* w) {
-    return w->objectName().isEmpty() ? QStringLiteral("(%1 \"%2\")")
-                                           .arg(QLatin1String(w->metaObject()->className()),
-                                                w->property("text").toString())
-                                     : w->objectName();
+    return w->objectName().isEmpty()
+               ? QStringLiteral("(%1 \"%2\")")
+                     .arg(QLatin1String(w->metaObject()->className()), w->property("text").toString())
+               : w->objectName();
 }
 
 /// Where the ink of a one-line text lands when drawn in rect with the given alignment.
@@ -55,7 +55,8 @@ QRect InkRect(const QFontMetrics& metrics, const QString& text, const QRect& rec
     else if (alignment & Qt::AlignHCenter) x = rect.left() + (rect.width() - advance) / 2;
     int baseline = rect.top() + metrics.ascent();
     if (alignment & Qt::AlignBottom) baseline = rect.bottom() + 1 - metrics.descent();
-    else if (alignment & Qt::AlignVCenter) baseline = rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
+    else if (alignment & Qt::AlignVCenter)
+        baseline = rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
     return QRect(x + ink.left(), baseline + ink.top(), ink.width(), ink.height());
 }
 
@@ -149,8 +150,7 @@ private slots:
 
 void TextFitTest::everyTextFits_data() {
     QTest::addColumn<Factory>("make");
-    for (const duello::test::WindowMaker& w : duello::test::AllWindows())
-        QTest::newRow(qPrintable(w.name)) << w.make;
+    for (const duello::test::WindowMaker& w : duello::test::AllWindows()) QTest::newRow(qPrintable(w.name)) << w.make;
 }
 
 void TextFitTest::everyTextFits() {

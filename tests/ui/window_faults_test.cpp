@@ -2,8 +2,8 @@
 // meeting-grid rows without their names, headings cut without a mark, a caption where none belongs.
 #include <QAction>
 #include <QApplication>
-#include <QListWidget>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOptionHeader>
@@ -15,9 +15,9 @@
 #include "ui/files/load_strategies_dialog.h"
 #include "ui/grid.h"
 #include "ui/main/length_dialog.h"
-#include "ui/picture_box.h"
 #include "ui/main/selection_dialog.h"
 #include "ui/main/strategy_list.h"
+#include "ui/picture_box.h"
 #include "ui/views/generations_window.h"
 
 using duello::test::ClickLine;
@@ -190,7 +190,8 @@ void WindowFaultsTest::gridHeadingsTooWideEndInAnEllipsis() {
             if (drawn == heading || (drawn.endsWith(QChar(0x2026)) && heading.startsWith(drawn.chopped(1))))
                 shown = drawn;
         }
-        QVERIFY2(!shown.isEmpty(), qPrintable(heading + QStringLiteral(" drawn as ") + recorder.drawn.join(QLatin1Char('|'))));
+        QVERIFY2(!shown.isEmpty(),
+                 qPrintable(heading + QStringLiteral(" drawn as ") + recorder.drawn.join(QLatin1Char('|'))));
         QVERIFY2(metrics.horizontalAdvance(shown) <= room, qPrintable(shown));
         if (metrics.horizontalAdvance(heading) > room) QVERIFY2(shown != heading, qPrintable(heading));
     }
@@ -232,7 +233,7 @@ void WindowFaultsTest::flatCurveKeepsTheCurvesWidth() {
     QCOMPARE(int(w.Run.GenerationCount), 2);
     const QImage chart = t.window->populationChart()->Picture().toImage();
     QCOMPARE(chart.devicePixelRatio(), 1.0);
-    const int column = 650 / 15 + 20;  // 20 pixels right of the vertical axis, inside the segment
+    const int column = 650 / 15 + 20;             // 20 pixels right of the vertical axis, inside the segment
     const int base = chart.height() - 1500 / 15;  // above the horizontal axis and its labels
     int inked = 0;
     for (int y = 2; y < base; ++y)

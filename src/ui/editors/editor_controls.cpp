@@ -10,7 +10,8 @@ namespace {
 
 constexpr const char* kPeriodicBoxes[] = {"Text1"};
 constexpr const char* kFourBoxes[] = {"Text1", "Text3", "Text4", "Text5", "Text6"};
-constexpr const char* kEightBoxes[] = {"Text1", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10"};
+constexpr const char* kEightBoxes[] = {"Text1", "Text3", "Text4", "Text5", "Text6",
+                                       "Text7", "Text8", "Text9", "Text10"};
 constexpr const char* kSixteenBoxes[] = {"Text1",  "Text3",  "Text4",  "Text5",  "Text6",  "Text7",
                                          "Text8",  "Text9",  "Text10", "Text11", "Text12", "Text13",
                                          "Text14", "Text15", "Text16", "Text17", "Text18"};

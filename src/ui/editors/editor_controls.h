@@ -8,10 +8,10 @@
 namespace duello::ui {
 
 struct EditorControls {
-    int16_t code;                       ///< family code 1..10
-    const char* form;                   ///< object name of the editor dialog
-    const char* menuItem;               ///< object name of its "&Define" item
-    const char* commentBox;             ///< object name of the comment box
+    int16_t code;                        ///< family code 1..10
+    const char* form;                    ///< object name of the editor dialog
+    const char* menuItem;                ///< object name of its "&Define" item
+    const char* commentBox;              ///< object name of the comment box
     std::span<const char* const> boxes;  ///< object names of the boxes: Text1, Combo1, dure1, ...
 };
 

@@ -59,7 +59,11 @@ int TextTwips(const QString& text, double points) {
 }
 
 EditorDialog::EditorDialog(const EditorFamily& family, const Texts& texts, Define define, Ui& ui, QWidget* parent)
-    : QDialog(parent), family_(family), controls_(*FindEditorControls(family.code)), define_(std::move(define)), ui_(ui) {
+    : QDialog(parent),
+      family_(family),
+      controls_(*FindEditorControls(family.code)),
+      define_(std::move(define)),
+      ui_(ui) {
     setObjectName(QString::fromLatin1(controls_.form));
     setWindowTitle(QStringLiteral("Strategy definition"));
     setFont(TimesBold(kEditorPoints));

@@ -11,9 +11,9 @@
 
 #include "editors/define_strategy.h"
 #include "editors/editor_families.h"
-#include "ui/editors/editor_controls.h"
 #include "model/world.h"
 #include "port/ui.h"
+#include "ui/editors/editor_controls.h"
 
 class QComboBox;
 class QLabel;

@@ -40,7 +40,8 @@ TablePlacement AddTable(EditorDialog& dialog, const EditorTable& table, int left
     std::vector<int>& columnLefts = placed.columnLefts;
     for (const TableColumn& c : table.columns) {
         columnLefts.push_back(x);
-        dialog.AddLabel(QString::fromLatin1(c.heading), x, top + kBorder, c.width, kTableHeadingHeight, Qt::AlignCenter);
+        dialog.AddLabel(QString::fromLatin1(c.heading), x, top + kBorder, c.width, kTableHeadingHeight,
+                        Qt::AlignCenter);
         x += c.width;
     }
     Line(dialog.content(), QFrame::HLine, left + kBorder, bodyTop - 30, placed.width - 2 * kBorder, 30);
@@ -59,8 +60,8 @@ TablePlacement AddTable(EditorDialog& dialog, const EditorTable& table, int left
         for (std::size_t b = 0; b < row.boxes.size(); ++b) {
             const std::size_t c = letterColumns + b;
             const int boxLeft = columnLefts[c] + (table.columns[c].width - kTableBoxWidth) / 2;
-            QLineEdit* box = dialog.AddBox(row.boxes[b], boxLeft, rowTop + (table.rowHeight - EditorDialog::kBoxHeight) / 2,
-                                           kTableBoxWidth);
+            QLineEdit* box = dialog.AddBox(row.boxes[b], boxLeft,
+                                           rowTop + (table.rowHeight - EditorDialog::kBoxHeight) / 2, kTableBoxWidth);
             box->setAlignment(Qt::AlignCenter);
         }
     }

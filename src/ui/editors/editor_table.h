@@ -29,7 +29,7 @@ struct EditorTable {
 struct TablePlacement {
     int width = 0;
     int height = 0;
-    std::vector<int> rowTops;     ///< top of each row in the editor's content area
+    std::vector<int> rowTops;      ///< top of each row in the editor's content area
     std::vector<int> columnLefts;  ///< left of each column in the editor's content area
 };
 

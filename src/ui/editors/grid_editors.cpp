@@ -29,11 +29,13 @@ std::vector<TableRow> Rows(std::initializer_list<TableRow> rows) { return rows; 
 }  // namespace
 
 std::unique_ptr<EditorDialog> CreateGridEditor(const EditorFamily& family, EditorDialog::Define define, Ui& ui,
-                                                 QWidget* parent) {
+                                               QWidget* parent) {
     std::unique_ptr<EditorDialog> d;
     int width = 0;
     int height = 0;
-    auto make = [&](EditorDialog::Texts texts) { d = std::make_unique<EditorDialog>(family, texts, define, ui, parent); };
+    auto make = [&](EditorDialog::Texts texts) {
+        d = std::make_unique<EditorDialog>(family, texts, define, ui, parent);
+    };
     auto table = [&](const EditorTable& t, int left) {
         TablePlacement p = AddTable(*d, t, left, kTableTop);
         width = std::max(width, left + p.width);
@@ -47,10 +49,14 @@ std::unique_ptr<EditorDialog> CreateGridEditor(const EditorFamily& family, Edito
                   "This family can define 243 different strategies."});
             width = AddFirstMove(*d, false);
             table({{{"Me", 900}, {"Him", 900}, {"I play", 900}},
-                   Rows({{{"C", "C"}, {"Text3"}}, {{"C", "D"}, {"Text4"}}, {{"D", "C"}, {"Text5"}}, {{"D", "D"}, {"Text6"}}}),
+                   Rows({{{"C", "C"}, {"Text3"}},
+                         {{"C", "D"}, {"Text4"}},
+                         {{"D", "C"}, {"Text5"}},
+                         {{"D", "D"}, {"Text6"}}}),
                    {}},
                   0);
-            for (const char* box : {"Text1", "Text3", "Text4", "Text5", "Text6"}) d->WatchTyping(box, kOneCharacterPerMove, true);
+            for (const char* box : {"Text1", "Text3", "Text4", "Text5", "Text6"})
+                d->WatchTyping(box, kOneCharacterPerMove, true);
             break;
         }
         case kTwoMoves02: {
@@ -58,7 +64,10 @@ std::unique_ptr<EditorDialog> CreateGridEditor(const EditorFamily& family, Edito
                   "This family can define 729 different strategies."});
             width = AddFirstMove(*d, true);
             table({{{"Him - 2", 900}, {"Him - 1", 900}, {"I play", 900}},
-                   Rows({{{"C", "C"}, {"Text3"}}, {{"C", "D"}, {"Text4"}}, {{"D", "C"}, {"Text5"}}, {{"D", "D"}, {"Text6"}}}),
+                   Rows({{{"C", "C"}, {"Text3"}},
+                         {{"C", "D"}, {"Text4"}},
+                         {{"D", "C"}, {"Text5"}},
+                         {{"D", "D"}, {"Text6"}}}),
                    {}},
                   0);
             break;
@@ -74,8 +83,10 @@ std::unique_ptr<EditorDialog> CreateGridEditor(const EditorFamily& family, Edito
                          {{"1", "D"}, {"Text10", "Text6"}}}),
                    {}},
                   0);
-            for (const char* box : {"Text3", "Text4", "Text5", "Text6"}) d->WatchTyping(box, kOneCharacterPerMove, false);
-            for (const char* box : {"Text7", "Text8", "Text9", "Text10"}) d->WatchTyping(box, kOneCharacterPerState, false);
+            for (const char* box : {"Text3", "Text4", "Text5", "Text6"})
+                d->WatchTyping(box, kOneCharacterPerMove, false);
+            for (const char* box : {"Text7", "Text8", "Text9", "Text10"})
+                d->WatchTyping(box, kOneCharacterPerState, false);
             break;
         }
         case kBalance11B: {

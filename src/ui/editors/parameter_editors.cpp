@@ -43,31 +43,32 @@ int AddSentence(EditorDialog& d, int line, int left, std::initializer_list<Piece
 }  // namespace
 
 std::unique_ptr<EditorDialog> CreateParameterEditor(const EditorFamily& family, EditorDialog::Define define, Ui& ui,
-                                                 QWidget* parent) {
+                                                    QWidget* parent) {
     const char* legend = "C: cooperate     D: defect     R: random";
     std::unique_ptr<EditorDialog> d;
     int width = 0;
     int lines = 0;
     switch (family.code) {
         case kPeriodic:
-            d = std::make_unique<EditorDialog>(family, EditorDialog::Texts{"Definition of a periodical strategy",
-                                                                           "Name of the strategy:", legend},
-                                               define, ui, parent);
+            d = std::make_unique<EditorDialog>(
+                family, EditorDialog::Texts{"Definition of a periodical strategy", "Name of the strategy:", legend},
+                define, ui, parent);
             width = AddSentence(*d, 0, 0, {Text("I play periodically:"), Box("Text1", 1800)});
             lines = 1;
             break;
         case kGradual:
             d = std::make_unique<EditorDialog>(
-                family, EditorDialog::Texts{"Definition of a gradual strategy", "Name of the strategy:", legend}, define, ui,
-                parent);
-            width = std::max({AddSentence(*d, 0, 0, {Text("I play for first:"), Box("Text1", 405)}),
-                              AddSentence(*d, 1, 0, {Text("If he have just defect")}),
-                              AddSentence(*d, 2, kIndent,
-                                          {Text("I defect"), Box("Text3"), Text("times, exponent"), Box("Text5"),
-                                           Text("his previous defections")}),
-                              AddSentence(*d, 3, kIndent,
-                                          {Text("at the end of this punition, I cooperate"), Box("Text4"), Text("times")}),
-                              AddSentence(*d, 4, 0, {Text("else I cooperate.")})});
+                family, EditorDialog::Texts{"Definition of a gradual strategy", "Name of the strategy:", legend},
+                define, ui, parent);
+            width =
+                std::max({AddSentence(*d, 0, 0, {Text("I play for first:"), Box("Text1", 405)}),
+                          AddSentence(*d, 1, 0, {Text("If he have just defect")}),
+                          AddSentence(*d, 2, kIndent,
+                                      {Text("I defect"), Box("Text3"), Text("times, exponent"), Box("Text5"),
+                                       Text("his previous defections")}),
+                          AddSentence(*d, 3, kIndent,
+                                      {Text("at the end of this punition, I cooperate"), Box("Text4"), Text("times")}),
+                          AddSentence(*d, 4, 0, {Text("else I cooperate.")})});
             lines = 5;
             break;
         case kTitForTat:
@@ -75,12 +76,13 @@ std::unique_ptr<EditorDialog> CreateParameterEditor(const EditorFamily& family, 
                 family,
                 EditorDialog::Texts{"Definition of a n TIT FOR p TAT k strategy", "Name of the strategy:", legend},
                 define, ui, parent);
-            width = std::max({AddSentence(*d, 0, 0, {Text("I play first:"), Box("Text1", 405)}),
-                              AddSentence(*d, 1, 0,
-                                          {Text("If he have defect more or "), Box("Text3"), Text("times, I defect "),
-                                           Box("Text4"), Text("times.")}),
-                              AddSentence(*d, 2, kIndent,
-                                          {Text("at the end of this punition, I cooperate"), Box("Text5"), Text("times.")})});
+            width = std::max(
+                {AddSentence(*d, 0, 0, {Text("I play first:"), Box("Text1", 405)}),
+                 AddSentence(*d, 1, 0,
+                             {Text("If he have defect more or "), Box("Text3"), Text("times, I defect "), Box("Text4"),
+                              Text("times.")}),
+                 AddSentence(*d, 2, kIndent,
+                             {Text("at the end of this punition, I cooperate"), Box("Text5"), Text("times.")})});
             lines = 3;
             break;
         default: return nullptr;

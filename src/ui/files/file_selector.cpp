@@ -1,7 +1,6 @@
 #include "ui/files/file_selector.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +9,7 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "ui/twips.h"
 
@@ -42,13 +42,15 @@ FileSelector::FileSelector(const QString& name, const QString& caption, const QS
     file1_->setObjectName(QStringLiteral("File1"));
     file1_->setUniformItemSizes(true);
 
-    connect(drive1_, &QComboBox::activated, this, [this](int index) { SetFolder(drive1_->itemData(index).toString()); });
+    connect(drive1_, &QComboBox::activated, this,
+            [this](int index) { SetFolder(drive1_->itemData(index).toString()); });
     connect(dir1_, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { SetFolder(item->data(0, kPathRole).toString()); });
     connect(file1_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (item) emit fileChosen(item->text());
     });
-    connect(file1_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { emit fileDoubleClicked(item->text()); });
+    connect(file1_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { emit fileDoubleClicked(item->text()); });
 
     FillDrives();
     SetFolder(QDir::currentPath());
@@ -92,7 +94,7 @@ void FileSelector::FillDirs() {
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     // The chain of ancestors from the root down to the folder, then its subfolders.
     QStringList chain;
-    for (QDir d(folder_);; ) {
+    for (QDir d(folder_);;) {
         chain.prepend(d.absolutePath());
         if (d.isRoot() || !d.cdUp()) break;
     }

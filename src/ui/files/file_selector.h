@@ -36,12 +36,13 @@ public:
     static QStringList DriveRoots();
 
 signals:
-    void fileChosen(const QString& name);        ///< a file became current in File1 (click or keys)
+    void fileChosen(const QString& name);  ///< a file became current in File1 (click or keys)
     void fileDoubleClicked(const QString& name);
 
 protected:
     /// Places the three lists (twips): Drive1 above Dir1 on the left, File1 on the right.
-    void PlaceLists(int left, int top, int dirWidth, int dirHeight, int fileLeft, int fileTop, int fileWidth, int fileHeight);
+    void PlaceLists(int left, int top, int dirWidth, int dirHeight, int fileLeft, int fileTop, int fileWidth,
+                    int fileHeight);
 
 private:
     void FillDrives();

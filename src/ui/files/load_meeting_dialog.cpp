@@ -8,7 +8,8 @@
 namespace duello::ui {
 
 LoadMeetingDialog::LoadMeetingDialog(Opener open, QWidget* parent)
-    : FileSelector(QStringLiteral("Saisie_load_meet"), QStringLiteral("Meeting file selection"), QStringLiteral(".met"), parent),
+    : FileSelector(QStringLiteral("Saisie_load_meet"), QStringLiteral("Meeting file selection"), QStringLiteral(".met"),
+                   parent),
       open_(std::move(open)) {
     setFixedSize(Px(6300), Px(4500));
     PlaceLists(120, 120, 2940, 3105, 3180, 120, 3000, 3540);

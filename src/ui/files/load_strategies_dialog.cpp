@@ -7,8 +7,8 @@
 namespace duello::ui {
 
 LoadStrategiesDialog::LoadStrategiesDialog(Reader replace, Reader add, QWidget* parent)
-    : FileSelector(QStringLiteral("Saisie_load_strat"), QStringLiteral("Definition file selection"), QStringLiteral(".def"),
-                   parent),
+    : FileSelector(QStringLiteral("Saisie_load_strat"), QStringLiteral("Definition file selection"),
+                   QStringLiteral(".def"), parent),
       replace_(std::move(replace)),
       add_(std::move(add)) {
     setFixedSize(Px(6300), Px(4500));

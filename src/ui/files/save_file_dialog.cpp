@@ -2,11 +2,11 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
-#include <QTreeWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include "ui/qt_text.h"
 #include "ui/qt_ui.h"
@@ -15,9 +15,10 @@
 namespace duello::ui {
 
 SaveFileDialog::SaveFileDialog(Kind kind, Saver save, QWidget* parent, Ui* ui)
-    : FileSelector(kind == Kind::kStrategies ? QStringLiteral("Saisie_save_strat") : QStringLiteral("Saisie_save_meet"),
-                   kind == Kind::kStrategies ? QStringLiteral("Save strategies definions") : QStringLiteral("Save meeting"),
-                   kind == Kind::kStrategies ? QStringLiteral(".def") : QStringLiteral(".met"), parent),
+    : FileSelector(
+          kind == Kind::kStrategies ? QStringLiteral("Saisie_save_strat") : QStringLiteral("Saisie_save_meet"),
+          kind == Kind::kStrategies ? QStringLiteral("Save strategies definions") : QStringLiteral("Save meeting"),
+          kind == Kind::kStrategies ? QStringLiteral(".def") : QStringLiteral(".met"), parent),
       save_(std::move(save)),
       ui_(ui) {
     setFixedSize(Px(6300), Px(6030));

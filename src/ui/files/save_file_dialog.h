@@ -18,7 +18,8 @@ class SaveFileDialog : public FileSelector {
 public:
     /// The typed name and the comment are Windows-1252, the comment with CR LF line breaks.
     /// Returns true when the file was written.
-    using Saver = std::function<bool(const std::string& folder, const std::string& typedName, const std::string& comment)>;
+    using Saver =
+        std::function<bool(const std::string& folder, const std::string& typedName, const std::string& comment)>;
 
     enum class Kind { kStrategies, kMeeting };
 

@@ -133,7 +133,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     };
     QPushButton* back = button("help_back", QStringLiteral("Back"), QKeySequence(Qt::ALT | Qt::Key_Left));
     QPushButton* forward = button("help_forward", QStringLiteral("Forward"), QKeySequence(Qt::ALT | Qt::Key_Right));
-    QPushButton* contents = button("help_contents", QStringLiteral("Getting started"), QKeySequence(Qt::ALT | Qt::Key_Home));
+    QPushButton* contents =
+        button("help_contents", QStringLiteral("Getting started"), QKeySequence(Qt::ALT | Qt::Key_Home));
     QPushButton* close = button("help_close", QStringLiteral("Close"), QKeySequence(Qt::Key_Escape));
     back->setEnabled(false);
     forward->setEnabled(false);

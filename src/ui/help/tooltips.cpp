@@ -20,9 +20,17 @@ namespace duello::ui {
 namespace {
 
 const char* FamilyCaption(int family) {
-    static const char* const captions[] = {"",          "periodic",    "strat 1 1", "strat 0 2",
-                                           "strat 0 1 E", "gradual",   "strat 1 1 B", "strat 1 2",
-                                           "strat 2 2", "strat n TIT FOR p TAT k", "strat mutant"};
+    static const char* const captions[] = {"",
+                                           "periodic",
+                                           "strat 1 1",
+                                           "strat 0 2",
+                                           "strat 0 1 E",
+                                           "gradual",
+                                           "strat 1 1 B",
+                                           "strat 1 2",
+                                           "strat 2 2",
+                                           "strat n TIT FOR p TAT k",
+                                           "strat mutant"};
     return family >= 1 && family <= 10 ? captions[family] : "unknown family";
 }
 
@@ -68,8 +76,8 @@ const StrategyRecord* StrategyUnder(QWidget* widget, QPoint pos, const World& wo
         return i < 0 ? nullptr : &world.Run.participants[static_cast<std::size_t>(i)];
     }
     QWidget* view = widget->parentWidget();
-    if (auto* grid = qobject_cast<Grid*>(view); grid && window == QLatin1String("Form1") &&
-                                                 grid->objectName() == QLatin1String("Grid1")) {
+    if (auto* grid = qobject_cast<Grid*>(view);
+        grid && window == QLatin1String("Form1") && grid->objectName() == QLatin1String("Grid1")) {
         const QTableWidgetItem* item = grid->itemAt(pos);
         if (!item) return nullptr;
         const std::size_t row = static_cast<std::size_t>(item->row());
@@ -92,7 +100,8 @@ const StrategyRecord* StrategyUnder(QWidget* widget, QPoint pos, const World& wo
 QString StrategyTooltip(const StrategyRecord& r) {
     QString tip = QStringLiteral("<b>%1</b>").arg(ToQt(r.Name).toHtmlEscaped());
     const QString comment = ToQtLines(r.Comment).trimmed();
-    if (!comment.isEmpty()) tip += QStringLiteral("<br>") + comment.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    if (!comment.isEmpty())
+        tip += QStringLiteral("<br>") + comment.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
     tip += QStringLiteral("<br><i>%1:</i> <tt>%2</tt>")
                .arg(QString::fromLatin1(FamilyCaption(r.Family)), ToQt(r.Definition).toHtmlEscaped());
     return tip;
@@ -113,20 +122,24 @@ void AddEditorTooltips(QWidget* d, int family) {
     const QString firstTwo = QStringLiteral("My first two moves, one letter each: move 1, then move 2");
     switch (family) {
         case kPeriodic:
-            Tip(d, "Text1", QStringLiteral("The cycle I play over and over, 1 to 10 letters: C cooperate, D defect, R random"));
+            Tip(d, "Text1",
+                QStringLiteral("The cycle I play over and over, 1 to 10 letters: C cooperate, D defect, R random"));
             break;
         case kReactive11: {
             Tip(d, "Text1", first);
             const char* boxes[] = {"Text3", "Text4", "Text5", "Text6"};
             for (int i = 0; i < 4; ++i)
-                Tip(d, boxes[i], QStringLiteral("My move after I %1 and the opponent %2").arg(Move(i & 2), Move(i & 1)));
+                Tip(d, boxes[i],
+                    QStringLiteral("My move after I %1 and the opponent %2").arg(Move(i & 2), Move(i & 1)));
             break;
         }
         case kTwoMoves02: {
             Tip(d, "Text1", firstTwo);
             const char* boxes[] = {"Text3", "Text4", "Text5", "Text6"};
             for (int i = 0; i < 4; ++i)
-                Tip(d, boxes[i], QStringLiteral("My move after the opponent %1 two moves ago and %2 last").arg(Move(i & 2), Move(i & 1)));
+                Tip(d, boxes[i],
+                    QStringLiteral("My move after the opponent %1 two moves ago and %2 last")
+                        .arg(Move(i & 2), Move(i & 1)));
             break;
         }
         case kState01E: {
@@ -142,7 +155,8 @@ void AddEditorTooltips(QWidget* d, int family) {
         }
         case kGradual:
             Tip(d, "Text1", first);
-            Tip(d, "Text3", QStringLiteral("The multiplier a: I answer the opponent's k-th defection with a × k^c defections"));
+            Tip(d, "Text3",
+                QStringLiteral("The multiplier a: I answer the opponent's k-th defection with a × k^c defections"));
             Tip(d, "Text5", QStringLiteral("The exponent c of the number k of the opponent's defections"));
             Tip(d, "Text4", QStringLiteral("The calm: how many times I cooperate after each punishment"));
             break;
@@ -150,31 +164,35 @@ void AddEditorTooltips(QWidget* d, int family) {
             Tip(d, "Text1", first);
             const char* boxes[] = {"Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10"};
             for (int i = 0; i < 8; ++i)
-                Tip(d, boxes[i], QStringLiteral("My move after the opponent %1 and I %2, while the opponent has %3")
-                                     .arg(Move(i & 2), Move(i & 1),
-                                          i < 4 ? QStringLiteral("defected more often than cooperated")
-                                                : QStringLiteral("cooperated at least as often as defected")));
+                Tip(d, boxes[i],
+                    QStringLiteral("My move after the opponent %1 and I %2, while the opponent has %3")
+                        .arg(Move(i & 2), Move(i & 1),
+                             i < 4 ? QStringLiteral("defected more often than cooperated")
+                                   : QStringLiteral("cooperated at least as often as defected")));
             break;
         }
         case kReactive12: {
             Tip(d, "Text1", firstTwo);
             const char* boxes[] = {"Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10"};
             for (int i = 0; i < 8; ++i)
-                Tip(d, boxes[i], QStringLiteral("My move after I %1 last, and the opponent %2 two moves ago and %3 last")
-                                     .arg(Move(i & 4), Move(i & 2), Move(i & 1)));
+                Tip(d, boxes[i],
+                    QStringLiteral("My move after I %1 last, and the opponent %2 two moves ago and %3 last")
+                        .arg(Move(i & 4), Move(i & 2), Move(i & 1)));
             break;
         }
         case kReactive22: {
             Tip(d, "Text1", firstTwo);
             for (int i = 0; i < 16; ++i)
                 Tip(d, qPrintable(QStringLiteral("Text%1").arg(i + 3)),
-                    QStringLiteral("My move after the opponent %1 two moves ago and %2 last, and I %3 two moves ago and %4 last")
+                    QStringLiteral(
+                        "My move after the opponent %1 two moves ago and %2 last, and I %3 two moves ago and %4 last")
                         .arg(Move(i & 8), Move(i & 4), Move(i & 2), Move(i & 1)));
             break;
         }
         case kTitForTat:
             Tip(d, "Text1", first);
-            Tip(d, "Text3", QStringLiteral("The threshold n: after this many defections of the opponent in a row I punish"));
+            Tip(d, "Text3",
+                QStringLiteral("The threshold n: after this many defections of the opponent in a row I punish"));
             Tip(d, "Text4", QStringLiteral("The punishment p: how many times I defect"));
             Tip(d, "Text5", QStringLiteral("The calm k: how many times I cooperate after the punishment"));
             break;
@@ -182,11 +200,15 @@ void AddEditorTooltips(QWidget* d, int family) {
             const char* ordinals[] = {"1st", "2nd", "3rd", "4th"};
             for (int i = 0; i < 4; ++i) {
                 Tip(d, qPrintable(QStringLiteral("Combo%1").arg(i + 1)),
-                    i < 3 ? QStringLiteral("The built-in strategy I play during the %1 period").arg(QLatin1String(ordinals[i]))
-                          : QStringLiteral("The built-in strategy I play from the end of the 3rd period to the end of the meeting"));
+                    i < 3
+                        ? QStringLiteral("The built-in strategy I play during the %1 period")
+                              .arg(QLatin1String(ordinals[i]))
+                        : QStringLiteral(
+                              "The built-in strategy I play from the end of the 3rd period to the end of the meeting"));
                 if (i < 3)
                     Tip(d, qPrintable(QStringLiteral("dure%1").arg(i + 1)),
-                        QStringLiteral("How many moves the %1 period lasts (0 skips it)").arg(QLatin1String(ordinals[i])));
+                        QStringLiteral("How many moves the %1 period lasts (0 skips it)")
+                            .arg(QLatin1String(ordinals[i])));
             }
             break;
         }
@@ -195,7 +217,8 @@ void AddEditorTooltips(QWidget* d, int family) {
     // The comment box is the one multi-line box of the editor.
     for (QWidget* w : d->findChildren<QWidget*>())
         if (w->inherits("QTextEdit") || w->inherits("QPlainTextEdit"))
-            w->setToolTip(QStringLiteral("A free comment on the strategy, shown with its name in the lists, the grid and the legend"));
+            w->setToolTip(QStringLiteral(
+                "A free comment on the strategy, shown with its name in the lists, the grid and the legend"));
 }
 
 void AddMainWindowTooltips(QWidget* w) {
@@ -203,12 +226,15 @@ void AddMainWindowTooltips(QWidget* w) {
     Tip(w, "Step_button", QStringLiteral("Draws one more generation"));
     Tip(w, "clear_button", QStringLiteral("Rewinds the replay to generation 0"));
     Tip(w, "Command4", QStringLiteral("Opens a meeting file and plays it at once"));
-    Tip(w, "Command1", QStringLiteral("Draws a meeting at random, as set in Parameters, Random meeting parameters, and plays it"));
+    Tip(w, "Command1",
+        QStringLiteral("Draws a meeting at random, as set in Parameters, Random meeting parameters, and plays it"));
     Tip(w, "HScroll1", QStringLiteral("Speed of the replay: to the right is faster"));
     Tip(w, "Courbes_0", QStringLiteral("Shows the population of each strategy in each generation"));
     Tip(w, "Courbes_1", QStringLiteral("Shows the percentage of cooperative moves in each generation"));
 }
 
-void InstallStrategyTooltips(QObject* owner, const World& world) { qApp->installEventFilter(new StrategyTips(owner, world)); }
+void InstallStrategyTooltips(QObject* owner, const World& world) {
+    qApp->installEventFilter(new StrategyTips(owner, world));
+}
 
 }  // namespace duello::ui

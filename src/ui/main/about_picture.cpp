@@ -63,7 +63,8 @@ QPixmap AboutPicture(qreal ratio) {
         const double t = i / 40.0;
         const double a = 1.0 / (1.0 + std::exp(-10 * (t - 0.45)));
         const double yr = chart.bottom() - 12 - a * (chart.height() - 26);
-        const double yf = chart.bottom() - 12 - (0.55 * std::exp(-3 * t) + 0.05 * (1 - a)) * (chart.height() - 26) * 1.4;
+        const double yf =
+            chart.bottom() - 12 - (0.55 * std::exp(-3 * t) + 0.05 * (1 - a)) * (chart.height() - 26) * 1.4;
         if (i == 0) {
             rise.moveTo(x, yr);
             fall.moveTo(x, yf);

@@ -2,11 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 
 #include "sim/random_meeting.h"
@@ -17,8 +17,8 @@
 #include "ui/qt_text.h"
 #include "ui/views/context_menus.h"
 #include "ui/views/generations_window.h"
-#include "ui/views/run_details_window.h"
 #include "ui/views/robustness_window.h"
+#include "ui/views/run_details_window.h"
 #include "ui/views/trace_window.h"
 
 namespace duello::ui {
@@ -202,7 +202,8 @@ void Commands::TraceMatrix() {
         ui_->Message("No result to display !");
         return;
     }
-    TraceWindow::Open(QStringLiteral("trace_matrix"), QStringLiteral("DUELLO: matrix"), w.Run.ScoreMatrixText, &window_);
+    TraceWindow::Open(QStringLiteral("trace_matrix"), QStringLiteral("DUELLO: matrix"), w.Run.ScoreMatrixText,
+                      &window_);
 }
 
 void Commands::TraceTournament() {

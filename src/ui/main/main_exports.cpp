@@ -15,9 +15,7 @@
 
 namespace duello::ui {
 
-Exports::Exports(MainWindow* window) : QObject(window), window_(window) {
-    setObjectName(QStringLiteral("exports"));
-}
+Exports::Exports(MainWindow* window) : QObject(window), window_(window) { setObjectName(QStringLiteral("exports")); }
 
 bool Exports::HaveResults() {
     if (window_->world().ResultsValid) return true;
@@ -27,8 +25,9 @@ bool Exports::HaveResults() {
 
 bool Exports::MayWrite(const QString& path) {
     if (!QFileInfo::exists(path)) return true;
-    return window_->ui().Ask(FromQt(QStringLiteral("The file %1 already exists. Replace it?").arg(QDir::toNativeSeparators(path))),
-                             "Confirm");
+    return window_->ui().Ask(
+        FromQt(QStringLiteral("The file %1 already exists. Replace it?").arg(QDir::toNativeSeparators(path))),
+        "Confirm");
 }
 
 void Exports::ExportChart() {
@@ -61,7 +60,8 @@ void Exports::ExportTables() {
         if (!MayWrite(paths[i])) continue;
         QSaveFile file(paths[i]);
         const std::string& csv = tables[static_cast<std::size_t>(i)];
-        if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
             !file.commit()) {
             window_->ui().Message(FromQt(QStringLiteral("The table could not be saved in %1: %2")
                                              .arg(QDir::toNativeSeparators(paths[i]), file.errorString())));

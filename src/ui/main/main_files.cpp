@@ -41,9 +41,7 @@ int Files::Show(Dialog& dialog) {
     return result;
 }
 
-std::vector<std::string> Files::SearchFolders() {
-    return {QFile::encodeName(DataFolder()).toStdString()};
-}
+std::vector<std::string> Files::SearchFolders() { return {QFile::encodeName(DataFolder()).toStdString()}; }
 
 void Files::LoadStrategies() {
     World& w = window_->world();

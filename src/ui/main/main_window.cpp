@@ -13,12 +13,12 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
-#include <cmath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <cmath>
 
 #include "files/definition_file.h"
 #include "model/start_up.h"
@@ -96,7 +96,8 @@ void MainWindow::BuildControls() {
     chartChoiceFrame_ = new QFrame(client);
     chartChoiceFrame_->setObjectName(QStringLiteral("FormCourbes"));
     chartChoiceFrame_->setFrameShape(QFrame::Box);
-    chartChoiceFrame_->setStyleSheet(QStringLiteral("QFrame#FormCourbes { border: 1px solid white; border-radius: 3px; }"));
+    chartChoiceFrame_->setStyleSheet(
+        QStringLiteral("QFrame#FormCourbes { border: 1px solid white; border-radius: 3px; }"));
     // 15 twips wider than the design, so that "Cooperations" keeps clear of the frame.
     Place(chartChoiceFrame_, 120, 5160, 1830, 975);
     const char* captions[2] = {"Populations", "Cooperations"};
@@ -165,8 +166,9 @@ void MainWindow::BuildControls() {
     computeTimer_->setObjectName(QStringLiteral("Timer2"));
 
     // Tab order.
-    QWidget* order[] = {clearButton_, stepButton_, runButton_, meetingGrid_, populationChart_, generationBox_, speedBar_,
-                        cooperationChart_, randomMeetingButton_, loadMeetingButton_, chartChoice_[0], chartChoice_[1]};
+    QWidget* order[] = {clearButton_,         stepButton_,        runButton_,      meetingGrid_,
+                        populationChart_,     generationBox_,     speedBar_,       cooperationChart_,
+                        randomMeetingButton_, loadMeetingButton_, chartChoice_[0], chartChoice_[1]};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     TabStopOnChosenOption({chartChoice_[0], chartChoice_[1]});
 }
@@ -260,8 +262,8 @@ void MainWindow::StartUp(const MainWindowOptions& options) {
     meetingGrid_->SetCell(0, 1, QStringLiteral("  Population"));
 
     if (definitionFile.empty()) {
-        const QString folder = options.programFolder.empty() ? DataFolder()
-                                                             : QString::fromLocal8Bit(options.programFolder.c_str());
+        const QString folder =
+            options.programFolder.empty() ? DataFolder() : QString::fromLocal8Bit(options.programFolder.c_str());
         const QString path = QDir(folder).filePath(QStringLiteral("default.def"));
         startUpFile_ = QFileInfo(path).absoluteFilePath();
         // A missing default.def starts the program with an empty table, silently.
@@ -269,7 +271,8 @@ void MainWindow::StartUp(const MainWindowOptions& options) {
             ReadDefinitionFile(world_, *ui_, path.toLocal8Bit().toStdString(), "default.def", false, false);
     } else {
         startUpFile_ = QFileInfo(QString::fromLocal8Bit(definitionFile.c_str())).absoluteFilePath();
-        const std::string name = QFileInfo(QString::fromLocal8Bit(definitionFile.c_str())).fileName().toLocal8Bit().toStdString();
+        const std::string name =
+            QFileInfo(QString::fromLocal8Bit(definitionFile.c_str())).fileName().toLocal8Bit().toStdString();
         ReadDefinitionFile(world_, *ui_, definitionFile, FromQt(QString::fromLocal8Bit(name.c_str())), false, false);
     }
 }

@@ -32,11 +32,16 @@ MatrixDialog::MatrixDialog(const PayoffMatrix& shown, Store store, QWidget* pare
     heading("Label2", "C", 1320, 1320);
     heading("Label3", "D", 1800, 1320);
 
-    QPushButton* classical = MakeButton(this, QString::fromUtf8("D\xC3\xA9" "faut"), QStringLiteral("Classical"),
-                                        kPlainPoints, 2760, 840, 1095, 495);
-    QPushButton* lift = MakeButton(this, QStringLiteral("Command2"), QStringLiteral("lift"), kPlainPoints, 2760, 1440, 1095, 495);
-    QPushButton* leader = MakeButton(this, QStringLiteral("Command3"), QStringLiteral("leader"), kPlainPoints, 2760, 2040, 1095, 495);
-    QPushButton* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), kPlainPoints, 2760, 3000, 1095, 495);
+    QPushButton* classical = MakeButton(this,
+                                        QString::fromUtf8("D\xC3\xA9"
+                                                          "faut"),
+                                        QStringLiteral("Classical"), kPlainPoints, 2760, 840, 1095, 495);
+    QPushButton* lift =
+        MakeButton(this, QStringLiteral("Command2"), QStringLiteral("lift"), kPlainPoints, 2760, 1440, 1095, 495);
+    QPushButton* leader =
+        MakeButton(this, QStringLiteral("Command3"), QStringLiteral("leader"), kPlainPoints, 2760, 2040, 1095, 495);
+    QPushButton* ok =
+        MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), kPlainPoints, 2760, 3000, 1095, 495);
     ok->setDefault(true);
     connect(classical, &QPushButton::clicked, this, [this] { Fill(3, 0, 5, 1); });
     connect(lift, &QPushButton::clicked, this, [this] { Fill(3, 0, 8, 1); });

@@ -19,7 +19,8 @@ NoiseDialog::NoiseDialog(World& world, Ui& ui, QWidget* parent) : QDialog(parent
                              9.75, 240, 780, 4725, 615);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPushButton* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), kPlainPoints, 3720, 1560, 1215, 495);
+    QPushButton* ok =
+        MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), kPlainPoints, 3720, 1560, 1215, 495);
     QPushButton* cancel =
         MakeButton(this, QStringLiteral("Command2"), QStringLiteral("Cancel"), kPlainPoints, 2280, 1560, 1215, 495);
     ok->setDefault(true);

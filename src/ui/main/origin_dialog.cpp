@@ -12,7 +12,8 @@ OriginDialog::OriginDialog(int16_t origin, Store store, QWidget* parent, ShowMes
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     originBox_ = MakeTextBox(this, QStringLiteral("Text1"), 13.5, 2640, 240, 1215, 420);
     originBox_->setText(QString::number(origin));
-    QPushButton* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), kPlainPoints, 2520, 960, 1335, 495);
+    QPushButton* ok =
+        MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), kPlainPoints, 2520, 960, 1335, 495);
     QPushButton* cancel =
         MakeButton(this, QStringLiteral("Command2"), QStringLiteral("Cancel"), kPlainPoints, 960, 960, 1215, 495);
     connect(ok, &QPushButton::clicked, this, [this] {

@@ -12,7 +12,8 @@ PopulationDialog::PopulationDialog(const QString& text, Store store, QWidget* pa
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     populationBox_ = MakeTextBox(this, QStringLiteral("Text1"), 12, 2040, 360, 975, 405);
     populationBox_->setText(text);
-    QPushButton* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), kPlainPoints, 1680, 1080, 1335, 495);
+    QPushButton* ok =
+        MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), kPlainPoints, 1680, 1080, 1335, 495);
     ok->setDefault(true);
     QPushButton* cancel =
         MakeButton(this, QStringLiteral("Command2"), QStringLiteral("Cancel"), kPlainPoints, 120, 1080, 1215, 495);

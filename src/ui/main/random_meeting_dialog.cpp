@@ -37,7 +37,8 @@ RandomMeetingDialog::RandomMeetingDialog(const RandomMeetingSettings& shown, Cho
     frame2->setObjectName(QStringLiteral("Frame2"));
     Place(frame2, 120, 120, 3735, 975);
     rndStrat_[0] = MakeOption(frame2, QStringLiteral("rnd_strat_0"), "Random strategies", 120, 240, 3135, 285);
-    rndStrat_[1] = MakeOption(frame2, QStringLiteral("rnd_strat_1"), "Strategies selected in initial set", 120, 600, 3495, 285);
+    rndStrat_[1] =
+        MakeOption(frame2, QStringLiteral("rnd_strat_1"), "Strategies selected in initial set", 120, 600, 3495, 285);
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     Place(frame1, 3960, 120, 3495, 975);
@@ -53,7 +54,8 @@ RandomMeetingDialog::RandomMeetingDialog(const RandomMeetingSettings& shown, Cho
 
     auto row = [&](const char* label, const char* labelText, int labelLeft, int labelWidth, const char* box,
                    int boxLeft, int boxWidth, int top, int value) {
-        MakeLabel(this, QString::fromLatin1(label), QString::fromLatin1(labelText), kPoints, labelLeft, top, labelWidth, 375)
+        MakeLabel(this, QString::fromLatin1(label), QString::fromLatin1(labelText), kPoints, labelLeft, top, labelWidth,
+                  375)
             ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         QLineEdit* b = MakeTextBox(this, QString::fromLatin1(box), kPoints, boxLeft, top, boxWidth, 405);
         b->setText(QString::number(value));
@@ -73,7 +75,8 @@ RandomMeetingDialog::RandomMeetingDialog(const RandomMeetingSettings& shown, Cho
     WidenToText(includeRndDef_);
     includeRndDef_->setChecked(s.IncludeRandomLetter);
 
-    QPushButton* ok = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), kPoints, 6000, 2400, 1215, 375);
+    QPushButton* ok =
+        MakeButton(this, QStringLiteral("Command1"), QStringLiteral("OK"), kPoints, 6000, 2400, 1215, 375);
     connect(ok, &QPushButton::clicked, this, &RandomMeetingDialog::Ok);
     // Reading order, line by line.
     SetTabOrder({rndStrat_[0], rndStrat_[1], rndPop_[0], rndPop_[1], maxStrat_, maxPop_, minStrat_, minPop_,

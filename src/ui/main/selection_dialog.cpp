@@ -36,13 +36,14 @@ SelectionDialog::SelectionDialog(World& world, Ui& ui, QWidget* parent) : QDialo
     available_ = MakeList(this, QStringLiteral("Liste_des_strategies"), 360, 1560, 2295, 3150);
     chosen_ = MakeList(this, QStringLiteral("choix_strategies"), 4680, 1560, 2895, 3150);
 
-    QPushButton* add = MakeButton(this, QStringLiteral("Ajouter"), QStringLiteral("Add"), kPlainPoints, 2880, 1680, 1575, 495);
+    QPushButton* add =
+        MakeButton(this, QStringLiteral("Ajouter"), QStringLiteral("Add"), kPlainPoints, 2880, 1680, 1575, 495);
     QPushButton* subtract =
         MakeButton(this, QStringLiteral("Retirer"), QStringLiteral("Substract"), kPlainPoints, 2880, 2400, 1575, 495);
     QPushButton* addAll =
         MakeButton(this, QStringLiteral("Command2"), QStringLiteral("Add all"), kPlainPoints, 2880, 3360, 1575, 495);
-    QPushButton* subtractAll =
-        MakeButton(this, QStringLiteral("Command3"), QStringLiteral("Substract all"), kPlainPoints, 2880, 4080, 1575, 495);
+    QPushButton* subtractAll = MakeButton(this, QStringLiteral("Command3"), QStringLiteral("Substract all"),
+                                          kPlainPoints, 2880, 4080, 1575, 495);
     QPushButton* ok = MakeButton(this, QStringLiteral("OK"), QStringLiteral("OK"), kPlainPoints, 6000, 5160, 1695, 495);
     ok->setDefault(true);
 

@@ -93,7 +93,9 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
     std::vector<LegendItem> legend;
     if (populations)
         for (int i = 0; i < CurveCount(w); ++i)
-            legend.push_back({ToQt(r.names[static_cast<std::size_t>(i)]), PictureBox::ToQColor(w.CurveColours[static_cast<std::size_t>(i)]), {}});
+            legend.push_back({ToQt(r.names[static_cast<std::size_t>(i)]),
+                              PictureBox::ToQColor(w.CurveColours[static_cast<std::size_t>(i)]),
+                              {}});
     const double legendHeight = LayOutLegend(legend, fm, 0, 0, W - 2 * kMargin);
     bottom -= legendHeight + (legend.empty() ? 0 : 6);
     const double legendTop = bottom + 6;
@@ -105,7 +107,8 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
     const int peak = r.PeakPopulation > 0 ? r.PeakPopulation : 1;
     const double top = kMargin + fm.height() / 2;
     auto yLabel = [&](int i) {
-        return populations ? ToQt(PrintedNumber((10 - i) * (peak / 10.0))).trimmed() : QString::number((10 - i) * 10) + "%";
+        return populations ? ToQt(PrintedNumber((10 - i) * (peak / 10.0))).trimmed()
+                           : QString::number((10 - i) * 10) + "%";
     };
     double labelWidth = 0;
     for (int i = 0; i <= 10; ++i) labelWidth = std::max(labelWidth, fm.horizontalAdvance(yLabel(i)));
@@ -141,7 +144,8 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
 
     // Axis titles.
     p.setFont(title);
-    p.drawText(QRectF(plot.left(), xTitleTop, plot.width(), fmTitle.height()), Qt::AlignHCenter, QStringLiteral("Generation"));
+    p.drawText(QRectF(plot.left(), xTitleTop, plot.width(), fmTitle.height()), Qt::AlignHCenter,
+               QStringLiteral("Generation"));
     p.save();
     p.translate(kMargin, plot.center().y());
     p.rotate(-90);
@@ -211,7 +215,8 @@ QByteArray ChartSvg(const World& w, ChartKind kind, QSize size) {
     svg.setOutputDevice(&buffer);
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(kind == ChartKind::kPopulations ? QStringLiteral("DUELLO: populations") : QStringLiteral("DUELLO: cooperations"));
+    svg.setTitle(kind == ChartKind::kPopulations ? QStringLiteral("DUELLO: populations")
+                                                 : QStringLiteral("DUELLO: cooperations"));
     svg.setDescription(ChartCaption(w));
     QPainter painter(&svg);
     PaintChart(painter, w, kind, size);
@@ -232,7 +237,8 @@ bool SaveChart(const World& w, ChartKind kind, QSize size, int scale, const QStr
         done = done && file.commit();
     }
     if (!done)
-        ui.Message(FromQt(QStringLiteral("The chart could not be saved in %1: %2").arg(QDir::toNativeSeparators(path), file.errorString())));
+        ui.Message(FromQt(QStringLiteral("The chart could not be saved in %1: %2")
+                              .arg(QDir::toNativeSeparators(path), file.errorString())));
     return done;
 }
 

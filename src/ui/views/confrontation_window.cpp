@@ -3,9 +3,9 @@
 #include <QBrush>
 #include <QColor>
 #include <QHeaderView>
-#include <QTableWidgetItem>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidgetItem>
 
 #include "sim/confrontation.h"
 #include "ui/controls.h"
@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kNameColumnWidth = 1200;
 constexpr int kTotalColumnWidth = 700;
-constexpr int kRowHeight = 18;  // three rows and the scroll bar fit the grid's height
+constexpr int kRowHeight = 18;                           // three rows and the scroll bar fit the grid's height
 const QColor kNoiseChangedColour(0xB0, 0x28, 0x00);      // a move changed by noise: dark orange
 const QColor kNoiseChangedBackground(0xFF, 0xE8, 0xB0);  // on pale amber
 
@@ -37,14 +37,16 @@ QListWidget* MakeList(QWidget* parent, const QString& name, int left) {
 
 ConfrontationWindow::ConfrontationWindow(World& world, Ui& ui, QWidget* parent, ConfrontationClicks* clicks)
     : QDialog(parent), world_(world), ui_(ui), clicks_(clicks ? *clicks : ownClicks_) {
-    SetUpDialog(this, QStringLiteral("confront"), QStringLiteral("Confrontation visualisation"), 1095, 1440, 6795, 6180);
+    SetUpDialog(this, QStringLiteral("confront"), QStringLiteral("Confrontation visualisation"), 1095, 1440, 6795,
+                6180);
 
     MakeLabel(this, QStringLiteral("Label2"), QStringLiteral("Select two strategies"), 12, 2160, 120, 2535, 375);
     left_ = MakeList(this, QStringLiteral("Liste_des_strategies"), 120);
     MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("against"), kPlainPoints, 3000, 1080, 855, 375)
         ->setAlignment(Qt::AlignCenter);
     right_ = MakeList(this, QStringLiteral("List1"), 3960);
-    QPushButton* go = MakeButton(this, QStringLiteral("Command2"), QStringLiteral("Go"), kPlainPoints, 3000, 2400, 855, 1455);
+    QPushButton* go =
+        MakeButton(this, QStringLiteral("Command2"), QStringLiteral("Go"), kPlainPoints, 3000, 2400, 855, 1455);
 
     movesGrid_ = new Grid(this);
     movesGrid_->setObjectName(QStringLiteral("Grid1"));
@@ -56,7 +58,8 @@ ConfrontationWindow::ConfrontationWindow(World& world, Ui& ui, QWidget* parent, 
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lengthBox_ = MakeTextBox(this, QStringLiteral("Text1"), 13.5, 2160, 5400, 735, 420);
     lengthBox_->setText(QStringLiteral("30"));
-    QPushButton* close = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("Close"), kPlainPoints, 4440, 5400, 1575, 615);
+    QPushButton* close =
+        MakeButton(this, QStringLiteral("Command1"), QStringLiteral("Close"), kPlainPoints, 4440, 5400, 1575, 615);
 
     connect(go, &QPushButton::clicked, this, &ConfrontationWindow::Go);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

@@ -32,8 +32,8 @@ private:
     Ui& ui_;
     ConfrontationClicks ownClicks_;
     ConfrontationClicks& clicks_;
-    QListWidget* left_ = nullptr;   ///< Liste_des_strategies
-    QListWidget* right_ = nullptr;  ///< List1
+    QListWidget* left_ = nullptr;     ///< Liste_des_strategies
+    QListWidget* right_ = nullptr;    ///< List1
     Grid* movesGrid_ = nullptr;       ///< Grid1: the moves and totals of both players
     QLineEdit* lengthBox_ = nullptr;  ///< Text1: the meeting length
 };

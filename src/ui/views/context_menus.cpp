@@ -22,7 +22,8 @@ QString WithSuffix(QString path, const QString& suffix) {
 }
 
 void Refuse(Ui& ui, const QString& what, const QString& path, const QString& reason) {
-    ui.Message(FromQt(QStringLiteral("The %1 could not be saved in %2: %3").arg(what, QDir::toNativeSeparators(path), reason)));
+    ui.Message(FromQt(
+        QStringLiteral("The %1 could not be saved in %2: %3").arg(what, QDir::toNativeSeparators(path), reason)));
 }
 
 }  // namespace
@@ -33,10 +34,11 @@ QMenu* ChartMenu(PictureBox* chart, Ui& ui, QWidget* parent) {
     QAction* save = menu->addAction(QStringLiteral("Save chart as PNG…"));
     save->setObjectName(QStringLiteral("save_chart_png"));
     QObject::connect(save, &QAction::triggered, chart, [chart, &ui] {
-        const QString path = WithSuffix(
-            QFileDialog::getSaveFileName(chart->window(), QStringLiteral("Save chart as PNG"),
-                                         chart->objectName() + QStringLiteral(".png"), QStringLiteral("PNG images (*.png)")),
-            QStringLiteral("png"));
+        const QString path =
+            WithSuffix(QFileDialog::getSaveFileName(chart->window(), QStringLiteral("Save chart as PNG"),
+                                                    chart->objectName() + QStringLiteral(".png"),
+                                                    QStringLiteral("PNG images (*.png)")),
+                       QStringLiteral("png"));
         if (!path.isEmpty()) SaveChartPng(*chart, path, ui);
     });
     return menu;
@@ -51,11 +53,11 @@ QMenu* GridMenu(Grid* grid, Ui& ui, QWidget* parent) {
     QAction* save = menu->addAction(QStringLiteral("Save as CSV…"));
     save->setObjectName(QStringLiteral("save_csv"));
     QObject::connect(save, &QAction::triggered, grid, [grid, &ui] {
-        const QString path = WithSuffix(
-            QFileDialog::getSaveFileName(grid->window(), QStringLiteral("Save as CSV"),
-                                         grid->window()->objectName() + QStringLiteral(".csv"),
-                                         QStringLiteral("CSV files (*.csv)")),
-            QStringLiteral("csv"));
+        const QString path =
+            WithSuffix(QFileDialog::getSaveFileName(grid->window(), QStringLiteral("Save as CSV"),
+                                                    grid->window()->objectName() + QStringLiteral(".csv"),
+                                                    QStringLiteral("CSV files (*.csv)")),
+                       QStringLiteral("csv"));
         if (!path.isEmpty()) SaveGridCsv(*grid, path, ui);
     });
     return menu;

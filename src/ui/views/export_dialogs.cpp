@@ -65,8 +65,9 @@ ExportChartDialog::ExportChartDialog(ChartKind shown, const QString& meetingName
 
     format_ = new QComboBox(this);
     format_->setObjectName(QStringLiteral("format"));
-    format_->addItems({QStringLiteral("PNG image, on-screen size (1×)"), QStringLiteral("PNG image, twice the size (2×)"),
-                       QStringLiteral("PNG image, four times the size (4×)"), QStringLiteral("SVG drawing (scalable)")});
+    format_->addItems(
+        {QStringLiteral("PNG image, on-screen size (1×)"), QStringLiteral("PNG image, twice the size (2×)"),
+         QStringLiteral("PNG image, four times the size (4×)"), QStringLiteral("SVG drawing (scalable)")});
     format_->setCurrentIndex(1);
     size_ = new QLabel(this);
     size_->setObjectName(QStringLiteral("image_size"));
@@ -74,7 +75,8 @@ ExportChartDialog::ExportChartDialog(ChartKind shown, const QString& meetingName
     file_ = new QLineEdit(this);
     file_->setObjectName(QStringLiteral("file"));
     file_->setMinimumWidth(Px(5200));
-    file_->setText(QDir(folder.isEmpty() ? QDir::currentPath() : folder).filePath(meetingName + QStringLiteral("-chart.png")));
+    file_->setText(
+        QDir(folder.isEmpty() ? QDir::currentPath() : folder).filePath(meetingName + QStringLiteral("-chart.png")));
     QPushButton* browse = BrowseButton(this);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(file_);
@@ -108,10 +110,13 @@ ExportChartDialog::Choice ExportChartDialog::choice() const {
 // The file name follows the chart and the format: classics-chart.png, classics-cooperations.svg.
 void ExportChartDialog::UpdateFileName() {
     const Choice c = choice();
-    size_->setText(c.scale == 0 ? QStringLiteral("%1 × %2 pixels, scalable").arg(onScreen_.width()).arg(onScreen_.height())
-                                : QStringLiteral("%1 × %2 pixels").arg(onScreen_.width() * c.scale).arg(onScreen_.height() * c.scale));
+    size_->setText(
+        c.scale == 0
+            ? QStringLiteral("%1 × %2 pixels, scalable").arg(onScreen_.width()).arg(onScreen_.height())
+            : QStringLiteral("%1 × %2 pixels").arg(onScreen_.width() * c.scale).arg(onScreen_.height() * c.scale));
     const QFileInfo info(c.path);
-    const QString chart = meetingName_ + QStringLiteral("-chart"), cooperations = meetingName_ + QStringLiteral("-cooperations");
+    const QString chart = meetingName_ + QStringLiteral("-chart"),
+                  cooperations = meetingName_ + QStringLiteral("-cooperations");
     QString stem = info.completeBaseName();
     // A name of the user's own stays; the default name follows the chart.
     if (stem == chart || stem == cooperations) stem = c.kind == ChartKind::kPopulations ? chart : cooperations;
@@ -172,7 +177,8 @@ ExportTablesDialog::ExportTablesDialog(const QString& meetingName, const QString
 
     connect(prefix_, &QLineEdit::textChanged, this, &ExportTablesDialog::UpdateFiles);
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Export tables"), folder_->text());
+        const QString chosen =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("Export tables"), folder_->text());
         if (!chosen.isEmpty()) folder_->setText(QDir::toNativeSeparators(chosen));
     });
     UpdateFiles();

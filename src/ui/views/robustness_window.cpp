@@ -158,8 +158,9 @@ void RobustnessWindow::Start() {
     if (job_) return;
     auto job = std::make_unique<Job>();
     if (!ParseNoiseBox(noise_->text(), job->plan.noiseLevels)) {
-        ui_.Message("The noise levels must be percentages from 0 to 100 with at most two decimals, separated by "
-                    "commas, for example 0, 1, 2, 5, 10.");
+        ui_.Message(
+            "The noise levels must be percentages from 0 to 100 with at most two decimals, separated by "
+            "commas, for example 0, 1, 2, 5, 10.");
         return;
     }
     job->plan.base = world_;
@@ -217,7 +218,9 @@ void RobustnessWindow::ShowResults() {
     const QString runs = QStringLiteral("%1 of %2 runs").arg(summary_->runs).arg(job->plan.RunCount());
     switch (job->outcome.end) {
         case SweepEnd::kComplete: status_->setText(runs + QStringLiteral(".")); break;
-        case SweepEnd::kCancelled: status_->setText(QStringLiteral("Cancelled: ") + runs + QStringLiteral(" finished.")); break;
+        case SweepEnd::kCancelled:
+            status_->setText(QStringLiteral("Cancelled: ") + runs + QStringLiteral(" finished."));
+            break;
         case SweepEnd::kFailed: status_->setText(QStringLiteral("Stopped: ") + runs + QStringLiteral(".")); break;
     }
     run_->setEnabled(true);
@@ -231,10 +234,17 @@ void RobustnessWindow::ShowResults() {
 }
 
 void RobustnessWindow::FillTable() {
-    const QStringList heads = {QStringLiteral("Noise"),       QStringLiteral("Strategy"),   QStringLiteral("Runs"),
-                               QStringLiteral("Wins"),        QStringLiteral("Ties"),       QStringLiteral("Win frequency"),
-                               QStringLiteral("Wilson low"),  QStringLiteral("Wilson high"), QStringLiteral("Mean share"),
-                               QStringLiteral("SD share"),    QStringLiteral("Mean cooperation")};
+    const QStringList heads = {QStringLiteral("Noise"),
+                               QStringLiteral("Strategy"),
+                               QStringLiteral("Runs"),
+                               QStringLiteral("Wins"),
+                               QStringLiteral("Ties"),
+                               QStringLiteral("Win frequency"),
+                               QStringLiteral("Wilson low"),
+                               QStringLiteral("Wilson high"),
+                               QStringLiteral("Mean share"),
+                               QStringLiteral("SD share"),
+                               QStringLiteral("Mean cooperation")};
     static constexpr int kWidths[] = {900, 2400, 800, 800, 800, 1500, 1300, 1300, 1300, 1100, 2000};
     int rows = 1;
     for (const auto& level : summary_->levels) rows += static_cast<int>(level.strategies.size());

@@ -82,7 +82,8 @@ RunDetailsWindow::RunDetailsWindow(const RunDetails& d, QWidget* parent) : QDial
     for (const QString& l : shown.split(QLatin1Char('\n')))
         widest = std::max(widest, static_cast<int>(QFontMetricsF(details_->font()).horizontalAdvance(l) + 64));
     const int lines = static_cast<int>(shown.count(QLatin1Char('\n'))) + 2;
-    resize(std::clamp(widest + 40, 560, 1100), static_cast<int>(lines * metrics.lineSpacing()) + command_->height() + 120);
+    resize(std::clamp(widest + 40, 560, 1100),
+           static_cast<int>(lines * metrics.lineSpacing()) + command_->height() + 120);
 }
 
 }  // namespace duello::ui

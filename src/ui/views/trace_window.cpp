@@ -85,11 +85,10 @@ TraceWindow::TraceWindow(const QString& objectName, const QString& title, const 
     const int margins = 2 * (view_->frameWidth() + static_cast<int>(view_->document()->documentMargin())) + 8;
     int width = static_cast<int>(ExpandedWidth(shown, tabColumns) * charWidth) + margins +
                 view_->verticalScrollBar()->sizeHint().width();
-    int height = static_cast<int>(lines * metrics.lineSpacing()) + margins +
-                 view_->horizontalScrollBar()->sizeHint().height();
+    int height =
+        static_cast<int>(lines * metrics.lineSpacing()) + margins + view_->horizontalScrollBar()->sizeHint().height();
     QSize available(1200, 800);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        available = screen->availableGeometry().size() * 0.85;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) available = screen->availableGeometry().size() * 0.85;
     width = std::clamp(width, 320, available.width());
     height = std::clamp(height, 120, available.height() - 60);
     view_->setMinimumSize(std::min(width, 320), std::min(height, 120));

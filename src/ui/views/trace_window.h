@@ -23,8 +23,7 @@ public:
     static int ExpandedWidth(const QString& text, int tabColumns);
 
     /// Opens a trace window, modal, deleted when closed.
-    static TraceWindow* Open(const QString& objectName, const QString& title, const std::string& text,
-                             QWidget* parent);
+    static TraceWindow* Open(const QString& objectName, const QString& title, const std::string& text, QWidget* parent);
 
 private:
     QPlainTextEdit* view_ = nullptr;
