@@ -98,29 +98,26 @@ void RunAt(benchmark::State& state, double noise) {
     state.counters["allocs/move"] = static_cast<double>(allocations) / (35.0 * 35.0 * 1000.0);
 }
 
+// The middle value of the repetitions, shown beside the mean.
+double MedianOf(const std::vector<double>& v) {
+    std::vector<double> s = v;
+    std::sort(s.begin(), s.end());
+    return s[s.size() / 2];
+}
+
 void BM_RunSimulation(benchmark::State& state) { RunAt(state, 0); }
 
 void BM_RunSimulationNoise5(benchmark::State& state) { RunAt(state, 0.05); }
 
 BENCHMARK(BM_RunSimulationNoise5)
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("median",
-                        [](const std::vector<double>& v) {
-                            std::vector<double> s = v;
-                            std::sort(s.begin(), s.end());
-                            return s[s.size() / 2];
-                        })
+    ->ComputeStatistics("median", MedianOf)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 BENCHMARK(BM_RunSimulation)
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("median",
-                        [](const std::vector<double>& v) {
-                            std::vector<double> s = v;
-                            std::sort(s.begin(), s.end());
-                            return s[s.size() / 2];
-                        })
+    ->ComputeStatistics("median", MedianOf)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
