@@ -23,23 +23,23 @@ public:
 
     /// Uniform double in [0, 1): one 32-bit output of the generator divided by 2^32.
     /// While a script is queued (tests), its values are returned first, in order.
-    double Next() {
-        if (!script_.empty()) [[unlikely]] {
-            double v = script_.front();
-            script_.pop_front();
-            return v;
-        }
+    [[gnu::always_inline]] double Next() {
+        if (Scripted()) [[unlikely]]
+            return NextScripted();
         ++draws_;
         return static_cast<double>(engine_()) * (1.0 / 4294967296.0);
     }
 
     /// One 32-bit output of the generator, counted as a draw (a scripted value u gives u × 2^32).
-    uint32_t NextWord() {
-        if (!script_.empty()) [[unlikely]]
-            return static_cast<uint32_t>(Next() * 4294967296.0);
+    [[gnu::always_inline]] uint32_t NextWord() {
+        if (Scripted()) [[unlikely]]
+            return static_cast<uint32_t>(NextScripted() * 4294967296.0);
         ++draws_;
         return engine_();
     }
+
+    /// True while scripted values are queued: the next draw returns one of them.
+    bool Scripted() const { return !script_.empty(); }
 
     /// Restarts the sequence from a 16-bit seed (negative seeds are sign-extended to 32 bits).
     void Seed(int16_t value) { Seed32(SeedOf16(value)); }
@@ -75,6 +75,13 @@ public:
     std::size_t ScriptLeft() const { return script_.size(); }
 
 private:
+    /// The next scripted value, taken off the queue.
+    [[gnu::noinline]] double NextScripted() {
+        const double v = script_.front();
+        script_.pop_front();
+        return v;
+    }
+
     Mt19937 engine_;
     uint32_t seed_ = 1;
     uint64_t draws_ = 0;

@@ -1,5 +1,6 @@
 // The move rules of the ten families, played as meetings against simple opponents.
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "model/next_move.h"
 #include "support/fixtures.h"
@@ -148,6 +149,29 @@ TEST(MoveRulesRandom, ResolutionRoundsHalfToEven) {
         World w;
         w.Rng.Script(u);
         EXPECT_EQ(rules::Resolve('R', w.Rng), expected) << u;
+    }
+}
+
+// The generator's draws are resolved from the 32-bit word in integers; they must give the letter the
+// double u = word / 2^32 gives. The words whose u × 1000 ends in exactly one half (word × 1000 ≡ 2^31
+// modulo 2^32, that is word × 125 ≡ 2^28 modulo 2^29: eight words) and their neighbours are where a
+// rounding slip would show; every 4099th word besides covers the rest of the range.
+TEST(MoveRulesRandom, WordResolutionEqualsTheDoubleRule) {
+    std::vector<uint32_t> words = {0u, 1u, 0xffffffffu, 0x80000000u, 0x7fffffffu};
+    for (uint64_t w = 0; w < (uint64_t{1} << 32); w += 4099) words.push_back(static_cast<uint32_t>(w));
+    uint32_t inverse = 1;  // 125⁻¹ modulo 2^32 by Newton's iteration, five doublings of the bits
+    for (int i = 0; i < 5; ++i) inverse *= 2u - 125u * inverse;
+    const uint32_t base = (0x10000000u * inverse) & 0x1fffffffu;
+    for (uint32_t k = 0; k < 8; ++k) {
+        const uint32_t half = base + k * 0x20000000u;
+        ASSERT_EQ(static_cast<uint32_t>(uint64_t{half} * 1000u), 0x80000000u) << half;
+        for (uint32_t d = 0; d < 5; ++d) words.push_back(half - 2u + d);
+    }
+    for (const uint32_t word : words) {
+        const double u = word / 4294967296.0;
+        ASSERT_EQ(rules::ResolvedOfWord(word), rules::ResolvedOfDraw(u)) << word;
+        for (const bool withR : {false, true})
+            ASSERT_EQ(rules::LetterOfWord(word, withR), rules::LetterOfDraw(u, withR)) << word << " " << withR;
     }
 }
 
