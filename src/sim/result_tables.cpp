@@ -16,10 +16,10 @@ int Participants(const World& w) { return std::min<int>(w.Run.participantCount, 
 
 }  // namespace
 
-std::string CsvField(const std::string& utf8) {
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
-    for (char c : utf8) {
+    for (char c : text) {
         if (c == '"') quoted += '"';
         quoted += c;
     }

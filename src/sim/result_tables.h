@@ -20,6 +20,6 @@ std::string ScoreMatrixCsv(const World& w);
 std::string RankingCsv(World& w);
 
 /// One CSV field: quoted (with doubled quotes) when it holds a comma, a quote or a line break.
-std::string CsvField(const std::string& utf8);
+std::string CsvField(const std::string& text);
 
 }  // namespace duello

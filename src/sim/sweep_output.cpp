@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "sim/result_tables.h"
+
 namespace duello {
 
 std::string ShortestText(double value) {
@@ -26,16 +28,6 @@ double ShortestDouble(float value) {
 namespace {
 
 constexpr const char* kEnd = "\r\n";
-
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
 
 template <typename List, typename Text>
 std::string Joined(const List& list, Text text) {
