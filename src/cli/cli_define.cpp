@@ -10,6 +10,7 @@
 #include "editors/define_strategy.h"
 #include "files/definition_file.h"
 #include "files/file_lock.h"
+#include "files/text_lines.h"
 #include "model/strategy_record.h"
 
 namespace duello::cli {
@@ -17,21 +18,6 @@ namespace duello::cli {
 namespace {
 
 bool HoldsLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
-
-// A comment argument with LF, CR or CR LF breaks, as the core holds it (CR LF).
-std::string CommentOf(const std::string& argument) {
-    std::string out;
-    for (std::size_t i = 0; i < argument.size(); ++i) {
-        const char c = argument[i];
-        if (c == '\r' || c == '\n') {
-            out += "\r\n";
-            if (c == '\r' && i + 1 < argument.size() && argument[i + 1] == '\n') ++i;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -62,7 +48,9 @@ int RunDefine(const DefineOptions& o, Streams io) {
         return kRefused;
     }
     input.name = *name;
-    input.comment = CommentOf(*comment);
+    // The core holds a comment with CR LF breaks, whichever breaks the argument has.
+    input.comment.clear();
+    AppendWithCrLfBreaks(input.comment, *comment);
     bool lineBreak = HoldsLineBreak(input.name);
     for (const auto& b : input.boxes) lineBreak = lineBreak || HoldsLineBreak(b);
     if (lineBreak) {

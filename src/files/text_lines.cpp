@@ -125,16 +125,20 @@ void AppendLine(std::string& content, std::string_view line) {
     content += "\r\n";
 }
 
-void AppendTextLines(std::string& content, std::string_view text) {
+void AppendWithCrLfBreaks(std::string& out, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
-            content += "\r\n";
+            out += "\r\n";
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         } else {
-            content += c;
+            out += c;
         }
     }
+}
+
+void AppendTextLines(std::string& content, std::string_view text) {
+    AppendWithCrLfBreaks(content, text);
     content += "\r\n";
 }
 

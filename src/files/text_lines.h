@@ -89,6 +89,9 @@ std::optional<std::string> SaveText(const std::string& path, const std::string& 
 /// Appends a line and its CR LF.
 void AppendLine(std::string& content, std::string_view line);
 
+/// Appends the text with each of its line breaks (CR LF, CR or LF) written as CR LF.
+void AppendWithCrLfBreaks(std::string& content, std::string_view text);
+
 /// Appends a multi-line text (CR LF, CR or LF breaks) as its lines, each followed by CR LF; an
 /// empty text is one empty line.
 void AppendTextLines(std::string& content, std::string_view text);
