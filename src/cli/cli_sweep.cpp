@@ -241,6 +241,8 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
         return kRefused;
     }
     if (!o.matrix.empty()) w.Payoff = matrix;
+    // As tournament --include-random, whatever the source: lunatique's random letters may also be R.
+    w.RandomMeeting.IncludeRandomLetter = o.includeRandom;
     // The length goes through the checks of the meeting-length dialog.
     if ((o.meeting.empty() || *o.lengthOption) && !StoreMeetingLength(w, ui, o.length)) return kRefused;
 
@@ -350,7 +352,8 @@ void AddSweep(CLI::App& app, Streams io, int& exitCode) {
     cmd->add_flag("--random-strategies", o->randomStrategies, "Random meeting: invent new random strategies");
     cmd->add_flag("--random-populations", o->randomPopulations, "Random meeting: draw the populations");
     cmd->add_flag("--include-random", o->includeRandom,
-                  "Random meeting: random letters may be R in invented definitions");
+                  "Random letters (lunatique, and invented definitions of a random meeting) may also be R, as "
+                  "with tournament --include-random");
     cmd->add_option("--strategies", o->strategies, "Random meeting: MIN,MAX number of strategies (default 3,5)");
     cmd->add_option("--populations", o->populations, "Random meeting: MIN,MAX population (default 50,200)");
     o->lengthOption =

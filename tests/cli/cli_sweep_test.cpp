@@ -179,6 +179,49 @@ TEST(CliSweep, RecordRateTextEqualsTheTournaments) {
     EXPECT_GT(longForms, 0);
 }
 
+// --include-random lets lunatique's random letters be R in every run of the sweep, as it does in a
+// tournament with the same seed; without it the runs are the tournaments without it.
+TEST(CliSweep, IncludeRandomRepeatsTheTournamentsWithIt) {
+    TempFolder folder;
+    const std::string def = folder.Write("mutant.def",
+                                         "definition file type\r\nbegining of comment:\r\nm\r\nend of comment\r\n"
+                                         "moody\r\n 10 \r\nlunatique#1000#gentille#0#gentille#0#gentille##\r\n"
+                                         "begining of comment:\r\nend of comment\r\n"
+                                         "tit for tat\r\n 2 \r\nCCDCD\r\nbegining of comment:\r\nend of comment\r\n");
+    int changed = 0;
+    for (const bool include : {false, true}) {
+        SCOPED_TRACE(include ? "--include-random" : "without");
+        const std::string records = folder.File(include ? "with.jsonl" : "without.jsonl");
+        std::vector<std::string> args = {"sweep",   "--def",  def,       "--seeds",   "3..6",
+                                         "--noise", "0,0.02", "--quiet", "--records", records};
+        if (include) args.push_back("--include-random");
+        auto sweep = RunCli(args);
+        ASSERT_EQ(sweep.code, 0) << sweep.err;
+        const auto lines = JsonLines(TempFolder::Read(records));
+        ASSERT_EQ(lines.size(), 8u);
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const std::string seed = std::to_string(3 + k % 4), noise = k < 4 ? "0" : "0.02";
+            SCOPED_TRACE("seed " + seed + " noise " + noise);
+            std::vector<std::string> single = {"tournament", "--def", def,        "--seed", seed,
+                                               "--noise",    noise,   "--format", "json"};
+            if (include) single.push_back("--include-random");
+            auto t = RunCli(single);
+            ASSERT_EQ(t.code, 0) << t.err;
+            const json j = json::parse(t.out);
+            EXPECT_EQ(lines[k]["totals"], j["totals"]);
+            EXPECT_EQ(lines[k]["finalPopulations"], j["populations"].back());
+            EXPECT_EQ(lines[k]["generationCount"], j["generationCount"]);
+            EXPECT_EQ(lines[k]["finalCooperationRate"], j["cooperationRate"].back());
+            if (include) {
+                single.pop_back();
+                if (json::parse(RunCli(single).out)["totals"] != j["totals"]) ++changed;
+            }
+        }
+    }
+    // The flag changes some of these runs, so that the comparison above can tell.
+    EXPECT_GT(changed, 0);
+}
+
 TEST(CliSweep, SameBytesWhateverTheThreads) {
     TempFolder folder;
     for (const char* format : {"text", "json", "csv"}) {
