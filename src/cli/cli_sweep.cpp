@@ -65,13 +65,19 @@ json SummaryJson(const SweepSummary& summary) {
 
 namespace {
 
-// Ctrl+C asks the running sweep to stop; a second Ctrl+C ends the program at once.
+// Ctrl+C asks the running sweep to stop; a second Ctrl+C ends the program at once, removing the
+// records' temporary file (an earlier records file stays as it was).
 std::atomic<SweepControl*> activeSweep{nullptr};
+std::atomic<const char*> activeTemporary{nullptr};
 
 extern "C" void OnInterrupt(int) {
     SweepControl* control = activeSweep.load();
-    if (control && !control->cancel.load()) control->cancel.store(true);
-    else std::_Exit(130);
+    if (control && !control->cancel.load()) {
+        control->cancel.store(true);
+        return;
+    }
+    if (const char* temporary = activeTemporary.load()) ::unlink(temporary);
+    std::_Exit(130);
 }
 
 // "A..B" (or a single seed A) as decimal whole numbers.
@@ -110,58 +116,26 @@ bool EndsWith(const std::string& text, const std::string& end) {
     return true;
 }
 
-// A records file written beside its target under a temporary name and renamed over it once complete,
-// so that an interrupted or failed sweep leaves an earlier file as it was.
-class RecordsFile {
+// Ctrl+C handled as above from the start of the sweep until the command ends, the records renamed
+// into place: the temporary's name is kept here, unchanged while the handler may read it.
+class InterruptHandling {
 public:
-    bool Open(const std::string& path) {
-        path_ = path;
-        std::string pattern = path + ".XXXXXX";
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0) return false;
-        temp_ = pattern;
-        // mkstemp makes the file private; a records file gets the permissions of a new file.
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-        file_ = fdopen(fd, "wb");
-        if (!file_) {
-            close(fd);
-            Discard();
-            return false;
-        }
-        return true;
+    InterruptHandling(SweepControl& control, std::string temporary) : temporary_(std::move(temporary)) {
+        activeSweep.store(&control);
+        if (!temporary_.empty()) activeTemporary.store(temporary_.c_str());
+        previous_ = std::signal(SIGINT, OnInterrupt);
     }
-    void Write(const std::string& text) {
-        if (file_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+    ~InterruptHandling() {
+        std::signal(SIGINT, previous_);
+        activeSweep.store(nullptr);
+        activeTemporary.store(nullptr);
     }
-    bool Commit() {
-        if (!file_) return false;
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        std::error_code ec;
-        if (!closed || failed_) {
-            Discard();
-            return false;
-        }
-        std::filesystem::rename(temp_, path_, ec);
-        if (ec) Discard();
-        return !ec;
-    }
-    ~RecordsFile() {
-        if (file_) std::fclose(file_);
-        file_ = nullptr;
-        if (!temp_.empty() && std::filesystem::exists(temp_)) Discard();
-    }
+    InterruptHandling(const InterruptHandling&) = delete;
+    InterruptHandling& operator=(const InterruptHandling&) = delete;
 
 private:
-    void Discard() {
-        std::error_code ec;
-        std::filesystem::remove(temp_, ec);
-    }
-    std::string path_, temp_;
-    std::FILE* file_ = nullptr;
-    bool failed_ = false;
+    std::string temporary_;
+    void (*previous_)(int) = nullptr;
 };
 
 // The bar on a terminal: runs done / total, runs per second, time left.
@@ -283,10 +257,12 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
     auto plan = std::make_unique<SweepPlan>();
     if (int code = PreparePlan(*plan, ui, o); code >= 0) return code;
 
-    RecordsFile records;
+    // Written beside the target under a temporary name and renamed over it once complete, so that
+    // an interrupted or failed sweep leaves an earlier file as it was.
+    SaveWriter records(o.records);
     const bool jsonl = EndsWith(o.records, ".jsonl");
     if (writer && !o.records.empty()) {
-        if (!records.Open(o.records)) {
+        if (records.Open()) {
             ui.Message("The file " + Utf8ToCp1252(o.records) + " could not be written.");
             return AbortProcesses(process, kRefused);
         }
@@ -308,16 +284,13 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
     if (bar) progress = [&](int64_t done, int64_t total) { progressBar.Show(done, total); };
 
     SweepControl control;
-    activeSweep.store(&control);
-    auto previous = std::signal(SIGINT, OnInterrupt);
+    const InterruptHandling interrupts(control, records.TemporaryPath());
     const int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const SweepOutcome outcome = RunSweepProcesses(*plan, jobs, control, sink, progress, process);
-    std::signal(SIGINT, previous);
-    activeSweep.store(nullptr);
     progressBar.Finish();
     if (!writer) return outcome.end == SweepEnd::kFailed ? kRefused : kOk;
 
-    if (!o.records.empty() && !records.Commit()) {
+    if (!o.records.empty() && records.Commit()) {
         ui.Message("The file " + Utf8ToCp1252(o.records) + " could not be written; nothing was changed.");
         return kRefused;
     }

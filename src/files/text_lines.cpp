@@ -150,64 +150,132 @@ std::optional<std::string> SaveLines(const std::string& path, const std::vector<
 }
 
 std::optional<std::string> SaveText(const std::string& path, const std::string& content, const SaveOptions& options) {
-    namespace fs = std::filesystem;
-    std::string failure = "The file " + path + " could not be written; nothing was changed.";
-    if (fs::path(path).filename().empty()) return failure;
-
+    if (std::filesystem::path(path).filename().empty())
+        return "The file " + path + " could not be written; nothing was changed.";
+    // The lock is held from before the temporary is made until the rename.
     std::optional<FileLock> ownLock;
-    const FileLock* lock = options.lock;
-    if (!lock) {
+    SaveOptions held = options;
+    if (!held.lock) {
         ownLock = FileLock::Acquire(path, options.lockTimeout);
         if (!ownLock) return LockRefusal(path);
-        lock = &*ownLock;
+        held.lock = &*ownLock;
     }
+    SaveWriter writer(path, held);
+    if (auto error = writer.Open()) return error;
+    writer.Write(content);
+    return writer.Commit();
+}
+
+SaveWriter::SaveWriter(std::string path, const SaveOptions& options) : path_(std::move(path)), options_(options) {}
+
+SaveWriter::~SaveWriter() { Abandon(); }
+
+std::string SaveWriter::Failure() const { return "The file " + path_ + " could not be written; nothing was changed."; }
+
+std::optional<std::string> SaveWriter::Open() {
+    namespace fs = std::filesystem;
+    Abandon();
+    if (fs::path(path_).filename().empty()) return Failure();
     // Through a symbolic link the file it points to is written; the link stays.
-    const std::string& target = lock->Target();
+    const std::string target = options_.lock ? options_.lock->Target() : FollowLinks(path_);
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) return failure;  // a folder, a device, a FIFO: never replaced
+    if (::stat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) return Failure();
 
     // A unique temporary name beside the target, so that the rename stays on one file system and
     // neither leftovers of interrupted saves nor a long name get in the way.
     const fs::path folder = fs::path(target).parent_path();
     std::string temp = (folder.empty() ? fs::path(".duello-XXXXXX") : folder / ".duello-XXXXXX").string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return failure;
-    const auto fail = [&] {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return failure;
-    };
-    // The new file keeps the old one's permission bits (and owner, where allowed); a new file gets
-    // those an ordinary creation would give it.
-    if (exists) {
-        // Owner first (a change of owner may clear set-id bits), then the bits. Changing the owner
-        // is allowed to root only, and needs no mending for a file of one's own.
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) (void)!::fchown(fd, old.st_uid, old.st_gid);
-        if (::fchmod(fd, old.st_mode & 07777) != 0) return fail();
-    } else if (::fchmod(fd, 0666 & ~CurrentUmask()) != 0) {
-        return fail();
+    fd_ = ::mkstemp(temp.data());
+    if (fd_ < 0) return Failure();
+    temp_ = std::move(temp);
+    written_ = 0;
+    failed_ = false;
+    return std::nullopt;
+}
+
+void SaveWriter::Write(std::string_view bytes) {
+    // Small pieces (the lines of a record file) are gathered into writes of up to 64 KiB.
+    constexpr std::size_t kBuffer = 65536;
+    if (buffer_.size() + bytes.size() <= kBuffer) {
+        buffer_ += bytes;
+        return;
     }
-    const std::size_t size = std::min(content.size(), options.failAfterBytes);
+    Flush();
+    if (bytes.size() < kBuffer) buffer_ = bytes;
+    else WriteOut(bytes);
+}
+
+void SaveWriter::Flush() {
+    WriteOut(buffer_);
+    buffer_.clear();
+}
+
+void SaveWriter::WriteOut(std::string_view bytes) {
+    if (fd_ < 0 || failed_) return;
+    // Past failAfterBytes the disk counts as full.
+    const std::size_t room = options_.failAfterBytes - std::min(written_, options_.failAfterBytes);
+    const std::size_t size = std::min(bytes.size(), room);
+    if (size < bytes.size()) failed_ = true;
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t wrote = ::write(fd, content.data() + done, size - done);
+        const ssize_t wrote = ::write(fd_, bytes.data() + done, size - done);
         if (wrote < 0) {
             if (errno == EINTR) continue;
-            return fail();
+            failed_ = true;
+            break;
         }
         done += static_cast<std::size_t>(wrote);
     }
-    if (size != content.size() || ::fsync(fd) != 0) return fail();
-    if (::close(fd) != 0) {
-        ::unlink(temp.c_str());
-        return failure;
+    written_ += done;
+}
+
+std::optional<std::string> SaveWriter::Commit() {
+    if (fd_ < 0) return Failure();
+    Flush();
+    std::optional<FileLock> ownLock;
+    const FileLock* lock = options_.lock;
+    if (!lock) {
+        ownLock = FileLock::Acquire(path_, options_.lockTimeout);
+        if (!ownLock) {
+            Abandon();
+            return LockRefusal(path_);
+        }
+        lock = &*ownLock;
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return failure;
+    const std::string& target = lock->Target();
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // The new file keeps the old one's permission bits (and owner, where allowed); a new file gets
+    // those an ordinary creation would give it.
+    bool kept = !exists || S_ISREG(old.st_mode);  // a folder, a device, a FIFO: never replaced
+    if (kept && exists) {
+        // Owner first (a change of owner may clear set-id bits), then the bits. Changing the owner
+        // is allowed to root only, and needs no mending for a file of one's own.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) (void)!::fchown(fd_, old.st_uid, old.st_gid);
+        kept = ::fchmod(fd_, old.st_mode & 07777) == 0;
+    } else if (kept) {
+        kept = ::fchmod(fd_, 0666 & ~CurrentUmask()) == 0;
     }
+    if (!kept || failed_ || ::fsync(fd_) != 0) {
+        Abandon();
+        return Failure();
+    }
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!closed || ::rename(temp_.c_str(), target.c_str()) != 0) {
+        Abandon();
+        return Failure();
+    }
+    temp_.clear();
     return std::nullopt;
+}
+
+void SaveWriter::Abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+    buffer_.clear();
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

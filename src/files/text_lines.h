@@ -86,6 +86,45 @@ std::optional<std::string> SaveLines(const std::string& path, const std::vector<
 std::optional<std::string> SaveText(const std::string& path, const std::string& content,
                                     const SaveOptions& options = {});
 
+/// A safe save written in pieces, so that a long file is never held in memory whole. Open makes a
+/// temporary file of a unique name (mkstemp ".duello-XXXXXX") beside the file the path leads to, Write
+/// appends to it, and Commit renames it over that file as SaveText does: under the target's lock
+/// (options.lock, or its own taken by Commit), the permission bits (and owner, where allowed) of a
+/// rewritten file kept, those of an ordinary creation given to a new one, flushed to the disk before
+/// the rename. Until Commit the target is untouched; Abandon, or a writer destroyed uncommitted,
+/// removes the temporary.
+class SaveWriter {
+public:
+    explicit SaveWriter(std::string path, const SaveOptions& options = {});
+    ~SaveWriter();
+    SaveWriter(const SaveWriter&) = delete;
+    SaveWriter& operator=(const SaveWriter&) = delete;
+
+    /// Makes the temporary; the error text naming the file when it cannot, or when the path leads
+    /// to something other than a file (a folder, a device, a FIFO), which is never replaced.
+    std::optional<std::string> Open();
+    /// Appends bytes; a failed write (a full disk) is reported by Commit.
+    void Write(std::string_view bytes);
+    /// Renames the temporary over the target; the error text when any step failed, the target then
+    /// as it was and the temporary removed.
+    std::optional<std::string> Commit();
+    /// Removes the temporary; the target stays as it was.
+    void Abandon();
+    /// The temporary's path while it is open, else empty (kept for a handler that must remove it).
+    const std::string& TemporaryPath() const { return temp_; }
+
+private:
+    void Flush();
+    void WriteOut(std::string_view bytes);
+    std::string Failure() const;
+
+    std::string path_, temp_, buffer_;
+    SaveOptions options_;
+    int fd_ = -1;
+    std::size_t written_ = 0;
+    bool failed_ = false;
+};
+
 /// Appends a line and its CR LF.
 void AppendLine(std::string& content, std::string_view line);
 

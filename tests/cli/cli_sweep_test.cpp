@@ -1,10 +1,13 @@
 // duello-cli sweep in-process: the runs against `tournament` run one seed at a time, thread counts,
 // the output formats, the records file and the refusals.
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "cli/run_output.h"
 #include "support/cli_runner.h"
@@ -271,6 +274,81 @@ TEST(CliSweep, FormatsOfSummaryAndRecords) {
               "always cooperate       2       0       0     0.0000  0.0000 - 0.6576      0.0000    0.0000\n"
               "always defect          2       2       0     1.0000  0.3424 - 1.0000      1.0000    0.0000\n");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"runs.CSV"});
+}
+
+// The records file is saved as every file of the program is: through a symbolic link into its
+// target, keeping a rewritten file's permission bits, beside a name of 250 characters.
+TEST(CliSweep, RecordsFileIsSavedAsTheProgramSavesFiles) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    const std::vector<std::string> sweep = {"sweep",   "--def", kDefault,  "--select", kSelect,
+                                            "--seeds", "1..4",  "--noise", "0",        "--quiet"};
+    auto args = [&](const std::string& records) {
+        std::vector<std::string> a = sweep;
+        a.insert(a.end(), {"--records", records});
+        return a;
+    };
+    const std::string plain = folder.File("plain/runs.csv");
+    fs::create_directories(folder.File("plain"));
+    ASSERT_EQ(RunCli(args(plain)).code, 0);
+    const std::string expected = TempFolder::Read(plain);
+    ASSERT_NE(expected.find("\r\n0,4,"), std::string::npos);
+
+    struct Case {
+        const char* label;
+        std::string records;               // the path given to --records
+        std::string written;               // the file that must hold the records
+        std::function<void()> prepare;     // before the sweep
+        std::function<void()> check;       // after it
+        std::vector<std::string> entries;  // of the case's folder afterwards
+    };
+    const std::string longName = std::string(246, 'r') + ".csv";
+    const Case cases[] = {
+        {"through a link",
+         folder.File("link/runs.csv"),
+         folder.File("link/real.csv"),
+         [&] {
+             folder.Write("link/real.csv", "old");
+             fs::create_symlink("real.csv", folder.File("link/runs.csv"));
+         },
+         [&] {
+             EXPECT_TRUE(fs::is_symlink(folder.File("link/runs.csv")));
+             std::error_code noLink;
+             EXPECT_EQ(fs::read_symlink(folder.File("link/runs.csv"), noLink).string(), "real.csv");
+         },
+         {"real.csv", "runs.csv"}},
+        {"permission bits kept",
+         folder.File("mode/runs.jsonl"),
+         "",
+         [&] { ::chmod(folder.Write("mode/runs.jsonl", "old").c_str(), 0640); },
+         [&] {
+             struct stat st {};
+             ASSERT_EQ(::stat(folder.File("mode/runs.jsonl").c_str(), &st), 0);
+             EXPECT_EQ(st.st_mode & 07777, 0640u);
+         },
+         {"runs.jsonl"}},
+        {"name of 250 characters",
+         folder.File("long/" + longName),
+         "",
+         [&] { fs::create_directories(folder.File("long")); },
+         [] {},
+         {longName}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.prepare();
+        auto r = RunCli(args(c.records));
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::string written = TempFolder::Read(c.written.empty() ? c.records : c.written);
+        if (c.records.find(".jsonl") != std::string::npos) EXPECT_EQ(JsonLines(written).size(), 4u);
+        else EXPECT_EQ(written, expected);
+        c.check();
+        std::vector<std::string> entries;
+        for (const auto& e : fs::directory_iterator(fs::path(c.records).parent_path()))
+            entries.push_back(e.path().filename().string());
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, c.entries);  // no temporary left
+    }
 }
 
 TEST(CliSweep, MeetingFileAndRandomMeetings) {

@@ -9,6 +9,7 @@
 #include "files/file_lock.h"
 #include "files/meeting_file.h"
 #include "files/strategy_files.h"
+#include "files/text_lines.h"
 #include "support/fixtures.h"
 #include "support/temp_folder.h"
 
@@ -166,6 +167,52 @@ TEST(SafeSaves, WhatIsNoRegularFileIsNeverReplaced) {
     }
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_directory(dir.File("folder.def")));
+}
+
+// A save written in pieces: nothing of the old file changes before Commit, a failed piece or an
+// abandoned writer leaves it whole and no temporary behind, a committed one holds every piece.
+TEST(SafeSaves, AWriterInPiecesCommitsOrLeavesTheOldFile) {
+    // Lines of 100 bytes, more in all than the writer gathers before it writes.
+    std::string line(98, 'x');
+    line += "\r\n";
+    const int pieces = 2000;
+    struct Row {
+        const char* label;
+        std::size_t failAfterBytes;
+        bool commit;
+        bool saved;
+    } rows[] = {
+        {"committed", static_cast<std::size_t>(-1), true, true},
+        {"full disk after the first writes", 70000, true, false},
+        {"full disk at the last byte", 200000 - 1, true, false},
+        {"abandoned", static_cast<std::size_t>(-1), false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TempFolder dir;
+        const std::string path = dir.Write("runs.csv", "old");
+        SaveOptions options;
+        options.failAfterBytes = row.failAfterBytes;
+        {
+            SaveWriter writer(path, options);
+            ASSERT_FALSE(writer.Open());
+            EXPECT_EQ(fs::path(writer.TemporaryPath()).parent_path(), fs::path(path).parent_path());
+            EXPECT_EQ(fs::path(writer.TemporaryPath()).filename().string().rfind(".duello-", 0), 0u);
+            for (int i = 0; i < pieces; ++i) writer.Write(line);
+            EXPECT_EQ(TempFolder::Read(path), "old");
+            if (row.commit) {
+                const auto error = writer.Commit();
+                EXPECT_EQ(error.has_value(), !row.saved);
+                if (error) {
+                    EXPECT_EQ(*error, "The file " + path + " could not be written; nothing was changed.");
+                }
+            }
+        }
+        std::string all;
+        for (int i = 0; i < pieces; ++i) all += line;
+        EXPECT_EQ(TempFolder::Read(path), row.saved ? all : std::string("old"));
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"runs.csv"});
+    }
 }
 
 }  // namespace
