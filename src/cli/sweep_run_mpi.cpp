@@ -143,10 +143,12 @@ SweepOutcome RunSweepProcesses(const SweepPlan& plan, int jobs, SweepControl& co
         Writer mine;
         const SweepShare share{process.rank, process.size, begin, end};
         std::function<void(int64_t, int64_t)> local;
+        // control.done counts this rank's runs of every block so far; the block's own are those past it.
+        const int64_t doneBefore = control.done.load();
         if (root && progress)
             local = [&](int64_t done, int64_t) {
                 // This rank's progress stands for every rank's: they take the same number of runs.
-                progress(std::min(end, begin + done * process.size), total);
+                progress(std::min(end, begin + (done - doneBefore) * process.size), total);
             };
         const SweepOutcome part = RunSweep(
             plan, jobs, control, [&](const SweepRecord& r) { PutRecord(mine, r); }, local, share);
