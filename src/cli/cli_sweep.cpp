@@ -20,6 +20,7 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
+#include "cli/messages.h"
 #include "cli/numbers.h"
 #include "cli/run_output.h"
 #include "cli/start_up.h"
@@ -91,22 +92,18 @@ bool ParseSeeds(const std::string& text, int64_t& first, int64_t& last) {
     return true;
 }
 
-// "P1,P2,..." as decimal numbers (digits with an optional decimal part, no sign, no exponent).
+// "P1,P2,..." as noise probabilities, each read as --noise reads one.
 bool ParseNoiseLevels(const std::string& text, std::vector<double>& levels) {
     levels.clear();
-    std::string item;
-    std::istringstream list(text);
-    while (std::getline(list, item, ',')) {
-        bool digits = false, point = false;
-        for (char c : item) {
-            if (c >= '0' && c <= '9') digits = true;
-            else if (c == '.' && !point) point = true;
-            else return false;
-        }
-        if (!digits) return false;
-        levels.push_back(std::strtod(item.c_str(), nullptr));
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = text.find(',', from);
+        const auto noise =
+            NoiseOfText(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (!noise) return false;
+        levels.push_back(*noise);
+        if (comma == std::string::npos) return true;
+        from = comma + 1;
     }
-    return !levels.empty() && (text.empty() || text.back() != ',');
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -204,7 +201,7 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
     }
     PayoffMatrix matrix;
     if (!o.matrix.empty() && !ParseMatrix(o.matrix, matrix)) {
-        ui.Message("--matrix needs four whole numbers R,S,T,P, for example 3,0,5,1");
+        ui.Message(kMatrixUsage);
         return kUsage;
     }
 
@@ -236,11 +233,7 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
     if (o.meeting.empty())
         if (auto code = SelectForRun(w, ui, o.select, complete)) return *code;
     // A selection that no run can take is refused as a single run refuses it.
-    if (w.SelectionCount() < 2) {
-        ui.Message("Please select more than two strategies");
-        return kRefused;
-    }
-    if (std::string refusal = RunRefusal(w); !refusal.empty()) {
+    if (std::string refusal = StartRefusal(w); !refusal.empty()) {
         ui.Message(refusal);
         return kRefused;
     }

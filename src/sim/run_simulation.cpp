@@ -162,19 +162,18 @@ std::string Evolve(World& w) {
     return {};
 }
 
-// Why the run cannot start, checked before any meeting: empty when it can.
-std::string StartRefusal(const World& w) {
-    if (w.SelectionCount() < 2) return "Please select more than two strategies";
-    if (w.ResultsValid) return "Operations allready performed";
-    return RunRefusal(w);
-}
-
 RunOutcome Refused(Ui& ui, std::string refusal) {
     ui.Message(refusal);
     return {nullptr, std::move(refusal)};
 }
 
 }  // namespace
+
+std::string StartRefusal(const World& w) {
+    if (w.SelectionCount() < 2) return "Please select more than two strategies";
+    if (w.ResultsValid) return "Operations allready performed";
+    return RunRefusal(w);
+}
 
 RunOutcome RunSimulation(World& w, Ui& ui) {
     if (std::string refusal = StartRefusal(w); !refusal.empty()) return Refused(ui, std::move(refusal));

@@ -13,6 +13,10 @@ namespace duello {
 /// whose cooperation rate would divide by zero.
 std::string RunRefusal(const World& w);
 
+/// Why RunSimulation would refuse to start: fewer than two strategies selected, results already
+/// there, or RunRefusal; empty when it can start.
+std::string StartRefusal(const World& w);
+
 /// What a run gave: its results, or why it was refused.
 struct RunOutcome {
     /// The results (w.Run) when the run succeeded, null when it was refused.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/world.h"
+#include "port/random.h"
 
 namespace duello {
 
@@ -25,7 +26,7 @@ inline constexpr int64_t kHighestSeed = 4294967295;
 
 /// The generator's 32-bit seed for a seed of the range kLowestSeed..kHighestSeed.
 inline uint32_t GeneratorSeed(int64_t seed) {
-    return seed < 0 ? static_cast<uint32_t>(static_cast<int32_t>(seed)) : static_cast<uint32_t>(seed);
+    return seed < 0 ? SeedOf16(static_cast<int16_t>(seed)) : static_cast<uint32_t>(seed);
 }
 
 /// What a sweep runs. Run k (0-based) is noise level k / SeedCount() with seed firstSeed + k % SeedCount().

@@ -374,6 +374,22 @@ TEST(CliSweep, MeetingFileAndRandomMeetings) {
     }
 }
 
+// A noise level of a sweep is read as tournament --noise reads it: the same texts accepted, each
+// giving the noise the tournament reports.
+TEST(CliSweep, NoiseLevelsReadAsTournamentReadsNoise) {
+    for (const char* text : {"1.", ".5", "0.050", "1", "0", "0.1000000000000000055511151231257827", "1.5", "-0.1",
+                             "1e-2", "0x1", " 0.1", "inf", "nan", "."}) {
+        SCOPED_TRACE(text);
+        auto single = RunCli({"tournament", "--def", kDefault, "--select", "tit for tat,always defect", "--seed", "1",
+                              "--noise", text, "--format", "json"});
+        auto sweep = RunCli({"sweep", "--def", kDefault, "--select", "tit for tat,always defect", "--seeds", "1..1",
+                             "--noise", std::string("0,") + text, "--format", "json"});
+        ASSERT_EQ(sweep.code, single.code) << sweep.err << single.err;
+        if (single.code != 0) continue;
+        EXPECT_EQ(json::parse(sweep.out)["levels"][1]["noise"], json::parse(single.out)["noise"]);
+    }
+}
+
 TEST(CliSweep, RefusalsAndUsage) {
     TempFolder folder;
     const std::string two = "always cooperate,always defect";
