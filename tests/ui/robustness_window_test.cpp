@@ -104,7 +104,7 @@ private slots:
         window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("0, 5, 20"));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QSignalSpy finished(&window, &RobustnessWindow::finished);
+        QSignalSpy finished(&window, &RobustnessWindow::sweepEnded);
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("run_button")), Qt::LeftButton);
         QVERIFY(window.Running() || finished.count() == 1);
         QVERIFY(finished.wait(20000) || finished.count() == 1);
@@ -146,7 +146,7 @@ private slots:
         window.findChild<QSpinBox*>(QStringLiteral("seeds_box"))->setValue(100000);
         window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("1"));
         window.show();
-        QSignalSpy finished(&window, &RobustnessWindow::finished);
+        QSignalSpy finished(&window, &RobustnessWindow::sweepEnded);
         auto* cancel = window.findChild<QPushButton*>(QStringLiteral("cancel_button"));
         QVERIFY(!cancel->isEnabled());
         window.findChild<QPushButton*>(QStringLiteral("run_button"))->click();

@@ -230,7 +230,7 @@ void RobustnessWindow::ShowResults() {
     FillTable();
     DrawChart();
     if (job->outcome.end == SweepEnd::kFailed) ui_.Message(job->outcome.message);
-    emit finished();
+    emit sweepEnded();
 }
 
 void RobustnessWindow::FillTable() {

@@ -49,7 +49,7 @@ public:
 
 signals:
     /// A sweep ended (completed, cancelled or refused) and its results are shown.
-    void finished();
+    void sweepEnded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
