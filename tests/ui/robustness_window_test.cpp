@@ -166,6 +166,44 @@ private slots:
         QVERIFY(window.findChild<QLabel*>(QStringLiteral("status"))->text().startsWith(QStringLiteral("Cancelled")));
     }
 
+    // However the window is closed mid-sweep, the sweep stops with it and the window is left as a
+    // cancel leaves it: no "Running" status, the progress bar at the runs that the table shows.
+    void closingStopsTheSweep_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("Close") << false;
+    }
+    void closingStopsTheSweep() {
+        QFETCH(bool, escape);
+        World world = FourStrategies(1000);
+        ScriptedUi ui;
+        RobustnessWindow window(world, ui);
+        window.SetJobs(2);
+        window.findChild<QSpinBox*>(QStringLiteral("seeds_box"))->setValue(100000);
+        window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("1"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy ended(&window, &RobustnessWindow::sweepEnded);
+        window.findChild<QPushButton*>(QStringLiteral("run_button"))->click();
+        auto* progress = window.findChild<QProgressBar*>(QStringLiteral("progress"));
+        QTRY_VERIFY_WITH_TIMEOUT(progress->value() >= 2, 20000);
+        QVERIFY(window.Running());
+        if (escape) QTest::keyClick(&window, Qt::Key_Escape);
+        else window.findChild<QPushButton*>(QStringLiteral("close_button"))->click();
+        QVERIFY(!window.isVisible());
+        QVERIFY(!window.Running());
+        QCOMPARE(ended.count(), 1);
+        const long long runs = window.Summary().runs;
+        QVERIFY(runs >= 2);
+        QVERIFY(runs < 100000);
+        QCOMPARE(static_cast<long long>(progress->value()), runs);
+        QCOMPARE(window.findChild<Grid*>(QStringLiteral("robustness_table"))->Cell(1, 2), QString::number(runs));
+        QVERIFY(window.findChild<QLabel*>(QStringLiteral("status"))->text().startsWith(QStringLiteral("Cancelled")));
+        QVERIFY(window.findChild<QPushButton*>(QStringLiteral("run_button"))->isEnabled());
+        QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("cancel_button"))->isEnabled());
+        QVERIFY(window.findChild<QSpinBox*>(QStringLiteral("seeds_box"))->isEnabled());
+    }
+
     void mainWindowStaysResponsiveAndItsResultsUntouched() {
         test::TestWindow w;
         World& world = w.world();

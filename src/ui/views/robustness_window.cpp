@@ -1,8 +1,8 @@
 #include "ui/views/robustness_window.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -286,17 +286,18 @@ void RobustnessWindow::resizeEvent(QResizeEvent* event) {
     QTimer::singleShot(0, this, &RobustnessWindow::DrawChart);
 }
 
-void RobustnessWindow::closeEvent(QCloseEvent* event) {
-    // A sweep does not outlive its window: it is cancelled and its threads are waited for.
-    if (job_) {
-        poll_->stop();
-        job_.reset();
-        run_->setEnabled(true);
-        cancel_->setEnabled(false);
-        seeds_->setEnabled(true);
-        noise_->setEnabled(true);
-    }
-    QDialog::closeEvent(event);
+void RobustnessWindow::hideEvent(QHideEvent* event) {
+    // A sweep does not outlive its window, however it is closed (Close, Escape, the title bar):
+    // it is cancelled as by Cancel, its threads are waited for and the finished runs are shown, so
+    // that the next opening finds a finished state. Minimising (a spontaneous hide) keeps it running.
+    if (!event->spontaneous()) StopSweep();
+    QDialog::hideEvent(event);
+}
+
+void RobustnessWindow::StopSweep() {
+    if (!job_) return;
+    job_->control.cancel = true;
+    ShowResults();
 }
 
 }  // namespace duello::ui

@@ -52,13 +52,14 @@ signals:
     void sweepEnded();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Job;
     void Poll();
     void ShowResults();
+    void StopSweep();
     void FillTable();
     void DrawChart();
 
