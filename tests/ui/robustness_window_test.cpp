@@ -97,6 +97,8 @@ private slots:
 
     void sweepShowsProgressChartAndTable() {
         World world = FourStrategies(100);
+        world.CurveColours[0] = 0x00008888;
+        const auto colours = world.CurveColours;
         ScriptedUi ui;
         RobustnessWindow window(world, ui);
         window.SetJobs(3);
@@ -126,16 +128,19 @@ private slots:
         QCOMPARE(table->Cell(12, 1), QStringLiteral("grudger"));
 
         // Every one of the four strategies has its curve in its colour; none is drawn before a sweep.
+        // The first colour is black at start-up, the axes' ink: a colour of its own tells its curve.
         auto* chart = window.findChild<PictureBox*>(QStringLiteral("robustness_chart"));
         const QImage image = chart->Picture().toImage();
-        for (int i = 1; i < 4; ++i)
-            QVERIFY2(PixelsOf(image, world.CurveColours[static_cast<std::size_t>(i)]) > 50, "curve missing");
+        for (std::size_t i = 0; i < 4; ++i)
+            QVERIFY2(PixelsOf(image, colours[i]) > 50, qPrintable(QStringLiteral("curve %1 missing").arg(i)));
         RobustnessWindow fresh(world, ui);
         fresh.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
-        QTRY_COMPARE(PixelsOf(fresh.findChild<PictureBox*>(QStringLiteral("robustness_chart"))->Picture().toImage(),
-                              world.CurveColours[1]),
-                     0);
+        auto* freshChart = fresh.findChild<PictureBox*>(QStringLiteral("robustness_chart"));
+        // The empty chart is drawn (its axes in black) before its curves are counted.
+        QTRY_VERIFY(PixelsOf(freshChart->Picture().toImage(), kBlack) > 50);
+        const QImage empty = freshChart->Picture().toImage();
+        for (std::size_t i = 0; i < 4; ++i) QCOMPARE(PixelsOf(empty, colours[i]), 0);
     }
 
     void cancelKeepsTheFinishedRuns() {
@@ -245,6 +250,9 @@ private slots:
         window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("150"));
         window.findChild<QPushButton*>(QStringLiteral("run_button"))->click();
         QCOMPARE(ui.Messages().size(), std::size_t{2});
+        QCOMPARE(ui.Messages()[1],
+                 std::string("The noise levels must be percentages from 0 to 100 with at most two decimals, separated by "
+                 "commas, for example 0, 1, 2, 5, 10."));
         QVERIFY(!window.Running());
     }
 };
