@@ -43,8 +43,6 @@ namespace duello::ui {
 namespace {
 
 constexpr const char* kTeal = "#008080";  // 0x00808000
-
-/// ratio: the screen's device pixel ratio, at which the picture is drawn.
 }  // namespace
 
 MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow(parent) {
