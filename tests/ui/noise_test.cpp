@@ -1,8 +1,10 @@
 // Noise in the windows: the noise dialog and the title, the moves changed by noise in the
 // confrontation view, and the run details whose command line repeats a GUI run through duello-cli.
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -202,6 +204,7 @@ void NoiseUiTest::runDetailsCommandLineRepeatsTheGuiRun() {
             QVERIFY(window->details()->toPlainText().contains(QStringLiteral("Noise: 5 %")));
             Shot(d, "run_details");
             QTest::mouseClick(window->copyButton(), Qt::LeftButton);
+            QCOMPARE(QGuiApplication::clipboard()->text(), line);
             Click(d, "OK");
         },
         &found);
