@@ -269,9 +269,10 @@ void MainWindow::StartUp(const MainWindowOptions& options) {
             ReadDefinitionFile(world_, *ui_, path.toLocal8Bit().toStdString(), "default.def", false, false);
     } else {
         startUpFile_ = QFileInfo(QString::fromLocal8Bit(definitionFile.c_str())).absoluteFilePath();
+        // The strategies' SourceFile is the bare name in native file-system bytes, as a loaded file's path is.
         const std::string name =
-            QFileInfo(QString::fromLocal8Bit(definitionFile.c_str())).fileName().toLocal8Bit().toStdString();
-        ReadDefinitionFile(world_, *ui_, definitionFile, FromQt(QString::fromLocal8Bit(name.c_str())), false, false);
+            QFile::encodeName(QFileInfo(QFile::decodeName(definitionFile.c_str())).fileName()).toStdString();
+        ReadDefinitionFile(world_, *ui_, definitionFile, name, false, false);
     }
 }
 
