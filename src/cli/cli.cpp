@@ -74,11 +74,6 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     CLI::App app{"DUELLO: the Iterated Prisoner's Dilemma simulator, headless", "duello-cli"};
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("duello-cli ") + DUELLO_VERSION, "Print the version and exit");
-    app.footer(
-        "Every command that plays takes --seed N (-32768..32767 as a 16-bit seed, or 0..4294967295 as the "
-        "generator's 32-bit seed; without it a seed from the clock, reported on the error stream when it was "
-        "used), --skip N (draws discarded after seeding) and --noise P (0..1: the probability that a player's "
-        "move is changed by mistake). --def defaults to the default.def beside the program.");
     int exitCode = kOk;
     Streams io{out, err};
     AddConfront(app, io, exitCode);
@@ -87,6 +82,15 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     AddRun(app, io, exitCode);
     AddDefine(app, io, exitCode);
     AddSweep(app, io, exitCode);
+    // Set after the commands are added, since a command takes the footer its parent has when it is
+    // made: each command's help lists its own options instead.
+    app.footer(
+        "confront, tournament, random-meeting and run take --seed N (-32768..32767 as a 16-bit seed, or "
+        "0..4294967295 as the generator's 32-bit seed; without it a seed from the clock, reported on the error "
+        "stream when it was used), --skip N (draws discarded after seeding; skipping takes time in proportion to "
+        "N) and --noise P (0..1: the probability that a player's move is changed by mistake); sweep takes a range "
+        "of seeds and a list of noise levels. --def defaults to the default.def beside the program, or else the "
+        "installed one.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

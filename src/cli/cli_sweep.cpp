@@ -21,6 +21,7 @@
 #include "cli/cli.h"
 #include "cli/commands.h"
 #include "cli/numbers.h"
+#include "cli/run_output.h"
 #include "cli/start_up.h"
 #include "cli/sweep_run.h"
 #include "files/meeting_file.h"
@@ -35,23 +36,6 @@
 namespace duello::cli {
 
 using json = nlohmann::ordered_json;
-
-json RecordJson(const SweepRecord& r) {
-    json j;
-    j["noise"] = r.noise;
-    j["seed"] = r.seed;
-    j["names"] = json::array();
-    for (const auto& name : r.names) j["names"].push_back(Cp1252ToUtf8(name));
-    j["initialPopulations"] = r.initialPopulations;
-    j["finalPopulations"] = r.finalPopulations;
-    j["generationCount"] = r.generationCount;
-    j["finalCooperationRate"] = ShortestDouble(r.finalCooperationRate);
-    j["totals"] = r.totals;
-    j["winner"] = r.hasWinner ? json(Cp1252ToUtf8(r.winner)) : json(nullptr);
-    j["tied"] = json::array();
-    for (const auto& name : r.tied) j["tied"].push_back(Cp1252ToUtf8(name));
-    return j;
-}
 
 json SummaryJson(const SweepSummary& summary) {
     json j;
@@ -311,7 +295,7 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
     auto sink = [&](const SweepRecord& r) {
         summary.Add(r);
         if (o.records.empty()) return;
-        if (jsonl) records.Write(RecordJson(r).dump() + '\n');
+        if (jsonl) records.Write(RecordJsonLine(r) + '\n');
         else records.Write(RecordCsvRow(r));
     };
 

@@ -26,27 +26,39 @@ std::string ShortestFloatText(float value) {
     return text;
 }
 
-namespace {
-
-// The JSON writer prints a double in a form that reads back to the same double, not always the
-// shortest one, and a float widened to a double in all its digits. The rates are therefore written
-// as placeholders 0 and each placeholder is then replaced by the float's own shortest text. The key
-// line cannot occur inside a string: the writer escapes every line break there.
-void WriteRates(std::string& text, const std::vector<float>& rates) {
-    const std::string key = "\n  \"cooperationRate\": [";
-    const std::string placeholder = "\n    0";
-    std::size_t at = text.find(key);
+void WriteShortestFloats(std::string& text, const std::string& anchor, const std::vector<float>& values) {
+    std::size_t at = text.find(anchor);
     if (at == std::string::npos) return;
-    at += key.size();
-    for (float rate : rates) {
-        at = text.find(placeholder, at) + placeholder.size() - 1;
-        const std::string value = ShortestFloatText(rate);
-        text.replace(at, 1, value);
-        at += value.size();
+    at += anchor.size();
+    for (float value : values) {
+        at = text.find('0', at);
+        if (at == std::string::npos) return;
+        const std::string shortest = ShortestFloatText(value);
+        text.replace(at, 1, shortest);
+        at += shortest.size();
     }
 }
 
-}  // namespace
+std::string RecordJsonLine(const SweepRecord& r) {
+    using json = nlohmann::ordered_json;
+    json j;
+    j["noise"] = r.noise;
+    j["seed"] = r.seed;
+    j["names"] = json::array();
+    for (const auto& name : r.names) j["names"].push_back(Cp1252ToUtf8(name));
+    j["initialPopulations"] = r.initialPopulations;
+    j["finalPopulations"] = r.finalPopulations;
+    j["generationCount"] = r.generationCount;
+    j["finalCooperationRate"] = 0;
+    j["totals"] = r.totals;
+    j["winner"] = r.hasWinner ? json(Cp1252ToUtf8(r.winner)) : json(nullptr);
+    j["tied"] = json::array();
+    for (const auto& name : r.tied) j["tied"].push_back(Cp1252ToUtf8(name));
+    // A comma before a quote is never inside a string, where every quote is escaped.
+    std::string text = j.dump();
+    WriteShortestFloats(text, ",\"finalCooperationRate\":", {r.finalCooperationRate});
+    return text;
+}
 
 void PrintRun(World& w, std::ostream& out, Format format, const RunStart& start) {
     const RunResults& r = w.Run;
@@ -102,7 +114,8 @@ void PrintRun(World& w, std::ostream& out, Format format, const RunStart& start)
     j["skip"] = start.skip;
     j["noise"] = start.noise;
     std::string text = j.dump(2);
-    WriteRates(text, rateValues);
+    // A line break is never inside a string, where the writer escapes it.
+    WriteShortestFloats(text, "\n  \"cooperationRate\": [", rateValues);
     out << text << '\n';
 }
 

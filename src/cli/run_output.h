@@ -1,11 +1,14 @@
-// How duello-cli prints the results of a run: as text, or as one JSON object for scripts.
+// How duello-cli prints the results of a run: as text, or as one JSON object for scripts; and a
+// sweep's record of one run as a line of JSON.
 #pragma once
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "model/run_start.h"
 #include "model/world.h"
+#include "sim/sweep.h"
 
 namespace duello::cli {
 
@@ -21,5 +24,14 @@ void PrintRun(World& w, std::ostream& out, Format format, const RunStart& start)
 /// A single-precision value in its shortest form that reads back to the same float (53.157391,
 /// not 53.15739059448242), with ".0" after a whole value as JSON writers put it.
 std::string ShortestFloatText(float value);
+
+/// nlohmann's writer prints a double in a form that reads back to it, not always the shortest one,
+/// and a float widened to a double in all its digits. A float is therefore put into the JSON as the
+/// placeholder 0 and, once the text is written, replaced by its ShortestFloatText: the placeholders
+/// following anchor (a text written once, outside any string) take values, in order.
+void WriteShortestFloats(std::string& text, const std::string& anchor, const std::vector<float>& values);
+
+/// One sweep record as a line of JSON (without the line end), its rate in the float's shortest form.
+std::string RecordJsonLine(const SweepRecord& record);
 
 }  // namespace duello::cli

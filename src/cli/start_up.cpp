@@ -7,6 +7,7 @@
 
 #include "cli/messages.h"
 #include "cli/numbers.h"
+#include "files/data_folder.h"
 #include "files/meeting_file.h"
 #include "model/encoding.h"
 
@@ -35,7 +36,8 @@ std::optional<double> NoiseOfText(const std::string& text) {
 void AddStartOptions(CLI::App* cmd, StartOptions& o, StartParts parts) {
     if (parts.definitions)
         cmd->add_option("--def", o.def,
-                        "Definition file holding the strategies (default: default.def beside the program)");
+                        "Definition file holding the strategies (default: default.def beside the program, or the "
+                        "installed one)");
     if (parts.matrix) cmd->add_option("--matrix", o.matrix, "Payoffs R,S,T,P (default 3,0,5,1)");
     cmd->add_option_function<std::string>(
            "--seed", [&o](const std::string& text) { o.seed = SeedOfText(text); },
@@ -45,7 +47,8 @@ void AddStartOptions(CLI::App* cmd, StartOptions& o, StartParts parts) {
         ->type_name("SEED");
     cmd->add_option_function<std::string>(
            "--skip", [&o](const std::string& text) { o.skip = static_cast<uint64_t>(*DecimalNumber(text)); },
-           "Draws of the generator discarded after seeding (default 0), to repeat a run begun mid-sequence")
+           "Draws of the generator discarded after seeding (default 0), to repeat a run begun mid-sequence; "
+           "skipping takes time in proportion to N")
         ->transform(Decimal(0, std::numeric_limits<long long>::max()))
         ->type_name("N");
     cmd->add_option_function<std::string>(
@@ -66,16 +69,7 @@ std::string ProgramFolder() {
 }
 
 std::string DefaultDefinitionFile() {
-    namespace fs = std::filesystem;
-    const fs::path folder = ProgramFolder();
-    const fs::path beside = folder / "default.def";
-    std::error_code ec;
-    if (fs::exists(beside, ec)) return beside.string();
-#ifdef DUELLO_RELATIVE_DATADIR
-    const fs::path installed = (folder / DUELLO_RELATIVE_DATADIR / "default.def").lexically_normal();
-    if (fs::exists(installed, ec)) return installed.string();
-#endif
-    return beside.string();
+    return (std::filesystem::path(DataFolder(ProgramFolder())) / "default.def").string();
 }
 
 std::optional<int> StartUp(World& w, StreamUi& ui, const StartOptions& o, bool definitions, bool* complete) {
@@ -94,7 +88,7 @@ std::optional<int> StartUp(World& w, StreamUi& ui, const StartOptions& o, bool d
 
 std::optional<int> ReadMeetingForRun(World& w, StreamUi& ui, const std::string& path) {
     std::vector<std::string> searchFolders;
-    if (std::string folder = ProgramFolder(); !folder.empty()) searchFolders.push_back(folder);
+    if (std::string folder = DataFolder(ProgramFolder()); !folder.empty()) searchFolders.push_back(folder);
     if (EndsWithSeparator(path)) {
         ui.Message("Nothing was loaded from " + Utf8ToCp1252(path) + ": it names a folder.");
         return kRefused;

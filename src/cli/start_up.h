@@ -41,8 +41,8 @@ std::optional<double> NoiseOfText(const std::string& text);
 /// The folder of the running program; empty when unknown.
 std::string ProgramFolder();
 
-/// default.def beside the program, or in the installed data folder when it is not there (as the
-/// GUI's start-up looks for it).
+/// default.def in the program's data folder (files/data_folder.h): beside the program, or in the
+/// installed data folder when it is not there, as the GUI's start-up looks for it.
 std::string DefaultDefinitionFile();
 
 /// Starts a command: seeds w.Rng (the given seed, else the clock), skips, sets Noise, checks the

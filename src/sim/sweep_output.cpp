@@ -20,11 +20,6 @@ std::string ShortestText(float value) {
     return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
 }
 
-double ShortestDouble(float value) {
-    const std::string text = ShortestText(value);
-    return std::strtod(text.c_str(), nullptr);
-}
-
 namespace {
 
 constexpr const char* kEnd = "\r\n";

@@ -12,10 +12,6 @@ namespace duello {
 std::string ShortestText(double value);
 std::string ShortestText(float value);
 
-/// The double nearest to the float's shortest decimal text, so that a printer of shortest doubles
-/// writes the float's digits (53.157391 rather than 53.15739059448242).
-double ShortestDouble(float value);
-
 /// The header line and one line per record; lists inside a field are separated by ";", an absent
 /// winner is an empty field. Lines end with CR LF.
 std::string RecordCsvHeader();

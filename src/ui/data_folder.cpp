@@ -1,28 +1,20 @@
 #include "ui/data_folder.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
+
+#include "files/data_folder.h"
 
 namespace duello::ui {
 
 namespace {
 
-bool HoldsDefaults(const QString& folder) {
-    return QFileInfo::exists(QDir(folder).filePath(QStringLiteral("default.def")));
-}
-
-QString InstalledFolder() {
-    return QDir::cleanPath(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(DUELLO_RELATIVE_DATADIR)));
-}
+std::string ProgramFolder() { return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(); }
 
 }  // namespace
 
-bool DataInstalledApart() {
-    return !HoldsDefaults(QCoreApplication::applicationDirPath()) && HoldsDefaults(InstalledFolder());
-}
+bool DataInstalledApart() { return duello::DataInstalledApart(ProgramFolder()); }
 
-QString DataFolder() { return DataInstalledApart() ? InstalledFolder() : QCoreApplication::applicationDirPath(); }
+QString DataFolder() { return QFile::decodeName(duello::DataFolder(ProgramFolder()).c_str()); }
 
 }  // namespace duello::ui

@@ -1,5 +1,4 @@
-// Where the program's data lie: default.def and the example meetings sit beside the program in a
-// build, and in share/duello/ once installed.
+// Where the program's data lie (files/data_folder.h), seen from the running program's folder.
 #pragma once
 
 #include <QString>

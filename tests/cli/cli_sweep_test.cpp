@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/run_output.h"
 #include "support/cli_runner.h"
 #include "support/temp_folder.h"
 
@@ -108,6 +109,74 @@ TEST(CliSweep, EqualsTournamentsRunOneSeedAtATime) {
     }
     // Noise changes the runs.
     EXPECT_NE(lines[0]["totals"], lines[5]["totals"]);
+}
+
+// The text of a JSON value that follows anchor, up to the next comma, bracket, brace or line end.
+std::string ValueText(const std::string& text, const std::string& anchor, bool last = false) {
+    const auto at = last ? text.rfind(anchor) : text.find(anchor);
+    if (at == std::string::npos) return "(no " + anchor + ")";
+    const auto from = at + anchor.size();
+    return text.substr(from, text.find_first_of(",]}\n", from) - from);
+}
+
+// The rate of a record is the float's shortest text, as the run's JSON writes it, not the digits a
+// JSON writer gives the nearest double (96.56005999999999 for 96.56006).
+TEST(CliSweep, RecordRateInItsShortestFloatForm) {
+    const struct {
+        float rate;
+        const char* text;
+    } cases[] = {
+        {96.56006f, "96.56006"}, {13.805701f, "13.805701"}, {53.15739059448242f, "53.15739"}, {100.0f, "100.0"},
+        {0.0f, "0.0"},           {0.000125f, "0.000125"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        SweepRecord r;
+        r.noise = 0.05;
+        r.seed = 7;
+        // A name holding the key: the rate is found outside the strings.
+        r.names = {"a\",\"finalCooperationRate\":1", "b"};
+        r.initialPopulations = {100, 100};
+        r.finalPopulations = {120, 80};
+        r.generationCount = 12;
+        r.finalCooperationRate = c.rate;
+        r.totals = {600, -3};
+        r.hasWinner = true;
+        r.winner = r.names[0];
+        const std::string line = cli::RecordJsonLine(r);
+        EXPECT_EQ(line,
+                  "{\"noise\":0.05,\"seed\":7,\"names\":[\"a\\\",\\\"finalCooperationRate\\\":1\",\"b\"],"
+                  "\"initialPopulations\":[100,100],\"finalPopulations\":[120,80],\"generationCount\":12,"
+                  "\"finalCooperationRate\":" +
+                      std::string(c.text) +
+                      ",\"totals\":[600,-3],\"winner\":\"a\\\",\\\"finalCooperationRate\\\":1\","
+                      "\"tied\":[]}");
+        EXPECT_EQ(json::parse(line)["finalCooperationRate"].get<float>(), c.rate);
+    }
+}
+
+// Each record's rate has the very text of the last rate of `tournament --format json` with its seed.
+TEST(CliSweep, RecordRateTextEqualsTheTournaments) {
+    TempFolder folder;
+    const std::string records = folder.File("runs.jsonl");
+    auto sweep = RunCli({"sweep", "--def", kDefault, "--select", kSelect, "--length", "60", "--seeds", "745..750",
+                         "--noise", "0.05", "--records", records, "--quiet"});
+    ASSERT_EQ(sweep.code, 0) << sweep.err;
+    std::istringstream lines(TempFolder::Read(records));
+    std::string line;
+    int longForms = 0;
+    for (int seed = 745; seed <= 750; ++seed) {
+        SCOPED_TRACE(seed);
+        ASSERT_TRUE(std::getline(lines, line));
+        auto single = RunCli({"tournament", "--def", kDefault, "--select", kSelect, "--length", "60", "--seed",
+                              std::to_string(seed), "--noise", "0.05", "--format", "json"});
+        ASSERT_EQ(single.code, 0) << single.err;
+        const std::string rates = single.out.substr(0, single.out.find("\"scoreMatrixText\""));
+        const std::string expected = ValueText(rates, "\n    ", true);
+        EXPECT_EQ(ValueText(line, "\"finalCooperationRate\":"), expected);
+        if (json(json::parse(expected).get<double>()).dump() != expected) ++longForms;
+    }
+    // Seed 747 ends at 89.83643, whose nearest double a JSON writer prints as 89.83642999999999.
+    EXPECT_GT(longForms, 0);
 }
 
 TEST(CliSweep, SameBytesWhateverTheThreads) {

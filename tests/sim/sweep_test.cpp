@@ -283,7 +283,6 @@ TEST(SweepOutput, CsvAndTextOfOneRecord) {
               "Strategy       Runs    Wins    Ties  Win freq.  Wilson 95 %      Mean share  SD share\n"
               "tit for tat       1       1       0     1.0000  0.2065 - 1.0000      0.6000    0.0000\n"
               "a,b               1       0       0     0.0000  0.0000 - 0.7935      0.4000    0.0000\n");
-    EXPECT_EQ(ShortestDouble(53.157391f), 53.15739);
 }
 
 TEST(Sweep, CancelKeepsTheFinishedRecordsInOrder) {

@@ -21,8 +21,6 @@ public:
             std::string("duello_") + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        // The process id keeps apart the same test run at once from several build folders.
-        name += "_" + std::to_string(::getpid());
         path_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
