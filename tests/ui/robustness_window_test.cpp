@@ -87,6 +87,9 @@ private slots:
         QTest::newRow("negative") << "-1" << false;
         QTest::newRow("letters") << "five" << false;
         QTest::newRow("empty") << "" << false;
+        // Read as the noise dialog reads a percentage: at most three digits before the point.
+        QTest::newRow("four digits") << "0100" << false;
+        QTest::newRow("point first") << ".5, 5." << true;
     }
     void noiseBoxRefusals() {
         QFETCH(QString, text);

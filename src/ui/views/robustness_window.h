@@ -44,7 +44,7 @@ public:
     void SetJobs(int jobs) { jobs_ = jobs; }
 
     /// The noise levels of the box, in percent, separated by commas or blanks; false when one is not a
-    /// number from 0 to 100.
+    /// percentage the noise dialog would take (ParseNoisePercent).
     static bool ParseNoiseBox(const QString& text, std::vector<double>& probabilities);
 
 signals:
