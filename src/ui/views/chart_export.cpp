@@ -19,7 +19,6 @@ namespace duello::ui {
 
 namespace {
 
-constexpr int kCurves = 10;  // the ten curve colours: only the first ten participants get a curve
 constexpr double kMargin = 10;
 
 QFont ChartFont(double pixels, bool bold = false) {
@@ -31,7 +30,7 @@ QFont ChartFont(double pixels, bool bold = false) {
 }
 
 int CurveCount(const World& w) {
-    return std::min({w.Run.participantCount, static_cast<int>(w.Run.names.size()), kCurves});
+    return std::min({w.Run.participantCount, static_cast<int>(w.Run.names.size()), kCurveCount});
 }
 
 struct LegendItem {
@@ -161,19 +160,19 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
             QPainterPath path;
             bool open = false;
             for (int g = 1; g < r.GenerationCount; ++g) {
-                const int before = r.PopulationHistory[i][g - 1];
-                if (before == 0) {  // a population that died out draws nothing further, as on screen
+                if (!PopulationSegmentDrawn(r, i, g)) {
                     open = false;
                     continue;
                 }
-                if (!open) path.moveTo(X(g - 1), Y(double(before) / peak));
+                if (!open) path.moveTo(X(g - 1), Y(double(r.PopulationHistory[i][g - 1]) / peak));
                 path.lineTo(X(g), Y(double(r.PopulationHistory[i][g]) / peak));
                 open = true;
             }
             p.drawPath(path);
         }
     } else {
-        p.setPen(QPen(PictureBox::ToQColor(w.CurveColours[3]), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(PictureBox::ToQColor(w.CurveColours[kColourCooperation]), 1.8, Qt::SolidLine, Qt::RoundCap,
+                      Qt::RoundJoin));
         QPainterPath path;
         for (int g = 1; g < r.GenerationCount; ++g) {
             const QPointF point(X(g), Y(r.CooperationRate[g] / 100.0));
