@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
 
@@ -14,6 +13,7 @@
 #include "sim/noise_setting.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
+#include "ui/save_whole.h"
 
 namespace duello::ui {
 
@@ -224,21 +224,13 @@ QByteArray ChartSvg(const World& w, ChartKind kind, QSize size) {
 }
 
 bool SaveChart(const World& w, ChartKind kind, QSize size, int scale, const QString& path, Ui& ui) {
-    QSaveFile file(path);
-    bool done = file.open(QIODevice::WriteOnly);
-    if (done) {
+    return SaveWhole(path, QStringLiteral("chart"), ui, [&](QIODevice& file) {
         if (scale == 0) {
             const QByteArray svg = ChartSvg(w, kind, size);
-            done = file.write(svg) == svg.size();
-        } else {
-            done = ChartImage(w, kind, size, scale).save(&file, "PNG");
+            return file.write(svg) == svg.size();
         }
-        done = done && file.commit();
-    }
-    if (!done)
-        ui.Message(FromQt(QStringLiteral("The chart could not be saved in %1: %2")
-                              .arg(QDir::toNativeSeparators(path), file.errorString())));
-    return done;
+        return ChartImage(w, kind, size, scale).save(&file, "PNG");
+    });
 }
 
 }  // namespace duello::ui
