@@ -9,12 +9,6 @@
 
 namespace duello {
 
-const ReadProblem* DefinitionFileRead::Find(ReadProblem::Kind kind) const {
-    for (const auto& p : problems)
-        if (p.kind == kind) return &p;
-    return nullptr;
-}
-
 namespace {
 
 using Kind = ReadProblem::Kind;

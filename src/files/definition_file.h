@@ -29,7 +29,7 @@ struct DefinitionFileRead {
     bool HasComment() const { return comment && comment->lines > 0; }
     /// True when the whole file read without a problem.
     bool Clean() const { return problems.empty(); }
-    const ReadProblem* Find(ReadProblem::Kind kind) const;
+    const ReadProblem* Find(ReadProblem::Kind kind) const { return FindProblem(problems, kind); }
 };
 
 /// Reads a definition file from a stream; name is the file named in the messages.

@@ -101,12 +101,6 @@ bool SaveMeeting(const World& w, Ui& ui, const std::string& folder, const std::s
     return true;
 }
 
-const ReadProblem* MeetingFileRead::Find(ReadProblem::Kind kind) const {
-    for (const auto& p : problems)
-        if (p.kind == kind) return &p;
-    return nullptr;
-}
-
 MeetingFileRead ReadMeetingFromText(std::string content, const std::string& name) {
     using Kind = ReadProblem::Kind;
     MeetingFileRead read;
