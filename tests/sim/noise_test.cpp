@@ -7,6 +7,7 @@
 #include "sim/noise_setting.h"
 #include "sim/run_simulation.h"
 #include "sim/seeded_run.h"
+#include "support/every_meeting.h"
 #include "support/fixtures.h"
 
 namespace duello {
@@ -153,23 +154,7 @@ TEST(Noise, TournamentPlaysEveryOrderedPairInRowMajorOrder) {
                    Strategy("g2", kGradual, "D1_1_1"),
                    Periodic("CDR"),
                    Strategy("n", kTitForTat, "C2_3_1")};
-    const int n = w.SelectionCount();
-    World plain = w;
-    w.Rng.Seed(42);
-    plain.Rng.Seed(42);
-    ScriptedUi ui;
-    ASSERT_TRUE(RunSimulation(w, ui));
-    SeedNoiseStream(plain);
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            ASSERT_TRUE(PlayMeeting(plain, ui, plain.Selection[static_cast<std::size_t>(i)],
-                                    plain.Selection[static_cast<std::size_t>(j)]));
-            EXPECT_EQ(w.Run.ScoreTable[i][j], ScoreOfFirst(plain)) << i << ", " << j;
-            EXPECT_EQ(w.Run.CooperationTable[i][j], CooperationsOfFirst(plain)) << i << ", " << j;
-        }
-    }
-    EXPECT_EQ(w.Rng.Next(), plain.Rng.Next());
-    EXPECT_EQ(w.NoiseStream(), plain.NoiseStream());
+    test::ExpectTheRunPlaysEveryMeetingInTurn(w, 42);
 }
 
 // Two deterministic strategies that would repeat themselves after a few moves: under noise every
