@@ -7,6 +7,7 @@
 // then the meeting file. Every participant's definition file is f.def beside the meeting (a name
 // left empty stays empty), so that no other file of the machine is read.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,10 +24,21 @@ using namespace duello;
 
 namespace {
 
+// The folder's path again in a plain array, which static destructors leave alone, so that the
+// folder can be removed when the fuzzer exits.
+char gFolderAtExit[4096];
+
+void RemoveFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(gFolderAtExit, ec);
+}
+
 const std::string& Folder() {
     static const std::string folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "duello_fuzz_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) fuzz::Fail("no temporary folder");
+        if (!mkdtemp(pattern.data()) || pattern.size() >= sizeof gFolderAtExit) fuzz::Fail("no temporary folder");
+        pattern.copy(gFolderAtExit, pattern.size());
+        std::atexit(RemoveFolder);
         return pattern;
     }();
     return folder;

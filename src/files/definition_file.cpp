@@ -3,16 +3,11 @@
 #include <initializer_list>
 #include <istream>
 
+#include "model/encoding.h"
 #include "model/strategy_table.h"
 #include "model/text_number.h"
 
 namespace duello {
-
-const ReadProblem* DefinitionFileRead::Find(ReadProblem::Kind kind) const {
-    for (const auto& p : problems)
-        if (p.kind == kind) return &p;
-    return nullptr;
-}
 
 namespace {
 
@@ -21,7 +16,7 @@ using Kind = ReadProblem::Kind;
 DefinitionFileRead CannotRead(const std::string& name) {
     DefinitionFileRead read;
     read.path = name;
-    read.problems.push_back({Kind::kCannotRead, "The file " + name + " cannot be read.", 0, {}});
+    read.problems.push_back({Kind::kCannotRead, "The file " + ShownPath(name) + " cannot be read.", 0, {}});
     return read;
 }
 
@@ -51,7 +46,7 @@ DefinitionFileRead ReadDefinitionsFromText(std::string content, const std::strin
     read.comment = ReadCommentBlock(in);
     if (!read.comment) {
         read.problems.push_back({Kind::kEndsInComment,
-                                 "The file " + name + " ends inside its comment; no strategy was read.",
+                                 "The file " + ShownPath(name) + " ends inside its comment; no strategy was read.",
                                  in.LineNumber(),
                                  {}});
         return read;
@@ -61,10 +56,10 @@ DefinitionFileRead ReadDefinitionsFromText(std::string content, const std::strin
         const int first = in.LineNumber() + 1;
         StrategyRecord r;
         if (!ReadStrategyBlock(in, r)) {
-            read.problems.push_back(
-                {Kind::kEndsInStrategy,
-                 "The file " + name + " ends inside the strategy " + r.Name + "; the strategies before it were read.",
-                 first, r.Name});
+            read.problems.push_back({Kind::kEndsInStrategy,
+                                     "The file " + ShownPath(name) + " ends inside the strategy " + r.Name +
+                                         "; the strategies before it were read.",
+                                     first, r.Name});
             break;
         }
         read.strategies.push_back(std::move(r));

@@ -1,5 +1,5 @@
 // Strategy definition files (.DEF): the reader that returns what a file holds, the step that puts
-// a read into StrategyTable with the described messages, and the writer of the same format.
+// a read into StrategyTable with its messages and questions, and the writer of the same format.
 #pragma once
 
 #include <iosfwd>
@@ -29,7 +29,7 @@ struct DefinitionFileRead {
     bool HasComment() const { return comment && comment->lines > 0; }
     /// True when the whole file read without a problem.
     bool Clean() const { return problems.empty(); }
-    const ReadProblem* Find(ReadProblem::Kind kind) const;
+    const ReadProblem* Find(ReadProblem::Kind kind) const { return FindProblem(problems, kind); }
 };
 
 /// Reads a definition file from a stream; name is the file named in the messages.
@@ -51,7 +51,8 @@ enum class DefinitionUse {
 /// Puts a read into StrategyTable: sourceName goes into SourceFile of every strategy taken; append
 /// adds after the table (skipping duplicates with one message), otherwise the table is replaced; ask
 /// shows the file comment (a carriage return before each line) and asks before reading. At most
-/// 200 strategies; each message as described, through ui.
+/// 200 strategies; the messages of a refused read, the duplicate message and the question go
+/// through ui.
 DefinitionUse ApplyDefinitions(World& w, Ui& ui, const DefinitionFileRead& read, const std::string& sourceName,
                                bool append, bool ask);
 

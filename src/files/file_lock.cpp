@@ -8,6 +8,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "model/encoding.h"
+
 namespace duello {
 
 namespace fs = std::filesystem;
@@ -104,7 +106,7 @@ FileLock::~FileLock() {
 }
 
 std::string LockRefusal(const std::string& path) {
-    return "The file " + path + " is being written by another program; nothing was changed.";
+    return "The file " + ShownPath(path) + " is being written by another program; nothing was changed.";
 }
 
 }  // namespace duello

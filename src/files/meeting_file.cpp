@@ -19,9 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A path as a message shows it (messages are Windows-1252).
-std::string Shown(const std::string& path) { return Utf8ToCp1252(path); }
-
 // The rounded value of a number line when it lies within [low, high].
 std::optional<int16_t> NumberWithin(const std::string& line, double low, double high) {
     const double value = RoundHalfEven(NumberOf(line));
@@ -98,16 +95,10 @@ bool SaveMeeting(const World& w, Ui& ui, const std::string& folder, const std::s
     }
     const std::string path = JoinPath(folder, Cp1252ToUtf8(name.name));
     if (SaveText(path, MeetingFileText(w, comment, fs::path(path).parent_path().string()), options)) {
-        ui.Message("The file " + Shown(path) + " could not be written; nothing was changed.");
+        ui.Message("The file " + ShownPath(path) + " could not be written; nothing was changed.");
         return false;
     }
     return true;
-}
-
-const ReadProblem* MeetingFileRead::Find(ReadProblem::Kind kind) const {
-    for (const auto& p : problems)
-        if (p.kind == kind) return &p;
-    return nullptr;
 }
 
 MeetingFileRead ReadMeetingFromText(std::string content, const std::string& name) {
@@ -131,7 +122,7 @@ MeetingFileRead ReadMeetingFromText(std::string content, const std::string& name
     read.comment = ReadCommentBlock(in);
     if (!read.comment) {
         read.problems.push_back({Kind::kEndsInComment,
-                                 "The file " + Shown(name) + " ends inside its comment; nothing was loaded.",
+                                 "The file " + ShownPath(name) + " ends inside its comment; nothing was loaded.",
                                  in.LineNumber(),
                                  {}});
         return read;
@@ -142,7 +133,7 @@ MeetingFileRead ReadMeetingFromText(std::string content, const std::string& name
     for (int k = 0; k < 5; ++k) {
         if (!in.Next(line)) {
             read.problems.push_back({Kind::kBadParameter,
-                                     "The file " + Shown(name) +
+                                     "The file " + ShownPath(name) +
                                          " ends inside its five meeting parameters (meeting length, R, S, T, P); "
                                          "nothing was loaded.",
                                      in.LineNumber(),
@@ -153,7 +144,7 @@ MeetingFileRead ReadMeetingFromText(std::string content, const std::string& name
         if (!value) {
             read.problems.push_back(
                 {Kind::kBadParameter,
-                 "The " + std::string(kNames[k]) + " \"" + line + "\" of the file " + Shown(name) +
+                 "The " + std::string(kNames[k]) + " \"" + line + "\" of the file " + ShownPath(name) +
                      (k == 0 ? " must lie between 1 and 1000 moves" : " must lie between -32768 and 32767") +
                      "; nothing was loaded.",
                  in.LineNumber(),
@@ -175,7 +166,7 @@ MeetingFileRead ReadMeetingFromText(std::string content, const std::string& name
         if (!in.Next(p.definitionFile) || !in.Next(population)) {
             read.problems.push_back(
                 {Kind::kEndsInParticipant,
-                 "The file " + Shown(name) + " ends inside the lines of the participant " + p.name + kept, p.line,
+                 "The file " + ShownPath(name) + " ends inside the lines of the participant " + p.name + kept, p.line,
                  p.name});
             break;
         }
@@ -198,7 +189,8 @@ namespace {
 MeetingFileRead CannotRead(const std::string& name) {
     MeetingFileRead read;
     read.path = name;
-    read.problems.push_back({ReadProblem::Kind::kCannotRead, "The file " + Shown(name) + " cannot be read.", 0, {}});
+    read.problems.push_back(
+        {ReadProblem::Kind::kCannotRead, "The file " + ShownPath(name) + " cannot be read.", 0, {}});
     return read;
 }
 
@@ -276,7 +268,7 @@ MeetingRead ReadMeetingParticipants(World& w, Ui& ui, const OpenedMeeting& meeti
         if (found == files.end()) found = files.emplace(path, ReadDefinitions(path)).first;
         const DefinitionFileRead& definitions = found->second;
         if (!definitions.opened) {
-            ui.Message("The definition file " + Shown(p.definitionFile) + " of the participant " + p.name +
+            ui.Message("The definition file " + ShownPath(p.definitionFile) + " of the participant " + p.name +
                        " cannot be read" + kept);
             return MeetingRead::kPartial;
         }
@@ -285,8 +277,8 @@ MeetingRead ReadMeetingParticipants(World& w, Ui& ui, const OpenedMeeting& meeti
         if (block == definitions.strategies.end()) {
             const ReadProblem* cut = definitions.Find(ReadProblem::Kind::kEndsInStrategy);
             if (cut && cut->strategy == p.name)
-                ui.Message("The definition file " + Shown(p.definitionFile) + " ends inside the strategy " + p.name +
-                           kept);
+                ui.Message("The definition file " + ShownPath(p.definitionFile) + " ends inside the strategy " +
+                           p.name + kept);
             else ui.Message("Strategie " + p.name + " not found!");
             return MeetingRead::kPartial;
         }

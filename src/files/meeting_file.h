@@ -61,7 +61,7 @@ struct MeetingFileRead {
 
     bool HasComment() const { return comment && comment->lines > 0; }
     bool Clean() const { return problems.empty(); }
-    const ReadProblem* Find(ReadProblem::Kind kind) const;
+    const ReadProblem* Find(ReadProblem::Kind kind) const { return FindProblem(problems, kind); }
 };
 
 /// Reads a meeting file from a stream; name is the path named in the messages and the folder

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace duello {
 
@@ -22,5 +23,12 @@ struct ReadProblem {
     int line = 0;          ///< 1-based line where it was found; 0 for the file as a whole
     std::string strategy;  ///< the strategy or participant concerned, when there is one
 };
+
+/// The first problem of that kind, or null.
+inline const ReadProblem* FindProblem(const std::vector<ReadProblem>& problems, ReadProblem::Kind kind) {
+    for (const auto& p : problems)
+        if (p.kind == kind) return &p;
+    return nullptr;
+}
 
 }  // namespace duello

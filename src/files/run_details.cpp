@@ -20,17 +20,19 @@ std::string DecimalText(double value) {
 }
 
 // Why a participant cannot be named on a command line that reads the file path; empty when it can.
+// UTF-8, as the path is (native file-system bytes).
 std::string WhyNotRepeatable(const StrategyRecord& p, const std::string& path) {
-    if (p.SourceFile.empty()) return p.Name + " was never saved in a definition file.";
-    if (path.empty()) return "The file " + p.SourceFile + " of " + p.Name + " is not known by its full path.";
+    const std::string name = Cp1252ToUtf8(p.Name);
+    if (p.SourceFile.empty()) return name + " was never saved in a definition file.";
+    if (path.empty()) return "The file " + p.SourceFile + " of " + name + " is not known by its full path.";
     if (p.Name.find(',') != std::string::npos)
-        return "The name " + p.Name + " holds a comma, which --select cannot take.";
+        return "The name " + name + " holds a comma, which --select cannot take.";
     const DefinitionFileRead read = ReadDefinitions(path);
     const int i = read.HasComment() ? FindByName(read.strategies, p.Name) : -1;
-    if (i < 0) return p.Name + " is no longer in " + path + ".";
+    if (i < 0) return name + " is no longer in " + path + ".";
     const StrategyRecord& saved = read.strategies[static_cast<std::size_t>(i)];
     if (saved.Family != p.Family || saved.Definition != p.Definition)
-        return p.Name + " was changed since it was saved in " + path + ".";
+        return name + " was changed since it was saved in " + path + ".";
     return {};
 }
 
@@ -67,7 +69,8 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve) {
     for (const StrategyRecord& p : r.participants) {
         const std::string path = p.SourceFile.empty() ? std::string() : resolve(p.SourceFile);
         const std::string population = std::to_string(p.Population);
-        d.text += "  " + p.Name + std::string(nameWidth - p.Name.size() + 2, ' ') +
+        // Padded by the name's Windows-1252 length: one byte a character.
+        d.text += "  " + Cp1252ToUtf8(p.Name) + std::string(nameWidth - p.Name.size() + 2, ' ') +
                   std::string(population.size() < 6 ? 6 - population.size() : 0, ' ') + population + "  " +
                   (p.SourceFile.empty() ? std::string("(not saved)")
                    : path.empty()       ? p.SourceFile
@@ -85,7 +88,7 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve) {
     d.arguments = {"duello-cli",
                    "tournament",
                    "--def",
-                   Cp1252ToUtf8(file),
+                   file,
                    "--select",
                    select,
                    "--length",

@@ -12,17 +12,19 @@ namespace duello {
 
 struct RunDetails {
     /// The details shown: seed, draws before the run, noise, payoffs, length, participants with
-    /// their populations and files. Windows-1252, lines ending with CR LF.
+    /// their populations and files. UTF-8 (names converted, paths as the file system has them), lines
+    /// ending with CR LF.
     std::string text;
     /// The arguments of duello-cli that repeat the run (UTF-8, the program name first); empty when
-    /// the run cannot be repeated from files, whyNot then says why.
+    /// the run cannot be repeated from files, whyNot (UTF-8) then says why.
     std::vector<std::string> arguments;
     std::string whyNot;
     /// The arguments as one shell command line, quoted where needed (UTF-8).
     std::string commandLine;
 };
 
-/// The full path of the file a participant's SourceFile names, empty when it is not known.
+/// The full path of the file a participant's SourceFile names, empty when it is not known. Both are
+/// native file-system bytes (UTF-8 here), given to the file functions and to --def as they are.
 using SourceResolver = std::function<std::string(const std::string& sourceFile)>;
 
 /// The details of the run held in w.Run (nothing run yet: an empty text). The command line is given

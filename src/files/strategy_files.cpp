@@ -41,7 +41,7 @@ bool SaveStrategies(World& w, Ui& ui, const std::string& folder, const std::stri
     }
     const std::string path = JoinPath(folder, Cp1252ToUtf8(name.name));
     if (WriteDefinitionFile(path, comment, w.StrategyTable, options)) {
-        ui.Message("The file " + Utf8ToCp1252(path) + " could not be written; nothing was changed.");
+        ui.Message("The file " + ShownPath(path) + " could not be written; nothing was changed.");
         return false;
     }
     for (auto& s : w.StrategyTable) {

@@ -18,6 +18,9 @@ std::string Cp1252ToUtf8(std::string_view text);
 /// UTF-8 to Windows-1252; characters outside the code page (and malformed bytes) become "?".
 std::string Utf8ToCp1252(std::string_view text);
 
+/// A path (file-system bytes, UTF-8) as a message shows it: in Windows-1252, like every message.
+inline std::string ShownPath(std::string_view path) { return Utf8ToCp1252(path); }
+
 /// The message refusing a UTF-8 text that Windows-1252 cannot hold, naming its first such character
 /// (or its first byte that is not UTF-8); empty when the whole text converts. what names the text
 /// at the start of the message: "The name", "--comment".

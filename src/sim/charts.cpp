@@ -9,9 +9,7 @@ namespace duello {
 
 namespace {
 
-constexpr int kColourAxes = 0;         // colour 1: axes and default text
-constexpr int kColourCooperation = 3;  // colour 4: the cooperation curve
-constexpr int kCurveCount = 10;        // only the first ten participants get a curve
+constexpr int kColourAxes = 0;  // colour 1: axes and default text
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -147,9 +145,8 @@ ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
         cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[g]), kBlack);
 
         for (int i = 0; i < n; ++i) {
-            const int16_t before = r.PopulationHistory[i][g - 1];
-            if (before == 0) continue;
-            charts.population.CurveLine(f.X(g - 1), f.YPopulation(before, peak), f.X(g),
+            if (!PopulationSegmentDrawn(r, i, g)) continue;
+            charts.population.CurveLine(f.X(g - 1), f.YPopulation(r.PopulationHistory[i][g - 1], peak), f.X(g),
                                         f.YPopulation(r.PopulationHistory[i][g], peak), Curve(w, i));
         }
         r.CurrentGeneration = static_cast<int16_t>(g + 1);

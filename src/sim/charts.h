@@ -10,6 +10,15 @@
 
 namespace duello {
 
+/// Only the first ten participants get a population curve, one in each of the ten curve colours.
+inline constexpr int kCurveCount = 10;
+/// The curve colour of the cooperation chart: colour 4 (index 3 of CurveColours).
+inline constexpr int kColourCooperation = 3;
+
+/// Whether participant i's population curve has its segment from generation g - 1 to g: not once
+/// the population has died out (a population of 0 in g - 1 draws nothing further).
+inline bool PopulationSegmentDrawn(const RunResults& r, int i, int g) { return r.PopulationHistory[i][g - 1] != 0; }
+
 /// The two charts. Both are laid out with the size of the population chart.
 struct ChartPair {
     Canvas& population;   ///< one curve per strategy

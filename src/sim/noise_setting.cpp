@@ -22,7 +22,9 @@ std::string NoiseTitleSuffix(const World& w) {
     return NoiseOn(w) ? " \x97 noise " + NoisePercentText(w.Noise) + " %" : std::string();
 }
 
-bool StoreNoise(World& w, Ui& ui, const std::string& percentText) {
+std::string NoiseLevelText(double noise) { return NoisePercentText(noise) + " %"; }
+
+std::optional<double> ParseNoisePercent(const std::string& percentText) {
     std::size_t from = percentText.find_first_not_of(" \t");
     std::size_t to = percentText.find_last_not_of(" \t");
     const std::string text = from == std::string::npos ? std::string() : percentText.substr(from, to - from + 1);
@@ -35,11 +37,17 @@ bool StoreNoise(World& w, Ui& ui, const std::string& percentText) {
     // Hundredths of a percent, exactly: 2.5 % is 250.
     const long hundredths =
         shaped ? std::stol("0" + whole) * 100 + std::stol("0" + (decimals + "00").substr(0, 2)) : -1;
-    if (hundredths < 0 || hundredths > 10000) {
+    if (hundredths < 0 || hundredths > 10000) return std::nullopt;
+    return static_cast<double>(hundredths) / 10000.0;
+}
+
+bool StoreNoise(World& w, Ui& ui, const std::string& percentText) {
+    const std::optional<double> noise = ParseNoisePercent(percentText);
+    if (!noise) {
         ui.Message(kNoiseRefusal);
         return false;
     }
-    w.Noise = static_cast<double>(hundredths) / 10000.0;
+    w.Noise = *noise;
     w.ResultsValid = false;
     return true;
 }

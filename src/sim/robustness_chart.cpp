@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/noise_setting.h"
 #include "sim/sweep_output.h"
 
 namespace duello {
@@ -22,8 +23,6 @@ struct Plot {
     int X(double noise) const { return Round(left + (noise - low) / (high - low) * (right - left)); }
     int Y(double frequency) const { return Round(bottom - frequency * (bottom - top)); }
 };
-
-std::string PercentText(double noise) { return ShortestText(std::round(noise * 1e8) / 1e6) + " %"; }
 
 }  // namespace
 
@@ -63,7 +62,7 @@ void DrawRobustnessChart(const SweepSummary& summary, const std::array<Colour, 1
     for (const auto& level : summary.levels) {
         const int x = p.X(level.noise);
         c.Line(x, p.bottom, x, p.bottom + 60, kInk);
-        const std::string label = PercentText(level.noise);
+        const std::string label = NoiseLevelText(level.noise);
         c.Print(x - c.TextWidth(label) / 2, p.bottom + 100, label, kInk);
     }
     const std::string axis = "noise";

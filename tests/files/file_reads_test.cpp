@@ -1,11 +1,13 @@
 // The readers return what a file holds (comment, records, problems with their lines) without
 // touching the tables; special files are refused at once; comments survive a round trip and are
 // shared by the records made from one block.
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
 
 #include "files/definition_file.h"
+#include "files/file_lock.h"
 #include "files/meeting_file.h"
 #include "files/strategy_files.h"
 #include "support/fixtures.h"
@@ -201,6 +203,28 @@ TEST_P(SpecialFiles, AreRefusedWithoutBlocking) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SpecialFiles, ::testing::Values("dev_zero", "fifo", "folder"),
                          [](const auto& info) { return std::string(info.param); });
+
+// Paths are file-system bytes (UTF-8) and messages Windows-1252: a folder named "café" is shown as
+// "caf\xE9" by every message naming a file, whichever reader or writer gives it.
+TEST(PathsInMessages, AreShownInWindows1252) {
+    TempFolder dir;
+    const std::string folder = dir.File("caf\xC3\xA9");
+    std::filesystem::create_directories(folder);
+    const std::string shown = dir.Path() + "/caf\xE9";
+    World w;
+    ScriptedUi ui;
+    ReadDefinitionFile(w, ui, folder + "/none.def", "none.def", false, true);
+    dir.Write("caf\xC3\xA9/cut.def", kHead + "cut\r\n 1 \r\n");
+    ReadDefinitionFile(w, ui, folder + "/cut.def", "cut.def", false, true);
+    LoadMeetingFile(w, ui, folder + "/none.met", true);
+    EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"The file " + shown + "/none.def cannot be read.",
+                                                       "The file " + shown +
+                                                           "/cut.def ends inside the strategy cut; the strategies "
+                                                           "before it were read.",
+                                                       "The file " + shown + "/none.met cannot be read."}));
+    EXPECT_EQ(LockRefusal(folder + "/x.def"),
+              "The file " + shown + "/x.def is being written by another program; nothing was changed.");
+}
 
 // A file read and written back is byte-identical, multi-line comments included.
 TEST(CommentRoundTrip, ADefinitionFileComesBackByteForByte) {

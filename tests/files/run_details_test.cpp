@@ -37,6 +37,24 @@ World RunOfFile(const std::string& path) {
 
 std::string Same(const std::string& source) { return source; }
 
+// A path of the file system (UTF-8 bytes) goes into the text and into --def as it is; a
+// Windows-1252 name is shown and selected in UTF-8.
+TEST(RunDetails, PathsAsTheFileSystemHasThemNamesInUtf8) {
+    test::TempFolder dir;
+    std::string file = kFile;
+    file.replace(file.find("tit for tat"), 11, "tit for t\xE9t");
+    const std::string path = dir.Write("jos\xC3\xA9.def", file);
+    World w = RunOfFile(path);
+    const RunDetails d = DescribeRun(w, Same);
+    EXPECT_NE(d.text.find("  tit for t\xC3\xA9t      40  " + path + "\r\n"), std::string::npos) << d.text;
+    EXPECT_EQ(d.whyNot, "");
+    ASSERT_GE(d.arguments.size(), 6u);
+    EXPECT_EQ(d.arguments[3], path);
+    EXPECT_EQ(d.arguments[5], "tit for t\xC3\xA9t:40,always 'D':100,random:100");
+    w.Run.participants[0].Definition = "CCDDD";
+    EXPECT_EQ(DescribeRun(w, Same).whyNot, "tit for t\xC3\xA9t was changed since it was saved in " + path + ".");
+}
+
 TEST(RunDetails, NothingBeforeTheFirstRun) {
     World w;
     const RunDetails d = DescribeRun(w, Same);

@@ -7,6 +7,7 @@
 #include "sim/noise_setting.h"
 #include "sim/run_simulation.h"
 #include "sim/seeded_run.h"
+#include "support/every_meeting.h"
 #include "support/fixtures.h"
 
 namespace duello {
@@ -153,23 +154,7 @@ TEST(Noise, TournamentPlaysEveryOrderedPairInRowMajorOrder) {
                    Strategy("g2", kGradual, "D1_1_1"),
                    Periodic("CDR"),
                    Strategy("n", kTitForTat, "C2_3_1")};
-    const int n = w.SelectionCount();
-    World plain = w;
-    w.Rng.Seed(42);
-    plain.Rng.Seed(42);
-    ScriptedUi ui;
-    ASSERT_TRUE(RunSimulation(w, ui));
-    SeedNoiseStream(plain);
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            ASSERT_TRUE(PlayMeeting(plain, ui, plain.Selection[static_cast<std::size_t>(i)],
-                                    plain.Selection[static_cast<std::size_t>(j)]));
-            EXPECT_EQ(w.Run.ScoreTable[i][j], ScoreOfFirst(plain)) << i << ", " << j;
-            EXPECT_EQ(w.Run.CooperationTable[i][j], CooperationsOfFirst(plain)) << i << ", " << j;
-        }
-    }
-    EXPECT_EQ(w.Rng.Next(), plain.Rng.Next());
-    EXPECT_EQ(w.NoiseStream(), plain.NoiseStream());
+    test::ExpectTheRunPlaysEveryMeetingInTurn(w, 42);
 }
 
 // Two deterministic strategies that would repeat themselves after a few moves: under noise every
@@ -309,6 +294,17 @@ TEST_P(NoiseDialogOk, TakesAPercentageWithAtMostTwoDecimals) {
     EXPECT_EQ(ui.Messages(), c.stored ? std::vector<std::string>{} : std::vector<std::string>{kNoiseRefusal});
 }
 
+// The one reading of a percentage, which the robustness window's levels also use: the same
+// texts taken, the same probabilities.
+TEST_P(NoiseDialogOk, ParseNoisePercentReadsTheSameTexts) {
+    const NoiseText& c = GetParam();
+    const std::optional<double> noise = ParseNoisePercent(c.text);
+    EXPECT_EQ(noise.has_value(), c.stored);
+    if (noise) {
+        EXPECT_EQ(*noise, c.noise);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, NoiseDialogOk,
                          testing::Values(NoiseText{"Five", "5", true, 0.05}, NoiseText{"Blanks", " 2.5 ", true, 0.025},
                                          NoiseText{"Zero", "0", true, 0}, NoiseText{"Hundred", "100", true, 1},
@@ -319,7 +315,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, NoiseDialogOk,
                                          NoiseText{"Negative", "-1", false, 0}, NoiseText{"Letters", "abc", false, 0},
                                          NoiseText{"Empty", "", false, 0}, NoiseText{"Exponent", "1e1", false, 0},
                                          NoiseText{"PercentSign", "5%", false, 0}, NoiseText{"Comma", "1,5", false, 0},
-                                         NoiseText{"LongNumber", "00000000000000000000005", false, 0}),
+                                         NoiseText{"LongNumber", "00000000000000000000005", false, 0},
+                                         NoiseText{"FourDigits", "0100", false, 0}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(NoiseSetting, PercentTextAndTitle) {
@@ -328,6 +325,8 @@ TEST(NoiseSetting, PercentTextAndTitle) {
     EXPECT_EQ(NoisePercentText(0.0001), "0.01");
     EXPECT_EQ(NoisePercentText(1), "100");
     EXPECT_EQ(NoisePercentText(0), "0");
+    EXPECT_EQ(NoiseLevelText(0.025), "2.5 %");
+    EXPECT_EQ(NoiseLevelText(0), "0 %");
     World w;
     EXPECT_EQ(NoiseTitleSuffix(w), "");
     w.Noise = 0.05;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/run_simulation.h"
+#include "support/every_meeting.h"
 #include "support/fixtures.h"
 
 namespace duello {
@@ -222,21 +223,7 @@ TEST(RunSimulation, TournamentEqualsEveryMeetingPlayedInOrder) {
     int k = 0;
     for (auto [family, definition] : strategies)
         w.Selection.push_back(Strategy("s" + std::to_string(++k), family, definition));
-    const int n = w.SelectionCount();
-    World plain = w;
-    w.Rng.Seed(99);
-    plain.Rng.Seed(99);
-    ScriptedUi ui;
-    ASSERT_TRUE(RunSimulation(w, ui));
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            ASSERT_TRUE(PlayMeeting(plain, ui, plain.Selection[static_cast<std::size_t>(i)],
-                                    plain.Selection[static_cast<std::size_t>(j)]));
-            EXPECT_EQ(w.Run.ScoreTable[i][j], ScoreOfFirst(plain)) << i << ", " << j;
-            EXPECT_EQ(w.Run.CooperationTable[i][j], CooperationsOfFirst(plain)) << i << ", " << j;
-        }
-    }
-    EXPECT_EQ(w.Rng.Next(), plain.Rng.Next());
+    test::ExpectTheRunPlaysEveryMeetingInTurn(w, 99);
 }
 }  // namespace
 }  // namespace duello

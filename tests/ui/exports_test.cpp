@@ -82,6 +82,7 @@ private slots:
     void exportChartFromTheMenu();
     void exportTablesFromTheMenuMatchTheRun();
     void theFolderIsRemembered();
+    void aFolderThatDoesNotExistIsSaidSo();
 };
 
 void ExportsTest::fileMenuHoldsTheExportItemsBeforeExit() {
@@ -262,6 +263,34 @@ void ExportsTest::theFolderIsRemembered() {
     w.window->action(QStringLiteral("export_tables"))->trigger();
     QCOMPARE(chartFolder, QDir(dir.path()).absolutePath());
     QCOMPARE(tablesFolder, QDir(dir.path()).absolutePath());
+}
+
+// Into a folder that does not exist: one message naming the first file, nothing written.
+void ExportsTest::aFolderThatDoesNotExistIsSaidSo() {
+    ClassicsWindow w;
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    OnModal(QStringLiteral("export_tables"), [&](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("folder"))->setText(missing);
+        d->accept();
+    });
+    w.window->action(QStringLiteral("export_tables"))->trigger();
+    OnModal(QStringLiteral("export_chart"), [&](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("file"))->setText(missing + QStringLiteral("/chart.png"));
+        d->accept();
+    });
+    w.window->action(QStringLiteral("export_chart"))->trigger();
+    const std::vector<std::string> messages = w.ui.Messages();
+    QCOMPARE(messages.size(), std::size_t{2});
+    const QString table = QDir::toNativeSeparators(missing + QStringLiteral("/classics-generations.csv"));
+    QVERIFY2(ToQt(messages[0]).startsWith(QStringLiteral("The table could not be saved in ") + table + ": "),
+             messages[0].c_str());
+    QVERIFY2(ToQt(messages[0]).size() > QStringLiteral("The table could not be saved in ").size() + table.size() + 2,
+             messages[0].c_str());
+    const QString chart = QDir::toNativeSeparators(missing + QStringLiteral("/chart.png"));
+    QVERIFY2(ToQt(messages[1]).startsWith(QStringLiteral("The chart could not be saved in ") + chart + ": "),
+             messages[1].c_str());
+    QVERIFY(!QFileInfo::exists(missing));
 }
 
 QTEST_MAIN(ExportsTest)

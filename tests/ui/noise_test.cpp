@@ -1,8 +1,10 @@
 // Noise in the windows: the noise dialog and the title, the moves changed by noise in the
 // confrontation view, and the run details whose command line repeats a GUI run through duello-cli.
 #include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "list_clicks.h"
@@ -42,6 +45,26 @@ void Shot(QWidget* widget, const char* name) {
     widget->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png"));
 }
 
+// The command line of the run details, run by the shell, gives the populations of every
+// generation of the run held in w.
+void RepeatsTheRun(const QString& line, const World& w) {
+    const QString cli = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("duello-cli"));
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QString(line).replace(0, 10, cli) + QStringLiteral(" --format json")});
+    QVERIFY(shell.waitForFinished(20000));
+    QCOMPARE(shell.exitCode(), 0);
+    const QJsonObject out = QJsonDocument::fromJson(shell.readAllStandardOutput()).object();
+    QCOMPARE(out.value(QStringLiteral("generationCount")).toInt(), int(w.Run.GenerationCount));
+    const QJsonArray populations = out.value(QStringLiteral("populations")).toArray();
+    QCOMPARE(populations.size(), qsizetype(w.Run.GenerationCount));
+    for (int g = 0; g < w.Run.GenerationCount; ++g) {
+        const QJsonArray row = populations[g].toArray();
+        QCOMPARE(row.size(), qsizetype(w.Run.participantCount));
+        for (int i = 0; i < w.Run.participantCount; ++i) QCOMPARE(row[i].toInt(), int(w.Run.PopulationHistory[i][g]));
+    }
+}
+
 const QString kTitle = QStringLiteral("Iterated Prisoner's Dilemma Simulator");
 
 }  // namespace
@@ -56,6 +79,7 @@ private slots:
     void runDetailsWithoutARun();
     void runDetailsCommandLineRepeatsTheGuiRun();
     void runDetailsSaysWhyNoCommandLine();
+    void runDetailsOfAFileInAFolderWithAnAccent();
 };
 
 void NoiseUiTest::noiseDialogStoresThePercentageAndTheTitleShowsIt() {
@@ -202,6 +226,7 @@ void NoiseUiTest::runDetailsCommandLineRepeatsTheGuiRun() {
             QVERIFY(window->details()->toPlainText().contains(QStringLiteral("Noise: 5 %")));
             Shot(d, "run_details");
             QTest::mouseClick(window->copyButton(), Qt::LeftButton);
+            QCOMPARE(QGuiApplication::clipboard()->text(), line);
             Click(d, "OK");
         },
         &found);
@@ -211,21 +236,7 @@ void NoiseUiTest::runDetailsCommandLineRepeatsTheGuiRun() {
     QVERIFY2(line.startsWith(QStringLiteral("duello-cli tournament ")), qPrintable(line));
     QVERIFY(line.contains(QStringLiteral(" --noise 0.05")));
 
-    const QString cli = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("duello-cli"));
-    QProcess shell;
-    shell.start(QStringLiteral("/bin/sh"),
-                {QStringLiteral("-c"), QString(line).replace(0, 10, cli) + QStringLiteral(" --format json")});
-    QVERIFY(shell.waitForFinished(20000));
-    QCOMPARE(shell.exitCode(), 0);
-    const QJsonObject out = QJsonDocument::fromJson(shell.readAllStandardOutput()).object();
-    QCOMPARE(out.value(QStringLiteral("generationCount")).toInt(), int(w.Run.GenerationCount));
-    const QJsonArray populations = out.value(QStringLiteral("populations")).toArray();
-    QCOMPARE(populations.size(), qsizetype(w.Run.GenerationCount));
-    for (int g = 0; g < w.Run.GenerationCount; ++g) {
-        const QJsonArray row = populations[g].toArray();
-        QCOMPARE(row.size(), qsizetype(w.Run.participantCount));
-        for (int i = 0; i < w.Run.participantCount; ++i) QCOMPARE(row[i].toInt(), int(w.Run.PopulationHistory[i][g]));
-    }
+    RepeatsTheRun(line, w);
 }
 
 void NoiseUiTest::runDetailsSaysWhyNoCommandLine() {
@@ -244,6 +255,53 @@ void NoiseUiTest::runDetailsSaysWhyNoCommandLine() {
     });
     t.window->action(QStringLiteral("run_details"))->trigger();
     QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+// A start-up file "jos\u00e9.def" in a folder "jos\u00e9": the details show its path as it is, and
+// the command line they give reads that file and repeats the run.
+void NoiseUiTest::runDetailsOfAFileInAFolderWithAnAccent() {
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString folder = temp.filePath(QStringLiteral("jos\u00e9"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("jos\u00e9.def"));
+    QVERIFY(QFile::copy(QDir(QStringLiteral(DUELLO_DATA_DIR)).filePath(QStringLiteral("default.def")), file));
+    ScriptedUi ui;
+    MainWindowOptions options;
+    options.ui = &ui;
+    options.definitionFile = QFile::encodeName(file).toStdString();
+    MainWindow window(options);
+    World& w = window.world();
+    QVERIFY(w.StrategyCount() > 2);
+    w.Rng.Seed(-99);
+    w.RandomMeeting.RandomPopulations = true;
+    w.RandomMeeting.MaxStrategies = 5;
+    Click(&window, "Command1");
+    QTRY_VERIFY(w.ResultsValid);
+
+    QString line, details;
+    bool found = false;
+    OnModal(
+        QStringLiteral("run_details"),
+        [&](QDialog* d) {
+            auto* shown = qobject_cast<RunDetailsWindow*>(d);
+            QVERIFY(shown);
+            details = shown->details()->toPlainText();
+            line = shown->commandLine()->toPlainText();
+            QVERIFY2(shown->copyButton()->isEnabled(), qPrintable(line));
+            Shot(d, "run_details_accent");
+            QTest::mouseClick(shown->copyButton(), Qt::LeftButton);
+            QCOMPARE(QGuiApplication::clipboard()->text(), line);
+            Click(d, "OK");
+        },
+        &found);
+    window.action(QStringLiteral("run_details"))->trigger();
+    QTRY_VERIFY(found);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(details.contains(file), qPrintable(details));
+    QVERIFY2(line.contains(QStringLiteral("--def '") + file + QStringLiteral("'")), qPrintable(line));
+    RepeatsTheRun(line, w);
+    QVERIFY(ui.Messages().empty());
 }
 
 QTEST_MAIN(NoiseUiTest)

@@ -87,6 +87,9 @@ private slots:
         QTest::newRow("negative") << "-1" << false;
         QTest::newRow("letters") << "five" << false;
         QTest::newRow("empty") << "" << false;
+        // Read as the noise dialog reads a percentage: at most three digits before the point.
+        QTest::newRow("four digits") << "0100" << false;
+        QTest::newRow("point first") << ".5, 5." << true;
     }
     void noiseBoxRefusals() {
         QFETCH(QString, text);
@@ -97,6 +100,8 @@ private slots:
 
     void sweepShowsProgressChartAndTable() {
         World world = FourStrategies(100);
+        world.CurveColours[0] = 0x00008888;
+        const auto colours = world.CurveColours;
         ScriptedUi ui;
         RobustnessWindow window(world, ui);
         window.SetJobs(3);
@@ -104,7 +109,7 @@ private slots:
         window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("0, 5, 20"));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QSignalSpy finished(&window, &RobustnessWindow::finished);
+        QSignalSpy finished(&window, &RobustnessWindow::sweepEnded);
         QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("run_button")), Qt::LeftButton);
         QVERIFY(window.Running() || finished.count() == 1);
         QVERIFY(finished.wait(20000) || finished.count() == 1);
@@ -126,16 +131,19 @@ private slots:
         QCOMPARE(table->Cell(12, 1), QStringLiteral("grudger"));
 
         // Every one of the four strategies has its curve in its colour; none is drawn before a sweep.
+        // The first colour is black at start-up, the axes' ink: a colour of its own tells its curve.
         auto* chart = window.findChild<PictureBox*>(QStringLiteral("robustness_chart"));
         const QImage image = chart->Picture().toImage();
-        for (int i = 1; i < 4; ++i)
-            QVERIFY2(PixelsOf(image, world.CurveColours[static_cast<std::size_t>(i)]) > 50, "curve missing");
+        for (std::size_t i = 0; i < 4; ++i)
+            QVERIFY2(PixelsOf(image, colours[i]) > 50, qPrintable(QStringLiteral("curve %1 missing").arg(i)));
         RobustnessWindow fresh(world, ui);
         fresh.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
-        QTRY_COMPARE(PixelsOf(fresh.findChild<PictureBox*>(QStringLiteral("robustness_chart"))->Picture().toImage(),
-                              world.CurveColours[1]),
-                     0);
+        auto* freshChart = fresh.findChild<PictureBox*>(QStringLiteral("robustness_chart"));
+        // The empty chart is drawn (its axes in black) before its curves are counted.
+        QTRY_VERIFY(PixelsOf(freshChart->Picture().toImage(), kBlack) > 50);
+        const QImage empty = freshChart->Picture().toImage();
+        for (std::size_t i = 0; i < 4; ++i) QCOMPARE(PixelsOf(empty, colours[i]), 0);
     }
 
     void cancelKeepsTheFinishedRuns() {
@@ -146,7 +154,7 @@ private slots:
         window.findChild<QSpinBox*>(QStringLiteral("seeds_box"))->setValue(100000);
         window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("1"));
         window.show();
-        QSignalSpy finished(&window, &RobustnessWindow::finished);
+        QSignalSpy finished(&window, &RobustnessWindow::sweepEnded);
         auto* cancel = window.findChild<QPushButton*>(QStringLiteral("cancel_button"));
         QVERIFY(!cancel->isEnabled());
         window.findChild<QPushButton*>(QStringLiteral("run_button"))->click();
@@ -164,6 +172,44 @@ private slots:
         QCOMPARE(window.Summary().levels[0].strategies[0].runs, runs);
         QVERIFY(window.findChild<QPushButton*>(QStringLiteral("run_button"))->isEnabled());
         QVERIFY(window.findChild<QLabel*>(QStringLiteral("status"))->text().startsWith(QStringLiteral("Cancelled")));
+    }
+
+    // However the window is closed mid-sweep, the sweep stops with it and the window is left as a
+    // cancel leaves it: no "Running" status, the progress bar at the runs that the table shows.
+    void closingStopsTheSweep_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("Close") << false;
+    }
+    void closingStopsTheSweep() {
+        QFETCH(bool, escape);
+        World world = FourStrategies(1000);
+        ScriptedUi ui;
+        RobustnessWindow window(world, ui);
+        window.SetJobs(2);
+        window.findChild<QSpinBox*>(QStringLiteral("seeds_box"))->setValue(100000);
+        window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("1"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy ended(&window, &RobustnessWindow::sweepEnded);
+        window.findChild<QPushButton*>(QStringLiteral("run_button"))->click();
+        auto* progress = window.findChild<QProgressBar*>(QStringLiteral("progress"));
+        QTRY_VERIFY_WITH_TIMEOUT(progress->value() >= 2, 20000);
+        QVERIFY(window.Running());
+        if (escape) QTest::keyClick(&window, Qt::Key_Escape);
+        else window.findChild<QPushButton*>(QStringLiteral("close_button"))->click();
+        QVERIFY(!window.isVisible());
+        QVERIFY(!window.Running());
+        QCOMPARE(ended.count(), 1);
+        const long long runs = window.Summary().runs;
+        QVERIFY(runs >= 2);
+        QVERIFY(runs < 100000);
+        QCOMPARE(static_cast<long long>(progress->value()), runs);
+        QCOMPARE(window.findChild<Grid*>(QStringLiteral("robustness_table"))->Cell(1, 2), QString::number(runs));
+        QVERIFY(window.findChild<QLabel*>(QStringLiteral("status"))->text().startsWith(QStringLiteral("Cancelled")));
+        QVERIFY(window.findChild<QPushButton*>(QStringLiteral("run_button"))->isEnabled());
+        QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("cancel_button"))->isEnabled());
+        QVERIFY(window.findChild<QSpinBox*>(QStringLiteral("seeds_box"))->isEnabled());
     }
 
     void mainWindowStaysResponsiveAndItsResultsUntouched() {
@@ -207,6 +253,9 @@ private slots:
         window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("150"));
         window.findChild<QPushButton*>(QStringLiteral("run_button"))->click();
         QCOMPARE(ui.Messages().size(), std::size_t{2});
+        QCOMPARE(ui.Messages()[1],
+                 std::string("The noise levels must be percentages from 0 to 100 with at most two decimals, separated by "
+                 "commas, for example 0, 1, 2, 5, 10."));
         QVERIFY(!window.Running());
     }
 };

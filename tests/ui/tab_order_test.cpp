@@ -1,6 +1,6 @@
 // Tab walks through every window: pressing Tab from the first control visits the controls in the
 // window's order and comes back to the first, never staying inside a control. The orders are the
-// described ones where the layout gives one, reading order (left to right, line by line) elsewhere.
+// designed ones where the layout gives one, reading order (left to right, line by line) elsewhere.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>

@@ -224,12 +224,13 @@ void Commands::TraceRunDetails() {
     }
     const QFileInfo startUpFile(window_.StartUpDefinitionFile());
     const auto resolve = [startUpFile](const std::string& source) -> std::string {
-        const QString name = QString::fromLocal8Bit(source.c_str());
+        // SourceFile and the path returned are native file-system bytes.
+        const QString name = QFile::decodeName(source.c_str());
         QFileInfo file(name);
         // The file read at start-up is known by its bare name (DescribeRun reads it back to check).
         if (file.isRelative() && name == startUpFile.fileName()) file = startUpFile;
         if (!file.exists()) return {};
-        return file.absoluteFilePath().toLocal8Bit().toStdString();
+        return QFile::encodeName(file.absoluteFilePath()).toStdString();
     };
     auto* window = new RunDetailsWindow(DescribeRun(w, resolve), &window_);
     window->setAttribute(Qt::WA_DeleteOnClose);

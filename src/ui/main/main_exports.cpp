@@ -5,12 +5,12 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QRadioButton>
-#include <QSaveFile>
 
 #include "sim/result_tables.h"
 #include "ui/main/main_window.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
+#include "ui/save_whole.h"
 #include "ui/views/export_dialogs.h"
 
 namespace duello::ui {
@@ -58,15 +58,11 @@ void Exports::ExportTables() {
     if (c.ranking) tables.push_back(RankingCsv(w));
     for (int i = 0; i < paths.size(); ++i) {
         if (!MayWrite(paths[i])) continue;
-        QSaveFile file(paths[i]);
         const std::string& csv = tables[static_cast<std::size_t>(i)];
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
-            !file.commit()) {
-            window_->ui().Message(FromQt(QStringLiteral("The table could not be saved in %1: %2")
-                                             .arg(QDir::toNativeSeparators(paths[i]), file.errorString())));
+        if (!SaveWhole(paths[i], QStringLiteral("table"), window_->ui(), [&csv](QIODevice& file) {
+                return file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size());
+            }))
             return;
-        }
     }
 }
 

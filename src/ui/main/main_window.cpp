@@ -43,8 +43,6 @@ namespace duello::ui {
 namespace {
 
 constexpr const char* kTeal = "#008080";  // 0x00808000
-
-/// ratio: the screen's device pixel ratio, at which the picture is drawn.
 }  // namespace
 
 MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow(parent) {
@@ -271,9 +269,10 @@ void MainWindow::StartUp(const MainWindowOptions& options) {
             ReadDefinitionFile(world_, *ui_, path.toLocal8Bit().toStdString(), "default.def", false, false);
     } else {
         startUpFile_ = QFileInfo(QString::fromLocal8Bit(definitionFile.c_str())).absoluteFilePath();
+        // The strategies' SourceFile is the bare name in native file-system bytes, as a loaded file's path is.
         const std::string name =
-            QFileInfo(QString::fromLocal8Bit(definitionFile.c_str())).fileName().toLocal8Bit().toStdString();
-        ReadDefinitionFile(world_, *ui_, definitionFile, FromQt(QString::fromLocal8Bit(name.c_str())), false, false);
+            QFile::encodeName(QFileInfo(QFile::decodeName(definitionFile.c_str())).fileName()).toStdString();
+        ReadDefinitionFile(world_, *ui_, definitionFile, name, false, false);
     }
 }
 

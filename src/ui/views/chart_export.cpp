@@ -5,7 +5,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <algorithm>
 
@@ -14,12 +13,12 @@
 #include "sim/noise_setting.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
+#include "ui/save_whole.h"
 
 namespace duello::ui {
 
 namespace {
 
-constexpr int kCurves = 10;  // the ten curve colours: only the first ten participants get a curve
 constexpr double kMargin = 10;
 
 QFont ChartFont(double pixels, bool bold = false) {
@@ -31,7 +30,7 @@ QFont ChartFont(double pixels, bool bold = false) {
 }
 
 int CurveCount(const World& w) {
-    return std::min({w.Run.participantCount, static_cast<int>(w.Run.names.size()), kCurves});
+    return std::min({w.Run.participantCount, static_cast<int>(w.Run.names.size()), kCurveCount});
 }
 
 struct LegendItem {
@@ -161,19 +160,19 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
             QPainterPath path;
             bool open = false;
             for (int g = 1; g < r.GenerationCount; ++g) {
-                const int before = r.PopulationHistory[i][g - 1];
-                if (before == 0) {  // a population that died out draws nothing further, as on screen
+                if (!PopulationSegmentDrawn(r, i, g)) {
                     open = false;
                     continue;
                 }
-                if (!open) path.moveTo(X(g - 1), Y(double(before) / peak));
+                if (!open) path.moveTo(X(g - 1), Y(double(r.PopulationHistory[i][g - 1]) / peak));
                 path.lineTo(X(g), Y(double(r.PopulationHistory[i][g]) / peak));
                 open = true;
             }
             p.drawPath(path);
         }
     } else {
-        p.setPen(QPen(PictureBox::ToQColor(w.CurveColours[3]), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(PictureBox::ToQColor(w.CurveColours[kColourCooperation]), 1.8, Qt::SolidLine, Qt::RoundCap,
+                      Qt::RoundJoin));
         QPainterPath path;
         for (int g = 1; g < r.GenerationCount; ++g) {
             const QPointF point(X(g), Y(r.CooperationRate[g] / 100.0));
@@ -225,21 +224,13 @@ QByteArray ChartSvg(const World& w, ChartKind kind, QSize size) {
 }
 
 bool SaveChart(const World& w, ChartKind kind, QSize size, int scale, const QString& path, Ui& ui) {
-    QSaveFile file(path);
-    bool done = file.open(QIODevice::WriteOnly);
-    if (done) {
+    return SaveWhole(path, QStringLiteral("chart"), ui, [&](QIODevice& file) {
         if (scale == 0) {
             const QByteArray svg = ChartSvg(w, kind, size);
-            done = file.write(svg) == svg.size();
-        } else {
-            done = ChartImage(w, kind, size, scale).save(&file, "PNG");
+            return file.write(svg) == svg.size();
         }
-        done = done && file.commit();
-    }
-    if (!done)
-        ui.Message(FromQt(QStringLiteral("The chart could not be saved in %1: %2")
-                              .arg(QDir::toNativeSeparators(path), file.errorString())));
-    return done;
+        return ChartImage(w, kind, size, scale).save(&file, "PNG");
+    });
 }
 
 }  // namespace duello::ui

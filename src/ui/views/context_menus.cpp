@@ -2,15 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 
 #include "ui/grid.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
+#include "ui/save_whole.h"
 
 namespace duello::ui {
 
@@ -19,11 +18,6 @@ namespace {
 QString WithSuffix(QString path, const QString& suffix) {
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + suffix;
     return path;
-}
-
-void Refuse(Ui& ui, const QString& what, const QString& path, const QString& reason) {
-    ui.Message(FromQt(
-        QStringLiteral("The %1 could not be saved in %2: %3").arg(what, QDir::toNativeSeparators(path), reason)));
 }
 
 }  // namespace
@@ -82,32 +76,16 @@ void AddGridMenu(Grid* grid, Ui& ui) {
 }
 
 bool SaveChartPng(PictureBox& chart, const QString& path, Ui& ui) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Refuse(ui, QStringLiteral("chart"), path, file.errorString());
-        return false;
-    }
-    if (!chart.Picture().save(&file, "PNG") || !file.commit()) {
-        Refuse(ui, QStringLiteral("chart"), path, file.errorString());
-        return false;
-    }
-    return true;
+    return SaveWhole(path, QStringLiteral("chart"), ui,
+                     [&chart](QIODevice& file) { return chart.Picture().save(&file, "PNG"); });
 }
 
 bool SaveGridCsv(const Grid& grid, const QString& path, Ui& ui) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Refuse(ui, QStringLiteral("grid"), path, file.errorString());
-        return false;
-    }
     QString csv = grid.ToCsv();
     csv.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     const QByteArray bytes = csv.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        Refuse(ui, QStringLiteral("grid"), path, file.errorString());
-        return false;
-    }
-    return true;
+    return SaveWhole(path, QStringLiteral("grid"), ui,
+                     [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 
 void CopyGridCsv(const Grid& grid) { QApplication::clipboard()->setText(grid.ToCsv()); }

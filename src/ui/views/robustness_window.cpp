@@ -1,8 +1,8 @@
 #include "ui/views/robustness_window.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -14,6 +14,7 @@
 #include <atomic>
 #include <thread>
 
+#include "sim/noise_setting.h"
 #include "sim/robustness_chart.h"
 #include "sim/run_simulation.h"
 #include "sim/sweep.h"
@@ -143,13 +144,11 @@ const SweepSummary& RobustnessWindow::Summary() const { return *summary_; }
 bool RobustnessWindow::ParseNoiseBox(const QString& text, std::vector<double>& probabilities) {
     probabilities.clear();
     const QStringList items = text.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
-    static const QRegularExpression decimal(QStringLiteral("^(\\d+(\\.\\d{0,2})?|\\.\\d{1,2})$"));
     for (const QString& item : items) {
-        if (!decimal.match(item).hasMatch()) return false;
-        const double percent = item.toDouble();
-        if (percent > 100) return false;
-        // Percent with up to two decimals: the probability nearest to it.
-        probabilities.push_back(std::round(percent * 100) / 10000);
+        // Each level is read as the noise dialog reads its percentage.
+        const std::optional<double> noise = ParseNoisePercent(item.toStdString());
+        if (!noise) return false;
+        probabilities.push_back(*noise);
     }
     return !probabilities.empty();
 }
@@ -230,7 +229,7 @@ void RobustnessWindow::ShowResults() {
     FillTable();
     DrawChart();
     if (job->outcome.end == SweepEnd::kFailed) ui_.Message(job->outcome.message);
-    emit finished();
+    emit sweepEnded();
 }
 
 void RobustnessWindow::FillTable() {
@@ -259,7 +258,7 @@ void RobustnessWindow::FillTable() {
     for (const auto& level : summary_->levels) {
         for (const auto& s : level.strategies) {
             const Interval wilson = s.Wilson();
-            const QStringList cells = {ToQt(ShortestText(std::round(level.noise * 1e8) / 1e6)) + QStringLiteral(" %"),
+            const QStringList cells = {ToQt(NoiseLevelText(level.noise)),
                                        ToQt(s.name),
                                        QString::number(s.runs),
                                        QString::number(s.wins),
@@ -286,17 +285,18 @@ void RobustnessWindow::resizeEvent(QResizeEvent* event) {
     QTimer::singleShot(0, this, &RobustnessWindow::DrawChart);
 }
 
-void RobustnessWindow::closeEvent(QCloseEvent* event) {
-    // A sweep does not outlive its window: it is cancelled and its threads are waited for.
-    if (job_) {
-        poll_->stop();
-        job_.reset();
-        run_->setEnabled(true);
-        cancel_->setEnabled(false);
-        seeds_->setEnabled(true);
-        noise_->setEnabled(true);
-    }
-    QDialog::closeEvent(event);
+void RobustnessWindow::hideEvent(QHideEvent* event) {
+    // A sweep does not outlive its window, however it is closed (Close, Escape, the title bar):
+    // it is cancelled as by Cancel, its threads are waited for and the finished runs are shown, so
+    // that the next opening finds a finished state. Minimising (a spontaneous hide) keeps it running.
+    if (!event->spontaneous()) StopSweep();
+    QDialog::hideEvent(event);
+}
+
+void RobustnessWindow::StopSweep() {
+    if (!job_) return;
+    job_->control.cancel = true;
+    ShowResults();
 }
 
 }  // namespace duello::ui

@@ -44,21 +44,22 @@ public:
     void SetJobs(int jobs) { jobs_ = jobs; }
 
     /// The noise levels of the box, in percent, separated by commas or blanks; false when one is not a
-    /// number from 0 to 100.
+    /// percentage the noise dialog would take (ParseNoisePercent).
     static bool ParseNoiseBox(const QString& text, std::vector<double>& probabilities);
 
 signals:
     /// A sweep ended (completed, cancelled or refused) and its results are shown.
-    void finished();
+    void sweepEnded();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Job;
     void Poll();
     void ShowResults();
+    void StopSweep();
     void FillTable();
     void DrawChart();
 

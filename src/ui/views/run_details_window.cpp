@@ -41,7 +41,7 @@ RunDetailsWindow::RunDetailsWindow(const RunDetails& d, QWidget* parent) : QDial
     setWindowTitle(QStringLiteral("DUELLO: run details"));
     setSizeGripEnabled(true);
 
-    const QString shown = ToQtLines(d.text);
+    const QString shown = QString::fromUtf8(d.text.c_str()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     details_ = ReadOnlyText(this, QStringLiteral("details_text"), shown, false);
     details_->setTabStopDistance(QFontMetricsF(details_->font()).horizontalAdvance(QLatin1Char('0')) * 8);
 
@@ -51,7 +51,7 @@ RunDetailsWindow::RunDetailsWindow(const RunDetails& d, QWidget* parent) : QDial
     heading->setObjectName(QStringLiteral("command_heading"));
     heading->setFont(TimesBold(9.75));
     command_ = ReadOnlyText(this, QStringLiteral("command_line"),
-                            d.arguments.empty() ? ToQt(d.whyNot) : QString::fromUtf8(d.commandLine.c_str()), true);
+                            QString::fromUtf8(d.arguments.empty() ? d.whyNot.c_str() : d.commandLine.c_str()), true);
     const QFontMetricsF metrics(command_->font());
     command_->setFixedHeight(static_cast<int>(metrics.lineSpacing() * 4 + 2 * command_->frameWidth() + 10));
 
