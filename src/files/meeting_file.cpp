@@ -94,8 +94,9 @@ bool SaveMeeting(const World& w, Ui& ui, const std::string& folder, const std::s
         return false;
     }
     const std::string path = JoinPath(folder, Cp1252ToUtf8(name.name));
-    if (SaveText(path, MeetingFileText(w, comment, fs::path(path).parent_path().string()), options)) {
-        ui.Message("The file " + ShownPath(path) + " could not be written; nothing was changed.");
+    // The save's own text: it could not be written, or another program holds the file.
+    if (auto error = SaveText(path, MeetingFileText(w, comment, fs::path(path).parent_path().string()), options)) {
+        ui.Message(*error);
         return false;
     }
     return true;

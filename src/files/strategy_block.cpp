@@ -35,15 +35,7 @@ std::optional<CommentBlock> ReadCommentBlock(LineReader& in) {
 
 std::string JoinCommentLines(const std::string& comment, const char* sep) {
     std::string out;
-    for (std::size_t i = 0; i < comment.size(); ++i) {
-        const char c = comment[i];
-        if (c == '\r' || c == '\n') {
-            out += sep;
-            if (c == '\r' && i + 1 < comment.size() && comment[i + 1] == '\n') ++i;
-        } else {
-            out += c;
-        }
-    }
+    AppendWithBreaks(out, comment, sep);
     return out;
 }
 

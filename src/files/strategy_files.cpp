@@ -40,8 +40,9 @@ bool SaveStrategies(World& w, Ui& ui, const std::string& folder, const std::stri
         return false;
     }
     const std::string path = JoinPath(folder, Cp1252ToUtf8(name.name));
-    if (WriteDefinitionFile(path, comment, w.StrategyTable, options)) {
-        ui.Message("The file " + ShownPath(path) + " could not be written; nothing was changed.");
+    // The save's own text: it could not be written, or another program holds the file.
+    if (auto error = WriteDefinitionFile(path, comment, w.StrategyTable, options)) {
+        ui.Message(*error);
         return false;
     }
     for (auto& s : w.StrategyTable) {

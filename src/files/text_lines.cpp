@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "files/file_lock.h"
+#include "model/encoding.h"
 
 namespace duello {
 
@@ -125,11 +126,11 @@ void AppendLine(std::string& content, std::string_view line) {
     content += "\r\n";
 }
 
-void AppendWithCrLfBreaks(std::string& out, std::string_view text) {
+void AppendWithBreaks(std::string& out, std::string_view text, std::string_view separator) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
-            out += "\r\n";
+            out += separator;
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         } else {
             out += c;
@@ -137,21 +138,23 @@ void AppendWithCrLfBreaks(std::string& out, std::string_view text) {
     }
 }
 
+void AppendWithCrLfBreaks(std::string& content, std::string_view text) { AppendWithBreaks(content, text, "\r\n"); }
+
 void AppendTextLines(std::string& content, std::string_view text) {
     AppendWithCrLfBreaks(content, text);
     content += "\r\n";
 }
 
-std::optional<std::string> SaveLines(const std::string& path, const std::vector<std::string>& lines,
-                                     const SaveOptions& options) {
-    std::string content;
-    for (const auto& line : lines) AppendLine(content, line);
-    return SaveText(path, content, options);
+namespace {
+
+std::string WriteFailure(const std::string& path) {
+    return "The file " + ShownPath(path) + " could not be written; nothing was changed.";
 }
 
+}  // namespace
+
 std::optional<std::string> SaveText(const std::string& path, const std::string& content, const SaveOptions& options) {
-    if (std::filesystem::path(path).filename().empty())
-        return "The file " + path + " could not be written; nothing was changed.";
+    if (std::filesystem::path(path).filename().empty()) return WriteFailure(path);
     // The lock is held from before the temporary is made until the rename.
     std::optional<FileLock> ownLock;
     SaveOptions held = options;
@@ -170,7 +173,7 @@ SaveWriter::SaveWriter(std::string path, const SaveOptions& options) : path_(std
 
 SaveWriter::~SaveWriter() { Abandon(); }
 
-std::string SaveWriter::Failure() const { return "The file " + path_ + " could not be written; nothing was changed."; }
+std::string SaveWriter::Failure() const { return WriteFailure(path_); }
 
 std::optional<std::string> SaveWriter::Open() {
     namespace fs = std::filesystem;
@@ -179,7 +182,12 @@ std::optional<std::string> SaveWriter::Open() {
     // Through a symbolic link the file it points to is written; the link stays.
     const std::string target = options_.lock ? options_.lock->Target() : FollowLinks(path_);
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) return Failure();
+    if (::stat(target.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode)) return Failure();
+        // A file its user may not write to is write-protected: refused, although the rename over
+        // it would go through (the folder decides that).
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Failure();
+    }
 
     // A unique temporary name beside the target, so that the rename stays on one file system and
     // neither leftovers of interrupted saves nor a long name get in the way.

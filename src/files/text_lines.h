@@ -74,15 +74,11 @@ struct SaveOptions {
     std::chrono::milliseconds lockTimeout = std::chrono::seconds(10);
 };
 
-/// Writes the lines, each followed by CR LF, as SaveText does.
-std::optional<std::string> SaveLines(const std::string& path, const std::vector<std::string>& lines,
-                                     const SaveOptions& options = {});
-
 /// Writes the content as it is into a temporary file of a unique name (mkstemp) beside the target,
 /// then renames it over the target, holding the target's lock (options.lock, or its own). Through a
 /// symbolic link the file it points to is written and the link stays; a rewritten file keeps its
-/// permission bits. Returns an error text naming the file when the save failed or the lock did not
-/// come in time; the old file is then intact.
+/// permission bits; a write-protected file is not replaced. Returns an error text naming the file
+/// when the save failed or the lock did not come in time; the old file is then intact.
 std::optional<std::string> SaveText(const std::string& path, const std::string& content,
                                     const SaveOptions& options = {});
 
@@ -101,7 +97,8 @@ public:
     SaveWriter& operator=(const SaveWriter&) = delete;
 
     /// Makes the temporary; the error text naming the file when it cannot, or when the path leads
-    /// to something other than a file (a folder, a device, a FIFO), which is never replaced.
+    /// to something other than a file (a folder, a device, a FIFO), which is never replaced, or to
+    /// a file its user may not write to (write-protected).
     std::optional<std::string> Open();
     /// Appends bytes; a failed write (a full disk) is reported by Commit.
     void Write(std::string_view bytes);
@@ -127,6 +124,9 @@ private:
 
 /// Appends a line and its CR LF.
 void AppendLine(std::string& content, std::string_view line);
+
+/// Appends the text with each of its line breaks (CR LF, CR or LF) written as separator.
+void AppendWithBreaks(std::string& content, std::string_view text, std::string_view separator);
 
 /// Appends the text with each of its line breaks (CR LF, CR or LF) written as CR LF.
 void AppendWithCrLfBreaks(std::string& content, std::string_view text);

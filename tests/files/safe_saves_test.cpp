@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "files/definition_file.h"
 #include "files/file_lock.h"
@@ -100,7 +102,10 @@ TEST(SafeSaves, WritingThroughALinkWritesItsTargetAndTheLinkStays) {
 
 TEST(SafeSaves, ARewrittenFileKeepsItsPermissionBits) {
     TempFolder dir;
-    for (mode_t mode : {mode_t{0640}, mode_t{0600}, mode_t{0644}, mode_t{0664}, mode_t{0444}}) {
+    std::vector<mode_t> modes = {0640, 0600, 0644, 0664};
+    // Root may write to a write-protected file, as to any other (for others it is refused: below).
+    if (::geteuid() == 0) modes.push_back(0444);
+    for (mode_t mode : modes) {
         SCOPED_TRACE(mode);
         const std::string path = dir.Write("M.DEF", "old");
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
@@ -115,6 +120,62 @@ TEST(SafeSaves, ARewrittenFileKeepsItsPermissionBits) {
     ASSERT_FALSE(WriteDefinitionFile(fresh, "new", kOne));
     ::umask(mask);
     EXPECT_EQ(Mode(fresh), 0640);
+}
+
+// A write-protected file is not replaced, although the rename over it would go through: the save
+// is refused with its message and the file stays as it was. Root may write anything, so as root
+// the save is made by a child process that takes the identity of nobody (65534).
+TEST(SafeSaves, AWriteProtectedFileIsRefused) {
+    TempFolder dir;
+    const std::string path = dir.Write("RO.DEF", "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const auto refused = [&] {
+        const auto error = WriteDefinitionFile(path, "new", kOne);
+        return error && *error == "The file " + path + " could not be written; nothing was changed.";
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(refused());
+    } else {
+        constexpr uid_t kNobody = 65534;
+        ASSERT_EQ(::chown(dir.Path().c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool dropped = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+            ::_exit(!dropped ? 2 : (refused() ? 0 : 1));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save was not refused as it should be; 2: no identity change";
+    }
+    EXPECT_EQ(TempFolder::Read(path), "old");
+    EXPECT_EQ(Mode(path), 0444);
+}
+
+// The save commands of the windows show the save's own refusal: here that another program holds
+// the file.
+TEST(SafeSaves, SaveCommandsShowTheLockRefusal) {
+    TempFolder dir;
+    World w;
+    w.StrategyTable = kOne;
+    w.Selection = kOne;
+    w.Selection[0].SourceFile = dir.Write("A.DEF", DefinitionFileText("c", kOne));
+    dir.Write("BBB.DEF", "old");
+    dir.Write("m.met", "old");
+    auto heldDef = FileLock::Acquire(dir.File("BBB.DEF"));
+    auto heldMet = FileLock::Acquire(dir.File("m.met"));
+    ASSERT_TRUE(heldDef && heldMet);
+    SaveOptions impatient;
+    impatient.lockTimeout = std::chrono::milliseconds(50);
+    ScriptedUi ui;
+    EXPECT_FALSE(SaveStrategies(w, ui, dir.Path(), "BBB.DEF", "c", impatient));
+    EXPECT_FALSE(SaveMeeting(w, ui, dir.Path(), "m.met", "m", impatient));
+    EXPECT_EQ(ui.Messages(),
+              (std::vector<std::string>{LockRefusal(dir.File("BBB.DEF")), LockRefusal(dir.File("m.met"))}));
+    EXPECT_EQ(TempFolder::Read(dir.File("BBB.DEF")), "old");
+    EXPECT_EQ(TempFolder::Read(dir.File("m.met")), "old");
 }
 
 TEST(SafeSaves, ASaveWaitsForTheLockThenRefusesNamingTheFile) {
