@@ -51,6 +51,13 @@ int PixelsOf(const QImage& image, Colour colour) {
     return count;
 }
 
+// Sets the window's threads, number of seeds and noise levels as a user would, before Run.
+void Prepare(RobustnessWindow& window, int jobs, int seeds, const char* noise) {
+    window.SetJobs(jobs);
+    window.findChild<QSpinBox*>(QStringLiteral("seeds_box"))->setValue(seeds);
+    window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QString::fromLatin1(noise));
+}
+
 }  // namespace
 
 class RobustnessWindowTest : public QObject {
@@ -104,9 +111,7 @@ private slots:
         const auto colours = world.CurveColours;
         ScriptedUi ui;
         RobustnessWindow window(world, ui);
-        window.SetJobs(3);
-        window.findChild<QSpinBox*>(QStringLiteral("seeds_box"))->setValue(30);
-        window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("0, 5, 20"));
+        Prepare(window, 3, 30, "0, 5, 20");
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QSignalSpy finished(&window, &RobustnessWindow::sweepEnded);
@@ -150,9 +155,7 @@ private slots:
         World world = FourStrategies(1000);
         ScriptedUi ui;
         RobustnessWindow window(world, ui);
-        window.SetJobs(2);
-        window.findChild<QSpinBox*>(QStringLiteral("seeds_box"))->setValue(100000);
-        window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("1"));
+        Prepare(window, 2, 100000, "1");
         window.show();
         QSignalSpy finished(&window, &RobustnessWindow::sweepEnded);
         auto* cancel = window.findChild<QPushButton*>(QStringLiteral("cancel_button"));
@@ -186,9 +189,7 @@ private slots:
         World world = FourStrategies(1000);
         ScriptedUi ui;
         RobustnessWindow window(world, ui);
-        window.SetJobs(2);
-        window.findChild<QSpinBox*>(QStringLiteral("seeds_box"))->setValue(100000);
-        window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("1"));
+        Prepare(window, 2, 100000, "1");
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QSignalSpy ended(&window, &RobustnessWindow::sweepEnded);
@@ -253,9 +254,10 @@ private slots:
         window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("150"));
         window.findChild<QPushButton*>(QStringLiteral("run_button"))->click();
         QCOMPARE(ui.Messages().size(), std::size_t{2});
-        QCOMPARE(ui.Messages()[1],
-                 std::string("The noise levels must be percentages from 0 to 100 with at most two decimals, separated by "
-                 "commas, for example 0, 1, 2, 5, 10."));
+        QCOMPARE(
+            ui.Messages()[1],
+            std::string("The noise levels must be percentages from 0 to 100 with at most two decimals, separated by "
+                        "commas, for example 0, 1, 2, 5, 10."));
         QVERIFY(!window.Running());
     }
 };
