@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <istream>
 #include <map>
+#include <sys/stat.h>
 #include <system_error>
+#include <tuple>
 
 #include "files/definition_file.h"
 #include "files/file_names.h"
@@ -29,6 +31,26 @@ std::optional<int16_t> NumberWithin(const std::string& line, double low, double 
 bool IsFile(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
+}
+
+// What a definition file is known by within one load: its device and inode, so that every spelling
+// of its name and every link to it lead to one read; a path that cannot be examined is known by its
+// text (reading it then fails with its message).
+struct FileIdentity {
+    bool examined = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string path;  ///< only when not examined
+
+    friend bool operator<(const FileIdentity& a, const FileIdentity& b) {
+        return std::tie(a.examined, a.device, a.inode, a.path) < std::tie(b.examined, b.device, b.inode, b.path);
+    }
+};
+
+FileIdentity IdentityOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return {false, 0, 0, path};
+    return {true, status.st_dev, status.st_ino, {}};
 }
 
 }  // namespace
@@ -260,13 +282,25 @@ MeetingRead ReadMeetingParticipants(World& w, Ui& ui, const OpenedMeeting& meeti
                    " participants: only the first " + std::to_string(kSelectionCapacity) + " were loaded.");
         return MeetingRead::kPartial;
     };
-    // Each definition file is read once per load, whatever the number of participants naming it.
-    std::map<std::string, DefinitionFileRead> files;
-    for (const auto& p : m.participants) {
+    // Each definition file is read once per load, whatever the number of participants naming it and
+    // however they spell it, and its read is let go after the last participant taken from it, so that
+    // no more than one file's read is held beside the strategies taken.
+    const std::size_t count = std::min(m.participants.size(), static_cast<std::size_t>(kSelectionCapacity));
+    std::vector<std::string> paths;
+    std::vector<FileIdentity> identities;
+    std::map<FileIdentity, std::size_t> lastUse;
+    for (std::size_t i = 0; i < count; ++i) {
+        paths.push_back(DefinitionFilePath(m.participants[i].definitionFile, m.path, searchFolders));
+        identities.push_back(IdentityOf(paths.back()));
+        lastUse[identities.back()] = i;
+    }
+    std::map<FileIdentity, DefinitionFileRead> files;
+    for (std::size_t i = 0; i < m.participants.size(); ++i) {
+        const MeetingParticipantLines& p = m.participants[i];
         if (w.SelectionCount() == kSelectionCapacity) return tooMany();
-        const std::string path = DefinitionFilePath(p.definitionFile, m.path, searchFolders);
-        auto found = files.find(path);
-        if (found == files.end()) found = files.emplace(path, ReadDefinitions(path)).first;
+        const std::string& path = paths[i];
+        auto found = files.find(identities[i]);
+        if (found == files.end()) found = files.emplace(identities[i], ReadDefinitions(path)).first;
         const DefinitionFileRead& definitions = found->second;
         if (!definitions.opened) {
             ui.Message("The definition file " + ShownPath(p.definitionFile) + " of the participant " + p.name +
@@ -288,6 +322,7 @@ MeetingRead ReadMeetingParticipants(World& w, Ui& ui, const OpenedMeeting& meeti
         r.SourceFile = path == p.definitionFile ? p.definitionFile : fs::absolute(path).lexically_normal().string();
         w.Selection.push_back(r);
         AppendStrategy(w, r);  // the table holds more than a selection
+        if (lastUse[identities[i]] == i) files.erase(found);
     }
     for (const auto& problem : m.problems) {
         if (problem.kind != ReadProblem::Kind::kEndsInParticipant && problem.kind != ReadProblem::Kind::kBadPopulation)

@@ -107,7 +107,9 @@ enum class MeetingRead {
 
 /// Clears ResultsValid, replaces StrategyTable and Selection by the meeting's participants in file
 /// order and sets the meeting parameters. Each definition file is read once, however many
-/// participants name it, and the participants taken from one strategy block share its comment. A
+/// participants name it and however they spell it: a file is known by its device and inode, so that
+/// "big.def", "./big.def", a symbolic or a hard link to it are one file. The participants taken from
+/// one strategy block share its comment. A
 /// participant's SourceFile is its definition-file line, made an absolute path when a relative name
 /// was found through the search.
 MeetingRead ReadMeetingParticipants(World& w, Ui& ui, const OpenedMeeting& meeting,

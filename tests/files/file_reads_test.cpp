@@ -285,5 +285,46 @@ TEST(SharedComments, ParticipantsNamingOneStrategyShareOneCopyOfItsComment) {
     EXPECT_EQ(&table.Selection[1].Comment.str(), &table.StrategyTable[0].Comment.str());
 }
 
+// One file read once however the meeting names it: every spelling of its path, a symbolic link and a
+// hard link to it give participants sharing one comment object, which separate reads never do (a
+// copy of the file, read on its own, is the control).
+TEST(SharedComments, OneFileIsReadOnceHoweverItsNameIsSpelt) {
+    TempFolder dir;
+    const std::string defs = dir.Write("one.def", kHead + Block("s", "C", "the comment\r\n"));
+    dir.Write("copy.def", TempFolder::Read(defs));
+    std::filesystem::create_symlink(defs, dir.File("link.def"));
+    std::filesystem::create_symlink("link.def", dir.File("link-to-link.def"));
+    std::filesystem::create_hard_link(defs, dir.File("hard.def"));
+    const std::vector<std::string> spellings = {defs,
+                                                "one.def",
+                                                "./one.def",
+                                                "././one.def",
+                                                dir.Path() + "/./one.def",
+                                                dir.Path() + "//one.def",
+                                                "sub/../one.def",
+                                                "link.def",
+                                                dir.File("link-to-link.def"),
+                                                "hard.def",
+                                                "copy.def"};
+    std::filesystem::create_directory(dir.File("sub"));
+    std::string met = "meeting file type\r\nbegining of comment:\r\nm\r\nend of comment\r\n100\r\n3\r\n0\r\n5\r\n1\r\n";
+    for (const auto& name : spellings) met += "s\r\n" + name + "\r\n 10 \r\n";
+    World w;
+    ScriptedUi ui;
+    ASSERT_EQ(LoadMeetingFile(w, ui, dir.Write("m.met", met), false), MeetingLoad::kLoaded)
+        << ::testing::PrintToString(ui.log);
+    ASSERT_EQ(w.SelectionCount(), static_cast<int>(spellings.size()));
+    const std::string* first = &w.Selection[0].Comment.str();
+    EXPECT_EQ(*first, "the comment");
+    for (std::size_t i = 0; i + 1 < spellings.size(); ++i)
+        EXPECT_EQ(&w.Selection[i].Comment.str(), first) << spellings[i];
+    EXPECT_EQ(w.Selection.back().Comment.str(), "the comment");
+    EXPECT_NE(&w.Selection.back().Comment.str(), first) << "a copy is another file";
+    // Each participant still names the file as its own line led to it: a link stays a link.
+    EXPECT_EQ(w.Selection[0].SourceFile, defs);
+    EXPECT_EQ(w.Selection[1].SourceFile, defs);
+    EXPECT_EQ(w.Selection[7].SourceFile, dir.File("link.def"));
+}
+
 }  // namespace
 }  // namespace duello
