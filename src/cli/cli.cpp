@@ -90,7 +90,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
         "stream when it was used), --skip N (draws discarded after seeding; skipping takes time in proportion to "
         "N) and --noise P (0..1: the probability that a player's move is changed by mistake); sweep takes a range "
         "of seeds and a list of noise levels. --def defaults to the default.def beside the program, or else the "
-        "installed one.");
+        "installed one. Exit code 0 on success; 1 when the operation was refused, or when standard output could "
+        "not be written (a full disk, a closed output); 2 on bad usage.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

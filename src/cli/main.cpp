@@ -1,6 +1,7 @@
-// duello-cli entry point.
+// duello-cli entry point: the commands write to standard output through a checked stream.
 #include <iostream>
+#include <unistd.h>
 
-#include "cli/cli.h"
+#include "cli/standard_output.h"
 
-int main(int argc, char** argv) { return duello::cli::Run(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) { return duello::cli::RunToDescriptor(argc, argv, STDOUT_FILENO, std::cerr); }
