@@ -18,6 +18,14 @@ namespace duello::cli {
 
 namespace {
 
+// --length, read as text: the command checks it as the meeting-length dialog does.
+void AddLengthOption(CLI::App* cmd, std::string& length) {
+    cmd->add_option("--length", length, "Moves per meeting (1 to 1000)")
+        ->transform(DecimalText())
+        ->type_name("INT")
+        ->capture_default_str();
+}
+
 void AddFormatOption(CLI::App* cmd, std::string& format) {
     cmd->add_option("--format", format, "Output: text or json")
         ->check(CLI::IsMember({"text", "json"}))
@@ -119,6 +127,8 @@ int RunRandomMeeting(const RandomMeetingOptions& o, Streams io) {
     World w;
     bool complete = true;
     if (auto code = StartUp(w, ui, o.start, true, &complete)) return *code;
+    // The length goes through the checks of the meeting-length dialog, as sweep --random-meeting does.
+    if (!StoreMeetingLength(w, ui, o.length)) return kRefused;
     // The meeting is drawn from the whole table: a file read in part is refused, as tournament does.
     if (!complete) return kRefused;
     if (auto code = StoreRandomMeetingOptions(w, ui, o)) return *code;
@@ -133,10 +143,7 @@ void AddTournament(CLI::App& app, Streams io, int& exitCode) {
     auto o = std::make_shared<TournamentOptions>();
     CLI::App* cmd = app.add_subcommand("tournament", "Run the tournament and the evolution of a selection");
     cmd->add_option("--select", o->select, "NAME[:POP],... (default: every strategy of the file, population 100)");
-    cmd->add_option("--length", o->length, "Moves per meeting (1 to 1000)")
-        ->transform(DecimalText())
-        ->type_name("INT")
-        ->capture_default_str();
+    AddLengthOption(cmd, o->length);
     cmd->add_flag("--include-random", o->includeRandom,
                   "Random letters (lunatique) may also be R, as with the random-meeting parameter's check box");
     AddStartOptions(cmd, o->start);
@@ -153,7 +160,8 @@ void AddRandomMeeting(CLI::App& app, Streams io, int& exitCode) {
     cmd->add_flag("--include-random", o->includeRandom, "Random letters may be R in invented definitions");
     cmd->add_option("--strategies", o->strategies, "MIN,MAX number of strategies (default 3,5)");
     cmd->add_option("--populations", o->populations, "MIN,MAX population (default 50,200)");
-    AddStartOptions(cmd, o->start, {.definitions = true, .matrix = false});
+    AddLengthOption(cmd, o->length);
+    AddStartOptions(cmd, o->start);
     AddFormatOption(cmd, o->format);
     cmd->callback([o, io, &exitCode] { exitCode = RunRandomMeeting(*o, io); });
 }

@@ -30,6 +30,7 @@ struct RandomMeetingOptions {
     StartOptions start;
     bool randomStrategies = false, randomPopulations = false, includeRandom = false;
     std::string strategies, populations;  ///< "MIN,MAX"; empty: the start-up limits
+    std::string length = "100";           ///< moves per meeting, checked as the meeting-length dialog does
     std::string format = "text";
 };
 

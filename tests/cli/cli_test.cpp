@@ -1,8 +1,10 @@
 // duello-cli run in-process: options, output lines and exit codes.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "support/cli_runner.h"
+#include "support/temp_folder.h"
 
 namespace duello {
 namespace {
@@ -111,6 +113,84 @@ TEST(CliRandomMeeting, FromTheTableAndRefused) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(RunCli({"random-meeting", "--def", kDefault, "--strategies", "20,30"}).code, 1);
     EXPECT_EQ(RunCli({"random-meeting", "--def", kDefault, "--strategies", "3"}).code, 2);
+}
+
+}  // namespace
+}  // namespace duello
+
+namespace duello {
+namespace {
+
+// Each run of a random-meeting sweep with --length and --matrix is one random-meeting command: its
+// seed and noise from the record, the sweep's length and matrix. The length and matrix change the
+// runs (the control), so the options are not ignored on either side.
+TEST(CliRandomMeeting, EverySweepRecordIsOneRandomMeetingCommand) {
+    using json = nlohmann::json;
+    test::TempFolder folder;
+    const std::vector<std::string> meeting = {"--def",        kDefault, "--random-strategies", "--random-populations",
+                                              "--strategies", "3,6"};
+    const std::vector<std::string> options = {"--length", "37", "--matrix", "4,-1,6,0"};
+    std::vector<std::string> sweep = {"sweep",     "--random-meeting",        "--seeds", "-2..3", "--noise", "0,0.05",
+                                      "--records", folder.File("runs.jsonl"), "--quiet"};
+    sweep.insert(sweep.end(), meeting.begin(), meeting.end());
+    sweep.insert(sweep.end(), options.begin(), options.end());
+    const auto swept = RunCli(sweep);
+    ASSERT_EQ(swept.code, 0) << swept.err;
+    std::istringstream lines(test::TempFolder::Read(folder.File("runs.jsonl")));
+    std::string line;
+    int records = 0, changed = 0;
+    while (std::getline(lines, line)) {
+        const json record = json::parse(line);
+        ++records;
+        std::vector<std::string> single = {"random-meeting",
+                                           "--seed",
+                                           std::to_string(record["seed"].get<uint32_t>()),
+                                           "--noise",
+                                           record["noise"].dump(),
+                                           "--format",
+                                           "json"};
+        single.insert(single.end(), meeting.begin(), meeting.end());
+        auto plain = RunCli(single);
+        single.insert(single.end(), options.begin(), options.end());
+        const auto run = RunCli(single);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const json j = json::parse(run.out);
+        SCOPED_TRACE(line);
+        EXPECT_EQ(j["meetingLength"], 37);
+        EXPECT_EQ(j["payoff"], json::parse(R"({"R": 4, "S": -1, "T": 6, "P": 0})"));
+        EXPECT_EQ(record["names"], j["names"]);
+        EXPECT_EQ(record["initialPopulations"], j["populations"].front());
+        EXPECT_EQ(record["finalPopulations"], j["populations"].back());
+        EXPECT_EQ(record["generationCount"], j["generationCount"]);
+        EXPECT_EQ(record["totals"], j["totals"]);
+        ASSERT_EQ(plain.code, 0) << plain.err;
+        changed += json::parse(plain.out)["totals"] != j["totals"];
+    }
+    EXPECT_EQ(records, 12);
+    EXPECT_EQ(changed, records);
+}
+
+// random-meeting reads --length and --matrix as tournament does: the same refusals, codes and messages.
+TEST(CliRandomMeeting, LengthAndMatrixAreCheckedAsTournamentChecksThem) {
+    for (const auto& bad : std::vector<std::vector<std::string>>{{"--length", "0"},
+                                                                 {"--length", "1001"},
+                                                                 {"--length", "1e2"},
+                                                                 {"--length", "0x10"},
+                                                                 {"--matrix", "1,2"},
+                                                                 {"--matrix", "1,2,3,x"},
+                                                                 {"--matrix", "3,0,5,40000"},
+                                                                 {"--matrix", "3,0,5,1,2"}}) {
+        SCOPED_TRACE(bad[0] + " " + bad[1]);
+        std::vector<std::string> tournament = {"tournament", "--def", kDefault, "--seed", "1"};
+        std::vector<std::string> random = {"random-meeting", "--def", kDefault, "--seed", "1"};
+        tournament.insert(tournament.end(), bad.begin(), bad.end());
+        random.insert(random.end(), bad.begin(), bad.end());
+        const auto t = RunCli(tournament), r = RunCli(random);
+        EXPECT_NE(t.code, 0);
+        EXPECT_EQ(r.code, t.code);
+        EXPECT_EQ(r.err, t.err);
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 }  // namespace
