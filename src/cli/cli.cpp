@@ -87,8 +87,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     app.footer(
         "confront, tournament, random-meeting and run take --seed N (-32768..32767 as a 16-bit seed, or "
         "0..4294967295 as the generator's 32-bit seed; without it a seed from the clock, reported on the error "
-        "stream when it was used), --skip N (draws discarded after seeding; skipping takes time in proportion to "
-        "N) and --noise P (0..1: the probability that a player's move is changed by mistake); sweep takes a range "
+        "stream when it was used), --skip N (0..100000000000 draws discarded after seeding; skipping takes time "
+        "in proportion to N, a minute or two for the most) and --noise P (0..1: the probability that a player's move "
+        "is changed by mistake); sweep takes a range "
         "of seeds and a list of noise levels. --def defaults to the default.def beside the program, or else the "
         "installed one. Exit code 0 on success; 1 when the operation was refused, or when standard output could "
         "not be written (a full disk, a closed output); 2 on bad usage.");

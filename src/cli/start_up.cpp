@@ -47,9 +47,22 @@ void AddStartOptions(CLI::App* cmd, StartOptions& o, StartParts parts) {
         ->type_name("SEED");
     cmd->add_option_function<std::string>(
            "--skip", [&o](const std::string& text) { o.skip = static_cast<uint64_t>(*DecimalNumber(text)); },
-           "Draws of the generator discarded after seeding (default 0), to repeat a run begun mid-sequence; "
-           "skipping takes time in proportion to N")
-        ->transform(Decimal(0, std::numeric_limits<long long>::max()))
+           "Draws of the generator discarded after seeding (0 to 100000000000, default 0), to repeat a run begun "
+           "mid-sequence; skipping takes time in proportion to N, a minute or two for the most")
+        ->transform(CLI::Validator(
+            [](std::string& text) -> std::string {
+                if (!IsDecimalText(text)) return text + " is not a whole number written in decimal digits";
+                if (const auto value = DecimalNumber(text, 0, static_cast<long long>(kMaxSkip))) {
+                    text = std::to_string(*value);  // without leading zeros, which CLI11 would read as octal
+                    return {};
+                }
+                if (text[0] == '-') return text + " is not a whole number from 0 to 100000000000";
+                // Well written, only too large: skipping it would take hours or centuries.
+                return text +
+                       " draws are more than can be skipped: at most 100000000000 (10^11, a minute or two "
+                       "of skipping)";
+            },
+            "0..100000000000", "skip"))
         ->type_name("N");
     cmd->add_option_function<std::string>(
            "--noise", [&o](const std::string& text) { o.noise = *NoiseOfText(text); },

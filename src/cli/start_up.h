@@ -12,6 +12,9 @@
 
 namespace duello::cli {
 
+/// The most draws --skip discards: 10^11, a minute or two of skipping; more would take hours or centuries.
+inline constexpr uint64_t kMaxSkip = 100'000'000'000ULL;
+
 /// What the start of a command is given on its command line.
 struct StartOptions {
     std::string def;               ///< definition file; empty: the default.def of the program
@@ -28,8 +31,8 @@ struct StartParts {
 };
 
 /// Adds --def, --matrix (as parts says), --seed, --skip and --noise to a command. A seed is
-/// -32768..32767 (a 16-bit seed, sign-extended) or 0..4294967295 (the 32-bit seed itself); a noise
-/// is a decimal number from 0 to 1. Anything else is a usage error.
+/// -32768..32767 (a 16-bit seed, sign-extended) or 0..4294967295 (the 32-bit seed itself); a skip
+/// is 0..kMaxSkip; a noise is a decimal number from 0 to 1. Anything else is a usage error.
 void AddStartOptions(CLI::App* cmd, StartOptions& o, StartParts parts = {});
 
 /// The 32-bit seed of a --seed text, none when it is not a decimal whole number in either range.

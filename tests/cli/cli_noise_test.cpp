@@ -1,5 +1,6 @@
 // duello-cli: --noise, --seed as a 32-bit seed, --skip, the clock seed reported, --version, the
 // default definition file and the keys that repeat a run in JSON.
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include <regex>
 
 #include "cli/run_output.h"
+#include "cli/start_up.h"
 #include "sim/run_simulation.h"
 #include "support/cli_runner.h"
 #include "support/fixtures.h"
@@ -83,6 +85,39 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"SkipInHex", {"tournament", "--def", kDefault, "--skip", "0x10"}},
         UsageCase{"SeedAbove32Bits", {"random-meeting", "--def", kDefault, "--seed", "4294967296"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --skip takes up to 10^11 draws. The option is parsed alone, since skipping the most takes a minute.
+TEST(CliSkip, TakesAtMostTenToTheElevenDraws) {
+    const auto parse = [](const std::string& text) {
+        CLI::App app;
+        cli::StartOptions o;
+        cli::AddStartOptions(&app, o);
+        app.parse(std::vector<std::string>{text, "--skip"});  // CLI11 reads the vector from its end
+        return o.skip;
+    };
+    EXPECT_EQ(parse("100000000000"), 100000000000u);
+    EXPECT_EQ(parse("0100000000000"), 100000000000u);
+    EXPECT_EQ(parse("99999999999"), 99999999999u);
+    EXPECT_EQ(parse("0"), 0u);
+    const std::string tooMany =
+        " draws are more than can be skipped: at most 100000000000 (10^11, a minute or two of skipping)";
+    for (const std::string text : {"100000000001", "9223372036854775807", "18446744073709551616"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(parse(text), CLI::ValidationError);
+        // Every command that takes --skip refuses it as bad usage, before any draw is skipped.
+        for (std::vector<std::string> args :
+             {std::vector<std::string>{"confront", "--def", kDefault, "--first", "random", "--second", "random"},
+              {"tournament", "--def", kDefault},
+              {"random-meeting", "--def", kDefault},
+              {"run", "x.met"}}) {
+            args.insert(args.end(), {"--skip", text});
+            const auto r = RunCli(args);
+            EXPECT_EQ(r.code, 2) << args[0];
+            EXPECT_EQ(r.err, "--skip: " + text + tooMany + "\n") << args[0];
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}
 
 TEST(CliSeed, ANegativeSeedIsSignExtendedToThe32BitSeed) {
     const std::vector<std::string> base = {"--first", "random", "--second", "random", "--length", "100"};
