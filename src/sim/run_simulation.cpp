@@ -127,7 +127,11 @@ std::string Evolve(World& w) {
             r.RunStats.Fitness[i] = f;
         }
         // With negative payoffs the total fitness can be 0 or below: the shares are then undefined
-        // (or of the wrong sign) and the evolution stops as it does at 0.
+        // (or of the wrong sign) and the evolution stops, each case saying which it is.
+        if (F < 0.0)
+            return "Generation " + std::to_string(g) +
+                   " has a negative total fitness (the scores add up to less than 0): the populations cannot "
+                   "be shared out, so the run stops without results.";
         if (!(F > 0.0))
             return "Generation " + std::to_string(g) +
                    " has no fitness at all (every score is 0): the shares of the next generation are "

@@ -22,6 +22,7 @@ struct Evolution {
     std::vector<std::vector<long>> populations;
     std::vector<double> rates;
     std::optional<int> stoppedAt;   ///< a total fitness of 0 or below in this generation
+    bool negative = false;          ///< that total was below 0
     std::optional<int> overflowAt;  ///< a population above 32767 in this generation
     int clamped = 0;                ///< shares below 0 that became 0 (plain reading only)
     int grown = 0;                  ///< generations whose total exceeds N (plain reading only)
@@ -67,6 +68,7 @@ Evolution PlainEvolution(World w) {
         }
         if (F <= 0) {
             e.stoppedAt = g;
+            e.negative = F < 0;
             return e;
         }
         const double Q = std::max(N, P);
@@ -117,18 +119,25 @@ World Selection(PayoffMatrix payoff, int16_t length, const std::vector<std::pair
     return w;
 }
 
+// The message of a run stopped at generation g by a total fitness of 0 or, when negative, below 0.
+std::string StopMessage(int g, bool negative) {
+    return negative ? "Generation " + std::to_string(g) +
+                          " has a negative total fitness (the scores add up to less than 0): the populations "
+                          "cannot be shared out, so the run stops without results."
+                    : "Generation " + std::to_string(g) +
+                          " has no fitness at all (every score is 0): the shares of the next generation are "
+                          "undefined, so the run stops without results.";
+}
+
 // The run against the plain reading: the same generations, populations never below 0 and rates
-// within 0..100 %, or the F = 0 message at the same generation.
+// within 0..100 %, or the message of F = 0 or F < 0 at the same generation.
 void ExpectPlainReading(const World& w, const std::string& label) {
     std::vector<std::string> messages;
     const Evolution run = RunEvolution(w, messages);
     const Evolution plain = PlainEvolution(w);
     if (plain.stoppedAt) {
         ASSERT_EQ(messages.size(), 1u) << label;
-        EXPECT_EQ(messages[0], "Generation " + std::to_string(*plain.stoppedAt) +
-                                   " has no fitness at all (every score is 0): the shares of the next "
-                                   "generation are undefined, so the run stops without results.")
-            << label;
+        EXPECT_EQ(messages[0], StopMessage(*plain.stoppedAt, plain.negative)) << label;
         return;
     }
     if (plain.overflowAt) {
@@ -196,13 +205,52 @@ INSTANTIATE_TEST_SUITE_P(
         EvolutionCase{"NonNegativePayoffsAsBefore", {3, 0, 5, 1}, {{"C", 100}, {"D", 100}}, {66, 133}, 50.0, 32.8342}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A total fitness of 0 and one below 0 stop the run at generation 1, each with its own words: the
+// text of F = 0 is kept exactly as it was, F < 0 no longer claims that every score is 0.
+TEST(NegativePayoffs, ZeroAndNegativeTotalFitnessStopWithTheirOwnMessages) {
+    struct Case {
+        const char* label;
+        PayoffMatrix payoff;
+        std::vector<std::pair<const char*, int16_t>> players;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"every score 0",
+         {0, 0, 0, 0},
+         {{"C", 10}, {"D", 10}},
+         "Generation 1 has no fitness at all (every score is 0): the shares of the next generation are undefined, "
+         "so the run stops without results."},
+        {"scores adding up to 0",
+         {2, -2, 2, -2},
+         {{"CD", 50}, {"DC", 50}},
+         "Generation 1 has no fitness at all (every score is 0): the shares of the next generation are undefined, "
+         "so the run stops without results."},
+        {"every score negative",
+         {-1, -2, -1, -3},
+         {{"C", 100}, {"D", 100}},
+         "Generation 1 has a negative total fitness (the scores add up to less than 0): the populations cannot be "
+         "shared out, so the run stops without results."},
+        {"scores adding up to less than 0",
+         {3, -5, 0, -1},
+         {{"C", 10}, {"D", 10}},
+         "Generation 1 has a negative total fitness (the scores add up to less than 0): the populations cannot be "
+         "shared out, so the run stops without results."},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> messages;
+        const Evolution run = RunEvolution(Selection(c.payoff, 10, c.players), messages);
+        EXPECT_TRUE(run.populations.empty()) << c.label;
+        EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.label;
+    }
+}
+
 // Random selections of periodic strategies with payoffs from -6 to 6: every run follows the plain
 // reading, and the draws reach each of its branches.
 TEST(NegativePayoffs, RandomSelectionsFollowThePlainReading) {
     const char* definitions[] = {"C", "D", "CD", "DDC", "CCD", "DCDC", "CDDDC", "DDDDC"};
     std::mt19937 draw(2026);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(draw); };
-    int negativeShare = 0, grown = 0, stopped = 0;
+    int negativeShare = 0, grown = 0, stoppedAtZero = 0, stoppedBelowZero = 0;
     for (int run = 0; run < 400; ++run) {
         const PayoffMatrix payoff{static_cast<int16_t>(uniform(-6, 6)), static_cast<int16_t>(uniform(-6, 6)),
                                   static_cast<int16_t>(uniform(-6, 6)), static_cast<int16_t>(uniform(-6, 6))};
@@ -218,13 +266,15 @@ TEST(NegativePayoffs, RandomSelectionsFollowThePlainReading) {
         ExpectPlainReading(w, label);
         if (HasFatalFailure()) return;
         const Evolution plain = PlainEvolution(w);
-        stopped += plain.stoppedAt.has_value();
+        stoppedAtZero += plain.stoppedAt.has_value() && !plain.negative;
+        stoppedBelowZero += plain.stoppedAt.has_value() && plain.negative;
         grown += plain.grown;
         negativeShare += plain.clamped;
     }
     EXPECT_GT(negativeShare, 0);
     EXPECT_GT(grown, 0);
-    EXPECT_GT(stopped, 0);
+    EXPECT_GT(stoppedAtZero, 0);
+    EXPECT_GT(stoppedBelowZero, 0);
 }
 
 }  // namespace
