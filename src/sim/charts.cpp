@@ -59,6 +59,55 @@ void DrawGenerationAxis(const World& w, Canvas& c, const Frame& f) {
 
 }  // namespace
 
+Colour CurveColour(const std::array<Colour, 10>& colours, int i) {
+    if (i < kCurveCount) return colours[static_cast<std::size_t>(std::max(0, i))];
+    // 0x00BBGGRR. Ten for the dashed curves, ten for the dotted, five for the dash-dotted: darker and
+    // mid tones, apart from the ten curve colours (black, blue, magenta, red, green, light blue, cyan,
+    // yellow, pink, orange).
+    static constexpr std::array<Colour, 25> kFurther = {
+        0x00000080,  // maroon
+        0x00808000,  // teal
+        0x00008080,  // olive
+        0x00800080,  // purple
+        0x00800000,  // navy
+        0x00808080,  // grey
+        0x002D52A0,  // sienna
+        0x0000C800,  // lime green
+        0x0020A5DA,  // goldenrod
+        0x00B48246,  // steel blue
+        0x003C14DC,  // crimson
+        0x004F4F2F,  // dark slate grey
+        0x001E69D2,  // chocolate
+        0x0082004B,  // indigo
+        0x00578B2E,  // sea green
+        0x00B469FF,  // hot pink
+        0x006BB7BD,  // dark khaki
+        0x00CD5A6A,  // slate blue
+        0x008B8B00,  // dark cyan
+        0x0032CD9A,  // yellow green
+        0x004763FF,  // tomato
+        0x00701919,  // midnight blue
+        0x002F6B55,  // dark olive green
+        0x008F8FBC,  // rosy brown
+        0x00D30094,  // dark violet
+    };
+    return kFurther[static_cast<std::size_t>(i - kCurveCount) % kFurther.size()];
+}
+
+CurveDash CurveDashOf(int i) {
+    if (i < kCurveCount) return CurveDash::kSolid;
+    if (i < 2 * kCurveCount) return CurveDash::kDashed;
+    if (i < 3 * kCurveCount) return CurveDash::kDotted;
+    return CurveDash::kDashDotted;
+}
+
+std::string CurvesNotDrawnNote(int count, int drawn, const std::string& see) {
+    if (count <= drawn) return {};
+    std::string note = std::to_string(count - drawn) + " more not drawn";
+    if (!see.empty()) note += " (see " + see + ")";
+    return note;
+}
+
 int GenerationTickStep(int generations) {
     if (generations < 20) return 1;
     if (generations < 50) return 5;
@@ -87,6 +136,8 @@ void DrawPopulationAxes(const World& w, ChartPair charts, int generations, int p
         const int y = (f.H - 700) + 250 * (1 - (i % 2));
         c.Print(x, y, LegendName(c, w.Run.names[static_cast<std::size_t>(i - 1)]), Curve(w, i - 1));
     }
+    // Under the legend's two lines: the strategies without a curve are not silently left out.
+    if (n > kCurveCount) c.Print(200, f.H - 200, CurvesNotDrawnNote(n, kCurveCount, "Export chart"), ink);
 }
 
 void DrawCooperationAxes(const World& w, ChartPair charts, int generations) {

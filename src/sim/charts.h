@@ -2,6 +2,7 @@
 // generation at a time onto two Canvases (the population chart and the cooperation chart).
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "model/world.h"
@@ -14,6 +15,21 @@ namespace duello {
 inline constexpr int kCurveCount = 10;
 /// The curve colour of the cooperation chart: colour 4 (index 3 of CurveColours).
 inline constexpr int kColourCooperation = 3;
+
+/// How a curve's line is drawn. Drawings that show every participant draw the first ten curves
+/// solid, the next ten dashed, then dotted, then dash-dotted.
+enum class CurveDash { kSolid, kDashed, kDotted, kDashDotted };
+
+/// The colour of curve i (0-based) of a drawing that shows every participant: colours[i] for the
+/// first ten, then further colours, distinct from those ten and from each other within a dash pattern.
+Colour CurveColour(const std::array<Colour, 10>& colours, int i);
+
+/// The dash pattern of curve i (0-based): solid for the first ten, then one pattern per ten curves.
+CurveDash CurveDashOf(int i);
+
+/// The line under a legend that names only `drawn` of `count` strategies: "2 more not drawn" and,
+/// when `see` is not empty, " (see " + see + ")"; empty when every strategy is drawn.
+std::string CurvesNotDrawnNote(int count, int drawn, const std::string& see);
 
 /// Whether participant i's population curve has its segment from generation g - 1 to g: not once
 /// the population has died out (a population of 0 in g - 1 draws nothing further).
@@ -38,6 +54,7 @@ int GenerationTickStep(int generations);
 
 /// Clears the population chart and draws its axes, ticks, labels and the legend of the first ten
 /// participants of the last run; a name wider than its legend column is cut with an ellipsis.
+/// With more than ten, a line under the legend says how many are not drawn and where to see them.
 /// A peak of 0 or less is drawn with a scale of 1.
 void DrawPopulationAxes(const World& w, ChartPair charts, int generations, int peak);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/charts.h"
 #include "sim/noise_setting.h"
 #include "sim/sweep_output.h"
 
@@ -24,7 +25,58 @@ struct Plot {
     int Y(double frequency) const { return Round(bottom - frequency * (bottom - top)); }
 };
 
+// A line in a dash pattern, as pieces of solid line along it (lengths in twips, on and off in turn).
+void DashedLine(Canvas& c, int x1, int y1, int x2, int y2, Colour colour, CurveDash dash) {
+    static const std::vector<int> kDashed = {120, 80}, kDotted = {30, 60}, kDashDotted = {120, 60, 30, 60};
+    if (dash == CurveDash::kSolid) {
+        c.Line(x1, y1, x2, y2, colour);
+        return;
+    }
+    const std::vector<int>& pattern =
+        dash == CurveDash::kDashed ? kDashed : dash == CurveDash::kDotted ? kDotted : kDashDotted;
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    if (length < 1) return;
+    double at = 0;
+    for (std::size_t k = 0; at < length; k = (k + 1) % pattern.size()) {
+        const double end = std::min(length, at + pattern[k]);
+        if (k % 2 == 0)
+            c.Line(Round(x1 + (x2 - x1) * at / length), Round(y1 + (y2 - y1) * at / length),
+                   Round(x1 + (x2 - x1) * end / length), Round(y1 + (y2 - y1) * end / length), colour);
+        at = end;
+    }
+}
+
+// The marker of a point: a square for the first ten strategies, then a diamond, a triangle, a cross.
+void Marker(Canvas& c, int x, int y, Colour colour, CurveDash dash) {
+    constexpr int r = 60;
+    switch (dash) {
+        case CurveDash::kSolid:
+            c.Line(x - r, y - r, x + r, y - r, colour);
+            c.Line(x + r, y - r, x + r, y + r, colour);
+            c.Line(x + r, y + r, x - r, y + r, colour);
+            c.Line(x - r, y + r, x - r, y - r, colour);
+            break;
+        case CurveDash::kDashed:
+            c.Line(x, y - r - 15, x + r + 15, y, colour);
+            c.Line(x + r + 15, y, x, y + r + 15, colour);
+            c.Line(x, y + r + 15, x - r - 15, y, colour);
+            c.Line(x - r - 15, y, x, y - r - 15, colour);
+            break;
+        case CurveDash::kDotted:
+            c.Line(x, y - r - 10, x + r + 10, y + r, colour);
+            c.Line(x + r + 10, y + r, x - r - 10, y + r, colour);
+            c.Line(x - r - 10, y + r, x, y - r - 10, colour);
+            break;
+        case CurveDash::kDashDotted:
+            c.Line(x - r, y - r, x + r, y + r, colour);
+            c.Line(x - r, y + r, x + r, y - r, colour);
+            break;
+    }
+}
+
 }  // namespace
+
+int RobustnessChartHeight(int curves, int height) { return std::max(height, 1300 + 260 * std::max(0, curves)); }
 
 std::vector<std::string> SummaryStrategies(const SweepSummary& summary) {
     std::vector<std::string> names;
@@ -34,7 +86,8 @@ std::vector<std::string> SummaryStrategies(const SweepSummary& summary) {
     return names;
 }
 
-void DrawRobustnessChart(const SweepSummary& summary, const std::array<Colour, 10>& colours, Canvas& c) {
+void DrawRobustnessChart(const SweepSummary& summary, const std::array<Colour, 10>& colours, Canvas& c,
+                         int curveLimit) {
     c.Clear();
     const int W = c.Width(), H = c.Height();
     Plot p{900, std::max(1500, W - 2600), 500, std::max(900, H - 800), 0, 1};
@@ -69,7 +122,7 @@ void DrawRobustnessChart(const SweepSummary& summary, const std::array<Colour, 1
     c.Print((p.left + p.right) / 2 - c.TextWidth(axis) / 2, p.bottom + 400, axis, kInk);
 
     const std::vector<std::string> names = SummaryStrategies(summary);
-    const int curves = std::min<int>(kRobustnessCurves, static_cast<int>(names.size()));
+    const int curves = std::min<int>(std::max(0, curveLimit), static_cast<int>(names.size()));
     // Levels in order of noise, so that each curve runs from left to right.
     std::vector<std::size_t> order(summary.levels.size());
     for (std::size_t l = 0; l < order.size(); ++l) order[l] = l;
@@ -77,7 +130,8 @@ void DrawRobustnessChart(const SweepSummary& summary, const std::array<Colour, 1
                      [&](std::size_t a, std::size_t b) { return summary.levels[a].noise < summary.levels[b].noise; });
     const int legendStep = curves > 0 ? std::min(260, (p.bottom - p.top) / curves) : 260;
     for (int i = 0; i < curves; ++i) {
-        const Colour colour = colours[static_cast<std::size_t>(i)];
+        const Colour colour = CurveColour(colours, i);
+        const CurveDash dash = CurveDashOf(i);
         // Each curve slightly to the side of the others, so that their error bars stay apart.
         const int shift = Round((i - (curves - 1) / 2.0) * 40);
         bool started = false;
@@ -94,18 +148,23 @@ void DrawRobustnessChart(const SweepSummary& summary, const std::array<Colour, 1
             c.Line(x, yLow, x, yHigh, colour);
             c.Line(x - 45, yLow, x + 45, yLow, colour);
             c.Line(x - 45, yHigh, x + 45, yHigh, colour);
-            c.Line(x - 60, y - 60, x + 60, y - 60, colour);
-            c.Line(x + 60, y - 60, x + 60, y + 60, colour);
-            c.Line(x + 60, y + 60, x - 60, y + 60, colour);
-            c.Line(x - 60, y + 60, x - 60, y - 60, colour);
-            if (started) c.Line(lastX, lastY, x, y, colour);
+            Marker(c, x, y, colour, dash);
+            if (started) DashedLine(c, lastX, lastY, x, y, colour, dash);
             started = true;
             lastX = x;
             lastY = y;
         }
         const int y = p.top + i * legendStep;
-        c.Line(p.right + 250, y + 110, p.right + 600, y + 110, colour);
+        DashedLine(c, p.right + 250, y + 110, p.right + 600, y + 110, colour, dash);
+        if (dash != CurveDash::kSolid) Marker(c, p.right + 425, y + 110, colour, dash);
         c.Print(p.right + 700, y, names[static_cast<std::size_t>(i)], colour);
+    }
+    // The strategies left out are said under the legend, with where to see them drawn.
+    const int count = static_cast<int>(names.size());
+    if (count > curves) {
+        const int y = p.top + curves * legendStep + 60;
+        c.Print(p.right + 250, y, CurvesNotDrawnNote(count, curves, ""), kInk);
+        c.Print(p.right + 250, y + 230, "(see Save chart as PNG)", kInk);
     }
 }
 

@@ -11,15 +11,22 @@
 
 namespace duello {
 
-/// Only the first ten strategies get a curve, in the ten curve colours, as on the main charts.
+/// On screen only the first ten strategies get a curve, in the ten curve colours, as on the main
+/// charts; a drawing for a file draws every strategy.
 inline constexpr int kRobustnessCurves = 10;
 
 /// The strategies of a summary in order of first appearance over its levels.
 std::vector<std::string> SummaryStrategies(const SweepSummary& summary);
 
 /// Clears the canvas and draws the axes (noise in percent across, win frequency up), the curves with
-/// their error bars and a legend; strategy i of SummaryStrategies in colours[i]. An empty summary
-/// draws the axes only.
-void DrawRobustnessChart(const SweepSummary& summary, const std::array<Colour, 10>& colours, Canvas& c);
+/// their error bars and a legend of the first `curves` strategies of SummaryStrategies, strategy i
+/// in CurveColour(colours, i) with CurveDashOf(i) and a marker of its own for each ten; under the
+/// legend a note says how many are not drawn. An empty summary draws the axes only.
+void DrawRobustnessChart(const SweepSummary& summary, const std::array<Colour, 10>& colours, Canvas& c,
+                         int curves = kRobustnessCurves);
+
+/// The height in twips a canvas needs for a legend of `curves` strategies with its lines apart,
+/// and never less than `height`.
+int RobustnessChartHeight(int curves, int height);
 
 }  // namespace duello

@@ -54,6 +54,7 @@ QPixmap PictureBox::Picture() { return Surface(); }
 
 void PictureBox::Clear() {
     Surface().fill(Qt::white);
+    blank_ = true;
     update();
 }
 
@@ -63,6 +64,7 @@ void PictureBox::Line(int x1, int y1, int x2, int y2, Colour colour) {
         return;
     }
     // Axes and ticks: whole pixels, sharp.
+    blank_ = false;
     QPainter p(&Surface());
     p.setPen(QPen(ToQColor(colour), 1));
     p.drawLine(Px(x1), Px(y1), Px(x2), Px(y2));
@@ -71,6 +73,7 @@ void PictureBox::Line(int x1, int y1, int x2, int y2, Colour colour) {
 
 void PictureBox::CurveLine(int x1, int y1, int x2, int y2, Colour colour) {
     // Curves: smooth and of one width, flat stretches included.
+    blank_ = false;
     QPainter p(&Surface());
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(ToQColor(colour), 1.6, Qt::SolidLine, Qt::RoundCap));
@@ -79,6 +82,7 @@ void PictureBox::CurveLine(int x1, int y1, int x2, int y2, Colour colour) {
 }
 
 void PictureBox::Print(int x, int y, const std::string& text, Colour colour) {
+    blank_ = false;
     QPainter p(&Surface());
     p.setFont(font_);
     p.setPen(ToQColor(colour));

@@ -26,6 +26,8 @@ public:
     /// The drawing as it stands, at the box's size in the screen's pixels (its device pixel ratio set),
     /// whether or not the box is visible.
     QPixmap Picture();
+    /// True while nothing has been drawn since the box was made or last cleared.
+    bool Blank() const { return blank_; }
     /// Font of the printed texts. It is drawn without antialiasing, so that a text printed again
     /// in the background colour erases it completely.
     void SetTextFont(const QFont& font);
@@ -43,6 +45,7 @@ private:
 
     QPixmap picture_;
     QFont font_;
+    bool blank_ = true;
 };
 
 }  // namespace duello::ui

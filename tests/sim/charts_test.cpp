@@ -1,4 +1,5 @@
 // The replay charts drawn onto recording canvases: axes, ticks, labels, legend and curves.
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -146,6 +147,61 @@ TEST(PopulationAxes, LegendOfTwelveStrategiesNamesTheFirstTen) {
     ASSERT_EQ(curves.size(), 10u);
     for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(curves[i].colour, w.CurveColours[i]);
     EXPECT_EQ(view.shown.populations.size(), 12u);
+}
+
+// With more than ten participants a line under the legend says how many have no curve; up to
+// ten, nothing is printed there.
+TEST(PopulationAxes, ANoteUnderTheLegendCountsTheStrategiesNotDrawn) {
+    const char* cycles[12] = {"C", "D", "CD", "DC", "CCD", "DDC", "CDD", "DCC", "CCCD", "DDDC", "CDCD", "DCDD"};
+    const struct {
+        int participants;
+        const char* note;  // empty: none
+    } cases[] = {{2, ""}, {10, ""}, {11, "1 more not drawn (see Export chart)"},
+                 {12, "2 more not drawn (see Export chart)"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.participants);
+        World w;
+        for (int i = 0; i < k.participants; ++i) w.Selection.push_back(test::Periodic(cycles[i]));
+        ScriptedUi ui;
+        ASSERT_TRUE(RunSimulation(w, ui));
+        Charts c;
+        DrawPopulationAxes(w, c.Pair(), w.Run.GenerationCount, w.Run.PeakPopulation);
+        std::vector<Call> under;
+        for (const Call& p : Only(c.population, Call::kPrint))
+            if (p.y1 > kH - 450) under.push_back(p);
+        if (*k.note == '\0') {
+            EXPECT_TRUE(under.empty());
+            continue;
+        }
+        ASSERT_EQ(under.size(), 1u);
+        EXPECT_EQ(under[0].text, k.note);
+        EXPECT_EQ(under[0].x1, 200);
+        EXPECT_EQ(under[0].y1, kH - 200);
+        EXPECT_EQ(under[0].colour, w.CurveColours[0]);
+    }
+}
+
+// Drawings of every participant: the ten curve colours, then 25 more, all 35 different, and one
+// dash pattern for each ten curves.
+TEST(CurveStyles, ThirtyFiveDistinctColoursAndADashForEachTen) {
+    const World w;
+    std::vector<Colour> seen;
+    for (int i = 0; i < kSelectionCapacity; ++i) {
+        const Colour c = CurveColour(w.CurveColours, i);
+        if (i < 10) {
+            EXPECT_EQ(c, w.CurveColours[static_cast<std::size_t>(i)]) << i;
+        }
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), c), 0) << i;
+        EXPECT_NE(c, kWhite) << i;
+        seen.push_back(c);
+    }
+    const std::pair<int, CurveDash> dashes[] = {{0, CurveDash::kSolid},   {9, CurveDash::kSolid},
+                                                {10, CurveDash::kDashed}, {19, CurveDash::kDashed},
+                                                {20, CurveDash::kDotted}, {29, CurveDash::kDotted},
+                                                {30, CurveDash::kDashDotted}, {34, CurveDash::kDashDotted}};
+    for (const auto& [i, dash] : dashes) EXPECT_EQ(CurveDashOf(i), dash) << i;
+    EXPECT_EQ(CurvesNotDrawnNote(10, 10, "x"), "");
+    EXPECT_EQ(CurvesNotDrawnNote(35, 10, ""), "25 more not drawn");
 }
 
 TEST(PopulationAxes, LegendNamesWiderThanTheirColumnAreCut) {

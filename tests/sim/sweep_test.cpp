@@ -2,10 +2,12 @@
 // Wilson interval and the summary on hand-worked tables, thread counts, shares, cancel and refusals.
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "files/definition_file.h"
 #include "model/strategy_table.h"
 #include "sim/random_meeting.h"
+#include "sim/charts.h"
 #include "sim/robustness_chart.h"
 #include "sim/run_simulation.h"
 #include "sim/sweep.h"
@@ -393,6 +395,54 @@ TEST(RobustnessChart, ErrorBarFromTheWilsonIntervalAndTenCurves) {
         if (k.kind == RecordingCanvas::Call::kPrint && k.text.size() <= 3 && k.text[0] == 's') ++legend;
     EXPECT_EQ(legend, kRobustnessCurves);
     EXPECT_EQ(SummaryStrategies(summary), names);
+    // The two left out are said under the legend.
+    std::vector<std::string> notes;
+    for (const auto& k : c.calls)
+        if (k.kind == RecordingCanvas::Call::kPrint && k.x1 == 6400 + 250) notes.push_back(k.text);
+    EXPECT_EQ(notes, (std::vector<std::string>{"2 more not drawn", "(see Save chart as PNG)"}));
+
+    // Drawn for a file: every strategy, the eleventh and twelfth in further colours, dashed and with
+    // a diamond marker, in a legend of twelve and without the note.
+    // A canvas too short for a legend of twelve grows to hold it; a tall one keeps its height.
+    EXPECT_EQ(RobustnessChartHeight(12, 6000), 6000);
+    RecordingCanvas all(9000, RobustnessChartHeight(12, 3000));
+    EXPECT_EQ(all.Height(), 1300 + 12 * 260);
+    DrawRobustnessChart(summary, colours, all, 12);
+    std::map<std::string, Colour> legendColours;
+    int lines11 = 0, lines12 = 0;
+    for (const auto& k : all.calls) {
+        if (k.kind == RecordingCanvas::Call::kPrint) {
+            EXPECT_EQ(k.text.find("more not drawn"), std::string::npos);
+            if (k.text.size() <= 3 && k.text[0] == 's') legendColours[k.text] = k.colour;
+        }
+        if (k.kind == RecordingCanvas::Call::kLine && k.colour == CurveColour(colours, 10)) ++lines11;
+        if (k.kind == RecordingCanvas::Call::kLine && k.colour == CurveColour(colours, 11)) ++lines12;
+    }
+    ASSERT_EQ(legendColours.size(), 12u);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(legendColours[names[static_cast<std::size_t>(i)]], CurveColour(colours, i));
+    // The error bar (3 lines), the diamond (4) at the level, and the legend: a dashed swatch of 350
+    // twips (120 on, 80 off: 2 dashes) and its diamond.
+    EXPECT_EQ(lines11, 3 + 4 + 2 + 4);
+    EXPECT_EQ(lines12, 3 + 4 + 2 + 4);
+}
+
+// Up to ten strategies, the drawing for a file is the drawing on screen, call for call.
+TEST(RobustnessChart, TenOrFewerDrawnForAFileAsOnScreen) {
+    SweepSummary summary({0, 0.02});
+    const std::vector<std::string> names = {"a", "b", "c"};
+    for (int level = 0; level < 2; ++level)
+        for (int run = 0; run < 4; ++run) summary.Add(Hand(level, names, {run, 10, 20}));
+    const World w;
+    RecordingCanvas screen(9000, 5000), file(9000, RobustnessChartHeight(3, 5000));
+    DrawRobustnessChart(summary, w.CurveColours, screen);
+    DrawRobustnessChart(summary, w.CurveColours, file, 3);
+    ASSERT_EQ(screen.calls.size(), file.calls.size());
+    for (std::size_t i = 0; i < screen.calls.size(); ++i) {
+        const auto &a = screen.calls[i], &b = file.calls[i];
+        EXPECT_TRUE(a.kind == b.kind && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 &&
+                    a.text == b.text && a.colour == b.colour)
+            << i;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstring>
 
+#include "sim/charts.h"
 #include "sim/run_simulation.h"
 #include "sim/sweep.h"
 #include "test_window.h"
@@ -259,6 +260,47 @@ private slots:
             std::string("The noise levels must be percentages from 0 to 100 with at most two decimals, separated by "
                         "commas, for example 0, 1, 2, 5, 10."));
         QVERIFY(!window.Running());
+    }
+
+    // Twelve strategies: ten curves on screen; "Save chart as PNG…" draws all twelve, the last two
+    // in further colours. With four, the file holds the drawing on screen pixel for pixel.
+    void theSavedChartDrawsEveryStrategy() {
+        World world;
+        world.MeetingLength = 20;
+        const char* cycles[] = {"C", "D", "CD", "DC", "CCD", "DDC", "CDD", "DCC", "CCCD", "DDDC", "CDCD"};
+        for (const char* cycle : cycles) world.Selection.push_back(Participant(cycle, kPeriodic, cycle));
+        world.Selection.push_back(Participant("tit for tat", kReactive11, "CCDCD"));
+        for (int i = 0; i < 10; ++i) world.CurveColours[static_cast<std::size_t>(i)] = 0x00101010u * (i + 1) + 5;
+        ScriptedUi ui;
+        RobustnessWindow window(world, ui);
+        Prepare(window, 2, 4, "0, 10");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy finished(&window, &RobustnessWindow::sweepEnded);
+        window.Start();
+        QVERIFY(finished.wait(20000) || finished.count() == 1);
+        QVERIFY(ui.log.empty());
+        auto* chart = window.findChild<PictureBox*>(QStringLiteral("robustness_chart"));
+        const QImage screen = chart->Picture().toImage();
+        const QImage saved = window.ExportPicture().toImage();
+        QCOMPARE(saved.width(), screen.width());
+        QVERIFY(saved.height() >= screen.height());
+        for (int i : {10, 11}) {
+            QCOMPARE(PixelsOf(screen, CurveColour(world.CurveColours, i)), 0);
+            QVERIFY2(PixelsOf(saved, CurveColour(world.CurveColours, i)) > 20, qPrintable(QString::number(i)));
+        }
+        QVERIFY(PixelsOf(screen, world.CurveColours[9]) > 20);
+
+        World four = FourStrategies(20);
+        RobustnessWindow small(four, ui);
+        Prepare(small, 2, 4, "0, 10");
+        small.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&small));
+        QSignalSpy smallFinished(&small, &RobustnessWindow::sweepEnded);
+        small.Start();
+        QVERIFY(smallFinished.wait(20000) || smallFinished.count() == 1);
+        QCOMPARE(small.ExportPicture().toImage(),
+                 small.findChild<PictureBox*>(QStringLiteral("robustness_chart"))->Picture().toImage());
     }
 };
 

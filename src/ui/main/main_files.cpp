@@ -99,8 +99,9 @@ void Files::LoadMeeting() {
 }
 
 void Files::ReadMeeting(OpenedMeeting& meeting) {
-    window_->SetMeetingName(QFileInfo(QFile::decodeName(meeting.read.path.c_str())).completeBaseName());
     ReadMeetingParticipants(window_->world(), window_->ui(), meeting, SearchFolders());
+    window_->SetMeeting(QFileInfo(QFile::decodeName(meeting.read.path.c_str())).completeBaseName(),
+                        window_->world().Selection);
     window_->FillMeetingGrid();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     window_->RunAndAnimate();

@@ -72,10 +72,15 @@ public:
     /// Loads a meeting file as "load meeting" does; ask = false skips its question (main_files.cpp).
     /// False when nothing was read (the file refused, or the question answered No).
     bool LoadMeeting(const std::string& path, bool ask);
-    /// Base name of the meeting file loaded last ("classics" for classics.met); "duello" before any.
-    /// The export dialogs name their files after it.
+    /// Base name of the meeting file loaded last ("classics" for classics.met; empty before any) and
+    /// the participants it gave, with their populations. The export dialogs name their files after
+    /// the meeting while the run exported is made of those participants.
     QString MeetingName() const { return meetingName_; }
-    void SetMeetingName(const QString& name) { meetingName_ = name; }
+    const std::vector<StrategyRecord>& MeetingParticipants() const { return meetingParticipants_; }
+    void SetMeeting(const QString& name, const std::vector<StrategyRecord>& participants) {
+        meetingName_ = name;
+        meetingParticipants_ = participants;
+    }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -109,7 +114,8 @@ private:
     class Dialogs* dialogs_ = nullptr;
     class Files* files_ = nullptr;
     class Exports* exports_ = nullptr;
-    QString meetingName_ = QStringLiteral("duello");
+    QString meetingName_;
+    std::vector<StrategyRecord> meetingParticipants_;
 
     World world_;
     QString startUpFile_;

@@ -19,6 +19,10 @@ enum class ChartKind { kPopulations, kCooperations };
 /// (seed and draws skipped, as duello-cli's --seed and --skip take them) of the run.
 QString ChartCaption(const World& w);
 
+/// The size of the exported chart for a chart of `onScreen` pixels on screen: that size, taller for a
+/// population chart whose legend of more than ten names needs more rows than one of ten.
+QSize ChartSize(const World& w, ChartKind kind, QSize onScreen);
+
 /// Paints the chart onto painter over a surface of `size` logical pixels.
 void PaintChart(QPainter& painter, const World& w, ChartKind kind, QSize size);
 

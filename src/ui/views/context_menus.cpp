@@ -22,18 +22,20 @@ QString WithSuffix(QString path, const QString& suffix) {
 
 }  // namespace
 
-QMenu* ChartMenu(PictureBox* chart, Ui& ui, QWidget* parent) {
+QMenu* ChartMenu(PictureBox* chart, Ui& ui, QWidget* parent, ChartPicture picture) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("chart_menu"));
     QAction* save = menu->addAction(QStringLiteral("Save chart as PNG…"));
     save->setObjectName(QStringLiteral("save_chart_png"));
-    QObject::connect(save, &QAction::triggered, chart, [chart, &ui] {
+    QObject::connect(save, &QAction::triggered, chart, [chart, &ui, picture = std::move(picture)] {
         const QString path =
             WithSuffix(QFileDialog::getSaveFileName(chart->window(), QStringLiteral("Save chart as PNG"),
                                                     chart->objectName() + QStringLiteral(".png"),
                                                     QStringLiteral("PNG images (*.png)")),
                        QStringLiteral("png"));
-        if (!path.isEmpty()) SaveChartPng(*chart, path, ui);
+        if (path.isEmpty()) return;
+        if (picture) SavePicturePng(picture(), path, ui);
+        else SaveChartPng(*chart, path, ui);
     });
     return menu;
 }
@@ -57,10 +59,10 @@ QMenu* GridMenu(Grid* grid, Ui& ui, QWidget* parent) {
     return menu;
 }
 
-void AddChartMenu(PictureBox* chart, Ui& ui) {
+void AddChartMenu(PictureBox* chart, Ui& ui, ChartPicture picture) {
     chart->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(chart, &QWidget::customContextMenuRequested, chart, [chart, &ui](const QPoint& pos) {
-        QMenu* menu = ChartMenu(chart, ui, chart);
+    QObject::connect(chart, &QWidget::customContextMenuRequested, chart, [chart, &ui, picture](const QPoint& pos) {
+        QMenu* menu = ChartMenu(chart, ui, chart, picture);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(chart->mapToGlobal(pos));
     });
@@ -75,9 +77,11 @@ void AddGridMenu(Grid* grid, Ui& ui) {
     });
 }
 
-bool SaveChartPng(PictureBox& chart, const QString& path, Ui& ui) {
+bool SaveChartPng(PictureBox& chart, const QString& path, Ui& ui) { return SavePicturePng(chart.Picture(), path, ui); }
+
+bool SavePicturePng(const QPixmap& picture, const QString& path, Ui& ui) {
     return SaveWhole(path, QStringLiteral("chart"), ui,
-                     [&chart](QIODevice& file) { return chart.Picture().save(&file, "PNG"); });
+                     [&picture](QIODevice& file) { return picture.save(&file, "PNG"); });
 }
 
 bool SaveGridCsv(const Grid& grid, const QString& path, Ui& ui) {

@@ -2,7 +2,9 @@
 // "Save as CSV…"), with the operations behind them.
 #pragma once
 
+#include <QPixmap>
 #include <QString>
+#include <functional>
 
 #include "port/ui.h"
 
@@ -14,17 +16,23 @@ namespace duello::ui {
 class Grid;
 class PictureBox;
 
+/// What "Save chart as PNG…" writes for a chart: a drawing made for the file (empty: the drawing on
+/// screen as it stands).
+using ChartPicture = std::function<QPixmap()>;
+
 /// Gives the chart its right-click menu.
-void AddChartMenu(PictureBox* chart, Ui& ui);
+void AddChartMenu(PictureBox* chart, Ui& ui, ChartPicture picture = {});
 /// Gives the grid its right-click menu.
 void AddGridMenu(Grid* grid, Ui& ui);
 
 /// The menus themselves, for the widgets above (the caller owns them).
-QMenu* ChartMenu(PictureBox* chart, Ui& ui, QWidget* parent);
+QMenu* ChartMenu(PictureBox* chart, Ui& ui, QWidget* parent, ChartPicture picture = {});
 QMenu* GridMenu(Grid* grid, Ui& ui, QWidget* parent);
 
 /// Writes the chart as a PNG file; says so in a message and returns false when it cannot.
 bool SaveChartPng(PictureBox& chart, const QString& path, Ui& ui);
+/// Writes a picture as a PNG file, as SaveChartPng does.
+bool SavePicturePng(const QPixmap& picture, const QString& path, Ui& ui);
 /// Writes the grid as CSV in UTF-8 (a header row, one row per line of the grid); says so in a
 /// message and returns false when it cannot. An existing file is replaced only once the new one is
 /// complete.

@@ -44,9 +44,9 @@ QPushButton* BrowseButton(QWidget* parent) {
 
 }  // namespace
 
-ExportChartDialog::ExportChartDialog(ChartKind shown, const QString& meetingName, const QString& folder, QSize onScreen,
-                                     QWidget* parent)
-    : QDialog(parent), meetingName_(meetingName), onScreen_(onScreen) {
+ExportChartDialog::ExportChartDialog(ChartKind shown, const QString& name, const QString& folder,
+                                     std::function<QSize(ChartKind)> sizes, QWidget* parent)
+    : QDialog(parent), name_(name), sizes_(std::move(sizes)) {
     setObjectName(QStringLiteral("export_chart"));
     setWindowTitle(QStringLiteral("Export chart"));
     setFont(TimesBold(9.75));
@@ -76,7 +76,7 @@ ExportChartDialog::ExportChartDialog(ChartKind shown, const QString& meetingName
     file_->setObjectName(QStringLiteral("file"));
     file_->setMinimumWidth(Px(5200));
     file_->setText(
-        QDir(folder.isEmpty() ? QDir::currentPath() : folder).filePath(meetingName + QStringLiteral("-chart.png")));
+        QDir(folder.isEmpty() ? QDir::currentPath() : folder).filePath(name + QStringLiteral("-chart.png")));
     QPushButton* browse = BrowseButton(this);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(file_);
@@ -90,8 +90,12 @@ ExportChartDialog::ExportChartDialog(ChartKind shown, const QString& meetingName
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(chart);
     layout->addLayout(form);
-    layout->addWidget(OkCancel(this));
+    QDialogButtonBox* buttons = OkCancel(this);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    layout->addWidget(buttons);
 
+    connect(file_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { ok_->setEnabled(!text.trimmed().isEmpty()); });
     connect(populations_, &QRadioButton::toggled, this, &ExportChartDialog::UpdateFileName);
     connect(format_, &QComboBox::currentIndexChanged, this, &ExportChartDialog::UpdateFileName);
     connect(browse, &QPushButton::clicked, this, &ExportChartDialog::Browse);
@@ -110,17 +114,22 @@ ExportChartDialog::Choice ExportChartDialog::choice() const {
 // The file name follows the chart and the format: classics-chart.png, classics-cooperations.svg.
 void ExportChartDialog::UpdateFileName() {
     const Choice c = choice();
-    size_->setText(
-        c.scale == 0
-            ? QStringLiteral("%1 × %2 pixels, scalable").arg(onScreen_.width()).arg(onScreen_.height())
-            : QStringLiteral("%1 × %2 pixels").arg(onScreen_.width() * c.scale).arg(onScreen_.height() * c.scale));
+    const QSize size = sizes_(c.kind);
+    size_->setText(c.scale == 0
+                       ? QStringLiteral("%1 × %2 pixels, scalable").arg(size.width()).arg(size.height())
+                       : QStringLiteral("%1 × %2 pixels").arg(size.width() * c.scale).arg(size.height() * c.scale));
     const QFileInfo info(c.path);
-    const QString chart = meetingName_ + QStringLiteral("-chart"),
-                  cooperations = meetingName_ + QStringLiteral("-cooperations");
+    const QString chart = name_ + QStringLiteral("-chart"), cooperations = name_ + QStringLiteral("-cooperations");
     QString stem = info.completeBaseName();
     // A name of the user's own stays; the default name follows the chart.
     if (stem == chart || stem == cooperations) stem = c.kind == ChartKind::kPopulations ? chart : cooperations;
     file_->setText(QDir::toNativeSeparators(info.dir().filePath(stem + QLatin1Char('.') + Suffix(c.scale))));
+}
+
+void ExportChartDialog::accept() {
+    const Choice c = choice();
+    if (c.path.isEmpty() || (writer_ && !writer_(c))) return;
+    QDialog::accept();
 }
 
 void ExportChartDialog::Browse() {
@@ -131,7 +140,7 @@ void ExportChartDialog::Browse() {
     if (!path.isEmpty()) file_->setText(path);
 }
 
-ExportTablesDialog::ExportTablesDialog(const QString& meetingName, const QString& folder, QWidget* parent)
+ExportTablesDialog::ExportTablesDialog(const QString& name, const QString& folder, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("export_tables"));
     setWindowTitle(QStringLiteral("Export tables"));
@@ -158,7 +167,7 @@ ExportTablesDialog::ExportTablesDialog(const QString& meetingName, const QString
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(folder_);
     folderRow->addWidget(browse);
-    prefix_ = new QLineEdit(meetingName, this);
+    prefix_ = new QLineEdit(name, this);
     prefix_->setObjectName(QStringLiteral("prefix"));
     files_ = new QLabel(this);
     files_->setObjectName(QStringLiteral("files"));
@@ -192,6 +201,11 @@ ExportTablesDialog::Choice ExportTablesDialog::choice() const {
     c.folder = QDir::fromNativeSeparators(folder_->text().trimmed());
     c.prefix = prefix_->text().trimmed();
     return c;
+}
+
+void ExportTablesDialog::accept() {
+    if (!ok_->isEnabled() || (writer_ && !writer_(choice()))) return;
+    QDialog::accept();
 }
 
 QStringList ExportTablesDialog::Paths(const Choice& c) {

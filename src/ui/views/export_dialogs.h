@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 #include "ui/views/chart_export.h"
 
@@ -11,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace duello::ui {
@@ -24,23 +26,34 @@ public:
         QString path;
     };
 
-    /// meetingName names the default file (classics-chart.png); folder is where it goes.
-    ExportChartDialog(ChartKind shown, const QString& meetingName, const QString& folder, QSize onScreen,
-                      QWidget* parent = nullptr);
+    /// name begins the default file's name (classics-chart.png); folder is where it goes; sizes
+    /// gives each chart's size in pixels at 1×.
+    ExportChartDialog(ChartKind shown, const QString& name, const QString& folder,
+                      std::function<QSize(ChartKind)> sizes, QWidget* parent = nullptr);
+    /// Both charts of the same size.
+    ExportChartDialog(ChartKind shown, const QString& name, const QString& folder, QSize size,
+                      QWidget* parent = nullptr)
+        : ExportChartDialog(shown, name, folder, [size](ChartKind) { return size; }, parent) {}
 
     Choice choice() const;
+    /// Called by OK with the choice: the dialog closes when it returns true and otherwise stays
+    /// open as it was, the path typed kept. Without a writer OK closes the dialog.
+    void SetWriter(std::function<bool(const Choice&)> writer) { writer_ = std::move(writer); }
+    void accept() override;
 
 private:
     void UpdateFileName();
     void Browse();
 
-    QString meetingName_;
+    QString name_;
+    std::function<bool(const Choice&)> writer_;
+    QPushButton* ok_ = nullptr;
     QRadioButton* populations_ = nullptr;
     QRadioButton* cooperations_ = nullptr;
     QComboBox* format_ = nullptr;
     QLineEdit* file_ = nullptr;
     QLabel* size_ = nullptr;
-    QSize onScreen_;
+    std::function<QSize(ChartKind)> sizes_;
 };
 
 class ExportTablesDialog : public QDialog {
@@ -52,9 +65,13 @@ public:
         QString prefix;  ///< the files are prefix-generations.csv, prefix-scores.csv, prefix-ranking.csv
     };
 
-    ExportTablesDialog(const QString& meetingName, const QString& folder, QWidget* parent = nullptr);
+    /// name begins the files' names (classics-generations.csv); folder is where they go.
+    ExportTablesDialog(const QString& name, const QString& folder, QWidget* parent = nullptr);
 
     Choice choice() const;
+    /// As ExportChartDialog::SetWriter.
+    void SetWriter(std::function<bool(const Choice&)> writer) { writer_ = std::move(writer); }
+    void accept() override;
     /// The paths the choice writes, in the order generations, scores, ranking (the unchecked left out).
     static QStringList Paths(const Choice& choice);
 
@@ -68,6 +85,7 @@ private:
     QLineEdit* prefix_ = nullptr;
     QLabel* files_ = nullptr;
     QPushButton* ok_ = nullptr;
+    std::function<bool(const Choice&)> writer_;
 };
 
 }  // namespace duello::ui

@@ -122,7 +122,7 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     QWidget* order[] = {seeds_, noise_, run_, cancel_, table_, close_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
-    AddChartMenu(chart_, ui_);
+    AddChartMenu(chart_, ui_, [this] { return ExportPicture(); });
     AddGridMenu(table_, ui_);
     connect(run_, &QPushButton::clicked, this, &RobustnessWindow::Start);
     connect(cancel_, &QPushButton::clicked, this, &RobustnessWindow::Cancel);
@@ -278,6 +278,14 @@ void RobustnessWindow::FillTable() {
 }
 
 void RobustnessWindow::DrawChart() { DrawRobustnessChart(*summary_, colours_, *chart_); }
+
+QPixmap RobustnessWindow::ExportPicture() const {
+    const int curves = static_cast<int>(SummaryStrategies(*summary_).size());
+    PictureBox drawing;
+    drawing.resize(chart_->width(), Px(RobustnessChartHeight(curves, Twips(chart_->height()))));
+    DrawRobustnessChart(*summary_, colours_, drawing, curves);
+    return drawing.Picture();
+}
 
 void RobustnessWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);

@@ -40,6 +40,9 @@ public:
 
     /// The summary shown (empty before the first sweep).
     const SweepSummary& Summary() const;
+    /// What "Save chart as PNG…" of the chart writes: the chart drawn again with every strategy, at
+    /// the chart's width and as tall as its whole legend needs (never less than on screen).
+    QPixmap ExportPicture() const;
     /// Worker threads of a sweep (all cores unless set, for tests).
     void SetJobs(int jobs) { jobs_ = jobs; }
 
