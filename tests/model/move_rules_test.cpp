@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "model/next_move.h"
+#include "families/next_move.h"
 #include "support/fixtures.h"
 
 namespace duello {

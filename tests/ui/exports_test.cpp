@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 
 #include "modal_driver.h"
+#include "families/family_list.h"
 #include "model/encoding.h"
 #include "sim/run_simulation.h"
 #include "test_window.h"

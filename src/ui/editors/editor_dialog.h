@@ -13,7 +13,6 @@
 #include "editors/editor_families.h"
 #include "model/world.h"
 #include "port/ui.h"
-#include "ui/editors/editor_controls.h"
 
 class QComboBox;
 class QLabel;
@@ -83,7 +82,6 @@ private:
     void SetBoxText(const QString& box, const QString& text);
 
     const EditorFamily& family_;
-    const EditorControls& controls_;
     Define define_;
     Ui& ui_;
     QLabel* heading_ = nullptr;
