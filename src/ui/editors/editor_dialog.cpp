@@ -58,7 +58,7 @@ int TextTwips(const QString& text, double points) {
     return Twips(QFontMetrics(TimesBold(points)).horizontalAdvance(text));
 }
 
-EditorDialog::EditorDialog(const EditorFamily& family, const Texts& texts, Define define, Ui& ui, QWidget* parent)
+EditorDialog::EditorDialog(const EditorFamily& family, Define define, Ui& ui, QWidget* parent)
     : QDialog(parent),
       family_(family),
       define_(std::move(define)),
@@ -66,6 +66,7 @@ EditorDialog::EditorDialog(const EditorFamily& family, const Texts& texts, Defin
     setObjectName(QString::fromLatin1(family_.form));
     setWindowTitle(QStringLiteral("Strategy definition"));
     setFont(TimesBold(kEditorPoints));
+    const EditorTexts& texts = family.texts;
 
     heading_ = MakeLabel(ToQt(texts.heading), this, kHeadingPoints);
     heading_->setObjectName(QStringLiteral("heading"));
