@@ -119,6 +119,14 @@ bool WithFamily(int code, Fn&& f) {
     return family_list::WithFamily(code, std::forward<Fn>(f), std::make_index_sequence<Families::kSize>{});
 }
 
+/// Calls f(F{}) for every family F of the list, in code order.
+template <class Fn>
+void WithEachFamily(Fn&& f) {
+    [&f]<std::size_t... I>(std::index_sequence<I...>) {
+        (f(typename Families::At<I>{}), ...);
+    }(std::make_index_sequence<Families::kSize>{});
+}
+
 /// The family with this code, null for an unknown code.
 inline const FamilyInfo* FindFamily(int code) {
     return code >= 1 && code <= kLastFamilyCode ? &kFamilyInfos[static_cast<std::size_t>(code - 1)] : nullptr;
