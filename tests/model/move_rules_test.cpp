@@ -153,9 +153,11 @@ TEST(MoveRulesFaults, UnknownFamilyShowsItsCodeAndPlaysNothing) {
     World w;
     ScriptedUi ui;
     MoveFault fault;
-    EXPECT_EQ(NextMove(w, ui, Strategy("s", 11, "CCC"), 1, 1, fault), "");
+    // The first code after the list's.
+    constexpr auto kUnknown = static_cast<int16_t>(kFamilyCodeCount);
+    EXPECT_EQ(NextMove(w, ui, Strategy("s", kUnknown, "CCC"), 1, 1, fault), "");
     EXPECT_FALSE(fault.Failed());
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"erreur:11"});
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"erreur:" + std::to_string(kUnknown)});
 
     // In a meeting the message comes once, and the meeting goes on with empty moves.
     ScriptedUi meetingUi;
