@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "families/family_list.h"
 #include "sim/run_simulation.h"
 
 namespace {

@@ -75,7 +75,7 @@ std::string MovesAgainst(const StrategyRecord& s, const StrategyRecord& opponent
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    const EditorFamily& family = *FindEditorFamily(in.ConsumeIntegralInRange<int>(1, 10));
+    const EditorFamily& family = *FindEditorFamily(in.ConsumeIntegralInRange<int>(1, kLastFamilyCode));
     World w;
     switch (in.ConsumeIntegralInRange<int>(0, 2)) {
         case 0: break;

@@ -11,7 +11,6 @@
 #include "files/definition_file.h"
 #include "files/file_lock.h"
 #include "files/text_lines.h"
-#include "model/strategy_record.h"
 
 namespace duello::cli {
 
@@ -23,10 +22,10 @@ bool HoldsLineBreak(const std::string& text) { return text.find_first_of("\r\n")
 
 int RunDefine(const DefineOptions& o, Streams io) {
     StreamUi ui(io.err);
-    const auto code = DecimalNumber(o.family, 1, kFamilyCodeCount - 1);
+    const auto code = DecimalNumber(o.family, 1, kLastFamilyCode);
     const EditorFamily* family = code ? FindEditorFamily(static_cast<int>(*code)) : nullptr;
     if (!family) {
-        ui.Message("--family needs a family code from 1 to 10");
+        ui.Message("--family needs a family code from 1 to " + std::to_string(kLastFamilyCode));
         return kUsage;
     }
     if (o.boxes.size() > family->boxes.size()) {
@@ -114,7 +113,11 @@ void AddDefine(CLI::App& app, Streams io, int& exitCode) {
     auto options = std::make_shared<DefineOptions>();
     CLI::App* cmd = app.add_subcommand("define", "Define a strategy in a definition file as its family's editor does");
     cmd->add_option("--def", options->def, "Definition file read as the strategy table and written back")->required();
-    cmd->add_option("--family", options->family, "Family code, 1 (periodic) to 10 (mutant)")
+    const FamilyInfo& first = AllFamilies().front();
+    const FamilyInfo& last = AllFamilies().back();
+    const std::string codes = "Family code, " + std::to_string(first.code) + " (" + first.name + ") to " +
+                              std::to_string(last.code) + " (" + last.name + ")";
+    cmd->add_option("--family", options->family, codes)
         ->transform(DecimalText())
         ->type_name("INT")
         ->required();

@@ -1,4 +1,4 @@
-// The OK action shared by the ten family editors and duello-cli define: run the family's checks, show
+// The OK action shared by the family editors and duello-cli define: run the family's checks, show
 // their messages, and store the strategy when none failed.
 #pragma once
 

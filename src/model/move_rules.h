@@ -1,5 +1,7 @@
-// The next-move rules of the ten families, on a strategy parsed once per meeting.
-// NextMove (next_move.h) and the meeting loop (sim/meeting.h) both play through these rules.
+// What the families' move rules share: a strategy parsed once per meeting, the moves they look
+// back at, the shared state, the random letters and the resolution of "R". Each family's rule is
+// in its file in families/; NextMove (families/next_move.h) and the meeting loop (sim/meeting.h)
+// both play through them.
 // The rules look at most two moves back, so they take those moves as values: the meeting loop
 // keeps them in registers instead of reading them back from MoveHistory.
 #pragma once
@@ -49,8 +51,6 @@ struct CompiledStrategy {
     /// Length of the cycle of the periodic family, 1 for the others.
     int period = 1;
 };
-
-CompiledStrategy Compile(const StrategyRecord& strategy);
 
 /// Why a move could not be given: a move history the rules cannot read. Empty when all is well.
 struct MoveFault {
@@ -123,172 +123,6 @@ inline std::string Letter(char c) { return c ? std::string(1, c) : std::string()
     }
 }
 
-/// The provisional move of family F (0 = family read at run time) before "R" is resolved.
-/// cell is the player's PlayerState row, cells 1..3 (named in state_cell).
-template <int F>
-[[gnu::always_inline]] inline char Provisional(const CompiledStrategy& s, Context& ctx, double* cell, int n,
-                                               const Recent& r, MoveFault& fault) {
-    const int family = F == 0 ? s.family : F;
-    switch (family) {
-        case kPeriodic: return s.cycle[static_cast<std::size_t>(n)];
-        case kReactive11: {
-            if (n == 1) return s.letterAt[1];
-            const int a = Code(r.own1), b = Code(r.opp1);
-            if ((a | b) & 2) [[unlikely]] {
-                FailPair(fault, r.opp1, r.own1);
-                return 0;
-            }
-            return s.letterAt[2 + 2 * a + b];
-        }
-        case kTwoMoves02: {
-            if (n <= 2) return s.letterAt[n];
-            const int a = Code(r.opp2), b = Code(r.opp1);
-            if ((a | b) & 2) [[unlikely]] {
-                Fail(fault, "erreur 3");
-                return 0;
-            }
-            return s.letterAt[3 + 2 * a + b];
-        }
-        case kState01E: {
-            if (n == 1) {
-                cell[state_cell::kState] = 0;
-                cell[2] = 0;
-                return s.letterAt[1];
-            }
-            const double e = cell[state_cell::kState];
-            const int b = Code(r.opp1);
-            if ((e != 0.0 && e != 1.0) || b == 2) [[unlikely]] {
-                Fail(fault, "erreur ici");
-                return 0;
-            }
-            const int row = (e == 1.0 ? 1 : 0) + 2 * b;
-            cell[state_cell::kState] = s.nextState[row];
-            return s.letterAt[2 + row];
-        }
-        case kGradual: {
-            using namespace state_cell;
-            if (n == 1) {
-                cell[kDefections] = 0;
-                cell[kPhase] = phase::kCalm;
-                cell[kMovesLeft] = 0;
-                ctx.lastPunishment = 0;
-                return s.letterAt[1];
-            }
-            const char his = r.opp1;
-            if (his == 'D') cell[kDefections] += 1;
-            if (cell[kPhase] == phase::kCalm && his == 'C') return 'C';
-            if (cell[kPhase] == phase::kCalm && his == 'D') {
-                cell[kPhase] = phase::kPunishing;
-                cell[kMovesLeft] = ctx.lastPunishment >= 1000
-                                       ? 1000
-                                       : s.gradual.multiplier * std::pow(cell[kDefections], s.gradual.exponent) - 1;
-                ctx.lastPunishment = cell[kMovesLeft];
-                if (cell[kMovesLeft] == 0) {
-                    cell[kPhase] = phase::kCalming;
-                    cell[kMovesLeft] = s.gradual.calmLength;
-                }
-                return 'D';
-            }
-            if (cell[kPhase] == phase::kPunishing) {
-                cell[kMovesLeft] -= 1;
-                if (cell[kMovesLeft] == 0) {
-                    cell[kPhase] = phase::kCalming;
-                    cell[kMovesLeft] = s.gradual.calmLength;
-                }
-                return 'D';
-            }
-            if (cell[kPhase] == phase::kCalming) {
-                cell[kMovesLeft] -= 1;
-                if (cell[kMovesLeft] == 0) cell[kPhase] = phase::kCalm;
-                return 'C';
-            }
-            return 0;
-        }
-        case kBalance11B: {
-            if (n == 1) {
-                cell[3] = 0;
-                cell[state_cell::kHisDefections] = 0;
-                cell[state_cell::kHisCooperations] = 0;
-                return s.letterAt[1];
-            }
-            if (r.opp1 == 'C') cell[state_cell::kHisCooperations] += 1;
-            else cell[state_cell::kHisDefections] += 1;
-            const int a = Code(r.opp1), b = Code(r.own1);
-            if ((a | b) & 2) [[unlikely]] {
-                FailPair(fault, r.opp1, r.own1);
-                return 0;
-            }
-            return s
-                .letterAt[(cell[state_cell::kHisCooperations] < cell[state_cell::kHisDefections] ? 2 : 6) + 2 * a + b];
-        }
-        case kReactive12: {
-            if (n <= 2) return s.letterAt[n];
-            const int a = Code(r.own1), b = Code(r.opp2), c = Code(r.opp1);
-            if ((a | b | c) & 2) [[unlikely]] {
-                Fail(fault, "erreur");
-                return 0;
-            }
-            return s.letterAt[3 + 4 * a + 2 * b + c];
-        }
-        case kReactive22: {
-            if (n <= 2) return s.letterAt[n];
-            const int a = Code(r.opp2), b = Code(r.opp1), c = Code(r.own2), d = Code(r.own1);
-            if ((a | b | c | d) & 2) [[unlikely]] {
-                Fail(fault, "erreur");
-                return 0;
-            }
-            return s.letterAt[3 + 8 * a + 4 * b + 2 * c + d];
-        }
-        case kTitForTat: {
-            using namespace state_cell;
-            if (n == 1) {
-                cell[kDefections] = 0;
-                cell[kPhase] = phase::kCalm;
-                cell[kMovesLeft] = 0;
-                return s.letterAt[1];
-            }
-            if (r.opp1 == 'D') cell[kDefections] += 1;
-            else cell[kDefections] = 0;
-            if (cell[kPhase] == phase::kCalm && cell[kDefections] < s.titForTat.threshold) return 'C';
-            if (cell[kPhase] == phase::kCalm && cell[kDefections] >= s.titForTat.threshold) {
-                cell[kPhase] = phase::kPunishing;
-                cell[kMovesLeft] = s.titForTat.punishment - 1;
-                if (cell[kMovesLeft] == 0) {
-                    cell[kPhase] = phase::kCalming;
-                    cell[kMovesLeft] = s.titForTat.calm;
-                }
-                return 'D';
-            }
-            if (cell[kPhase] == phase::kPunishing) {
-                cell[kMovesLeft] -= 1;
-                if (cell[kMovesLeft] == 0) {
-                    cell[kPhase] = phase::kCalming;
-                    cell[kMovesLeft] = s.titForTat.calm;
-                }
-                return 'D';
-            }
-            if (cell[kPhase] == phase::kCalming) {
-                cell[kMovesLeft] -= 1;
-                if (cell[kMovesLeft] <= 0) {
-                    cell[kPhase] = phase::kCalm;
-                    if (cell[kMovesLeft] < 0) return 'D';
-                }
-                return 'C';
-            }
-            return 0;
-        }
-        case kMutant: {
-            const double k = n;
-            int which = 3;
-            if (k <= s.durations[0]) which = 0;
-            else if (k <= s.durations[0] + s.durations[1]) which = 1;
-            else if (k <= s.durations[0] + s.durations[1] + s.durations[2]) which = 2;
-            return Named(s.phaseStrategy[which], n, r, ctx);
-        }
-        default: return 0;
-    }
-}
-
 /// The letter "R" and "*" become for a draw u: u × 1000 rounded half to even, even gives "C", odd "D".
 inline char ResolvedOfDraw(double u) {
     const double x = u * 1000.0;
@@ -321,18 +155,13 @@ inline char ResolvedOfDraw(double u) {
     return ResolvedOfWord(rng.NextWord());
 }
 
-template <int F>
+/// The move of family F (a struct of the family list): its provisional move, "R" resolved.
+template <class F>
 [[gnu::always_inline]] inline char Move(const CompiledStrategy& s, Context& ctx, double* cell, int n, const Recent& r,
                                         MoveFault& fault) {
-    return Resolve(Provisional<F>(s, ctx, cell, n, r, fault), ctx.rng);
+    return Resolve(F::Provisional(s, ctx, cell, n, r, fault), ctx.rng);
 }
 
 }  // namespace rules
-
-/// True when the family code is one of the ten families.
-inline bool KnownFamily(int16_t family) { return family >= kPeriodic && family <= kMutant; }
-
-/// The message for an unknown family code: "erreur:" followed by the code.
-std::string UnknownFamilyMessage(int16_t family);
 
 }  // namespace duello

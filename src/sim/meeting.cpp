@@ -109,7 +109,7 @@ struct RepeatFinder {
 // stream for player 1 and one for player 2 decide whether each C or D is changed into the other
 // letter; the rules read the executed moves, and nothing is copied, since the noise stream never
 // repeats.
-template <int F1, int F2, bool Noisy>
+template <class F1, class F2, bool Noisy>
 bool PlayLoop(World& w, const CompiledStrategy& a, const CompiledStrategy& b, int length, MoveFault& fault,
               MeetingTally& tally, NoiseChanges* changes) {
     uint64_t pairs = 0;  // the moves played, counted by pair (kPairCount)
@@ -198,9 +198,11 @@ bool PlayLoop(World& w, const CompiledStrategy& a, const CompiledStrategy& b, in
     return ok;
 }
 
+// The loop of every pair of families of the list, indexed by code × kFamilyCodeCount + code.
 template <bool Noisy, std::size_t... I>
 constexpr std::array<Loop, sizeof...(I)> MakeLoops(std::index_sequence<I...>) {
-    return {&PlayLoop<static_cast<int>(I / kFamilyCodeCount), static_cast<int>(I % kFamilyCodeCount), Noisy>...};
+    return {&PlayLoop<typename LoopFamily<I / kFamilyCodeCount>::Type, typename LoopFamily<I % kFamilyCodeCount>::Type,
+                      Noisy>...};
 }
 
 // Index 0 stands for an unknown family code (the rule gives an empty move).

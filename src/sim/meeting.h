@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "families/next_move.h"
 #include "model/move_rules.h"
 #include "model/world.h"
 #include "port/ui.h"

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "families/family_list.h"
 #include "model/move_helpers.h"
 #include "model/strategy_table.h"
 #include "model/text_number.h"
@@ -11,19 +12,6 @@
 namespace duello {
 
 namespace {
-
-std::string Letters(World& w, int count) {
-    std::string s;
-    for (int i = 0; i < count; ++i) s += RandomLetter(w);
-    return s;
-}
-
-// A whole number of 1..4: the integer part of 5 × u, drawn again while 0.
-int OneToFour(World& w) {
-    int x = 0;
-    while (x == 0) x = static_cast<int>(5 * w.Rng.Next());
-    return x;
-}
 
 bool StartsWithAL(const std::string& name) { return name.compare(0, 2, "AL") == 0; }
 
@@ -34,40 +22,14 @@ int Floor(double x) { return static_cast<int>(std::floor(x)); }
 void MakeRandomStrategy(World& w, int16_t family, StrategyRecord& record) {
     record.Comment = "This strategie have been define with randomize function";
     record.Population = 100;
-    std::string d;
-    const char* name = nullptr;
-    switch (family) {
-        case kPeriodic: {
-            name = "AL_Per_";
-            double x = 0;
-            do x = 8 * w.Rng.Next();
-            while (x <= 1);
-            for (int i = 1; i <= x; ++i) d += RandomLetter(w);
-            break;
+    // A family the generator does not draw keeps the record's name, definition and family.
+    WithFamily(family, [&]<class F>(F) {
+        if constexpr (family_list::kDrawn<F>) {
+            record.Definition = F::RandomDefinition(w);
+            record.Name = F::kRandomName;
+            record.Family = family;
         }
-        case kReactive11: name = "AL_st_11_", d = Letters(w, 5); break;
-        case kTwoMoves02: name = "AL_st_02_", d = Letters(w, 6); break;
-        case kState01E:
-            name = "AL_st_01E_";
-            d = Letters(w, 5);
-            for (int i = 0; i < 4; ++i) d += RandomLetter(w) == 'C' ? '1' : '0';
-            break;
-        case kGradual:
-        case kTitForTat: {
-            name = family == kGradual ? "AL_graduel_" : "AL_nTpTk_";
-            d = Letters(w, 1);
-            const int a = OneToFour(w), b = OneToFour(w), c = OneToFour(w);
-            d += NumberText(a) + "_" + NumberText(b) + "_" + NumberText(c);
-            break;
-        }
-        case kBalance11B: name = "AL_st_11B_", d = Letters(w, 9); break;
-        case kReactive12: name = "AL_st_12_", d = Letters(w, 10); break;
-        case kReactive22: name = "AL_st_22_", d = Letters(w, 18); break;
-        default: return;  // name, definition and family stay as they were
-    }
-    record.Name = name;
-    record.Definition = d;
-    record.Family = family;
+    });
 }
 
 bool ComposeRandomMeeting(World& w, Ui& ui) {
@@ -143,9 +105,9 @@ bool ComposeRandomMeeting(World& w, Ui& ui) {
             work = w.StrategyTable[static_cast<std::size_t>(i - 1)];
         } else {
             int f = 0;
-            do f = Floor(w.Rng.Next() * 9 + 0.5);
+            do f = Floor(w.Rng.Next() * kDrawnFamilyCount + 0.5);
             while (f == 0);
-            MakeRandomStrategy(w, static_cast<int16_t>(f), work);
+            MakeRandomStrategy(w, DrawnFamily(f), work);
             work.Name += NumberText(k);
             AppendStrategy(w, work);
             ++nTable;

@@ -8,8 +8,8 @@
 
 namespace duello {
 
-/// Fills record with a random strategy of the family (1..9): name prefix, definition, comment,
-/// population 100. Any other family only sets the comment and the population.
+/// Fills record with a random strategy of the family (one the random generator draws): name prefix,
+/// definition, comment, population 100. Any other family only sets the comment and the population.
 void MakeRandomStrategy(World& w, int16_t family, StrategyRecord& record);
 
 /// Composes the selection of a random meeting as the "Random meeting" command does: drops the

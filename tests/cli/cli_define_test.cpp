@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "families/family_list.h"
 #include "files/definition_file.h"
 #include "support/cli_runner.h"
 
@@ -213,7 +214,7 @@ TEST_F(CliDefine, UsageAndRefusals) {
         int code;
     };
     const Row rows[] = {
-        {{"--family", "11", "--box", "C"}, 2},
+        {{"--family", std::to_string(kFamilyCodeCount), "--box", "C"}, 2},
         {{"--family", "0", "--box", "C"}, 2},
         {{"--family", "1"}, 2},
         {{"--family", "2", "--box", "C", "--box", "C", "--box", "C", "--box", "C", "--box", "C", "--box", "C"}, 2},

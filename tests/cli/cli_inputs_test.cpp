@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "families/family_list.h"
 #include "support/cli_runner.h"
 #include "support/temp_folder.h"
 
@@ -102,6 +103,8 @@ std::vector<std::string> Define(std::vector<std::string> more) {
 
 const std::string kTenMoves = "DDDDDDDDDD\nCCCCCCCCCC\nTOTAL 50 0\n";
 const std::string kNotDecimal = "is not a whole number written in decimal digits";
+// The refusal of a code outside the list: "from 1 to" the last code.
+const std::string kFamilyRange = "--family needs a family code from 1 to " + std::to_string(kLastFamilyCode);
 const std::string kBadPopulation = "The population of always defect must be a whole number from 0 to 32767.";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,10 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
                   0, "\t10\tgentille#3##0##0#lunatique##\n", ""},
         InputCase{"FamilyInHexRefused", Define({"--family", "0xA", "--box", "C"}), 2, "",
                   "--family: 0xA " + kNotDecimal},
-        InputCase{"FamilyOutOfRangeRefused", Define({"--family", "11", "--box", "C"}), 2, "",
-                  "--family needs a family code from 1 to 10"},
+        InputCase{"FamilyOutOfRangeRefused", Define({"--family", std::to_string(kFamilyCodeCount), "--box", "C"}), 2,
+                  "", kFamilyRange},
         InputCase{"FamilyTooLongForAnyNumberRefused", Define({"--family", "100000000000000000000001", "--box", "C"}), 2,
-                  "", "--family needs a family code from 1 to 10"},
+                  "", kFamilyRange},
         InputCase{"PopulationWithExponentRefused",
                   Tournament("{default}", {"--select", "always defect:1e5,always cooperate"}), 1, "", kBadPopulation},
         InputCase{"PopulationWithDecimalsRefused",

@@ -131,7 +131,7 @@ TEST(DefinitionSplitOther, MutantDurationsComeBackAsTheirValue) {
 }
 
 TEST(DefinitionSplitOther, UnknownFamilyGivesNoBoxes) {
-    for (int16_t family : {0, 11, -1}) {
+    for (int16_t family : {int16_t{0}, static_cast<int16_t>(kFamilyCodeCount), int16_t{-1}}) {
         EditorInput input = EditorInputOf(test::Strategy("n", family, "CCD"));
         EXPECT_TRUE(input.boxes.empty()) << family;
         EXPECT_EQ(input.name, "n");

@@ -7,7 +7,7 @@
 #include "editors/define_strategy.h"
 #include "editors/editor_checks.h"
 #include "model/move_helpers.h"
-#include "model/next_move.h"
+#include "families/next_move.h"
 #include "model/text_number.h"
 #include "support/fixtures.h"
 

@@ -1,8 +1,8 @@
-// The move rules of the ten families, played as meetings against simple opponents.
+// The move rules played as meetings against simple opponents: random moves, shared state, faults.
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "model/next_move.h"
+#include "families/next_move.h"
 #include "support/fixtures.h"
 
 namespace duello {
@@ -12,77 +12,7 @@ using test::Moves;
 using test::Periodic;
 using test::Strategy;
 
-struct RuleCase {
-    const char* label;
-    StrategyRecord player;
-    StrategyRecord opponent;
-    std::string expected;  // player 1's first moves
-    friend void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.label; }
-};
-
-class MoveRules : public ::testing::TestWithParam<RuleCase> {};
-
-TEST_P(MoveRules, PlaysTheExpectedMoves) {
-    const RuleCase& c = GetParam();
-    World w;
-    w.MeetingLength = static_cast<int16_t>(c.expected.size());
-    ScriptedUi ui;
-    ASSERT_TRUE(PlayMeeting(w, ui, c.player, c.opponent));
-    EXPECT_EQ(Moves(w, 1, w.MeetingLength), c.expected);
-    EXPECT_TRUE(ui.log.empty());
-}
-
-const std::string kGradualVsDefector = "CDCCDDDDCC" + std::string(10, 'D') + "CC";
-
-INSTANTIATE_TEST_SUITE_P(
-    Families, MoveRules,
-    ::testing::Values(
-        RuleCase{"periodic_ccd", Periodic("CCD"), Periodic("C"), "CCDCCDCCDC"},
-        RuleCase{"periodic_one_letter", Periodic("D"), Periodic("C"), "DDDDDD"},
-        RuleCase{"tit_for_tat", Strategy("tft", kReactive11, "CCDCD"), Periodic("CDDCCD"), "CCDDCCDCD"},
-        RuleCase{"reactive_11_own_move_counts", Strategy("pavlov", kReactive11, "CCDDC"), Periodic("DDCC"),
-                 "CDCCCDCCC"},
-        RuleCase{"two_moves_02", Strategy("tf2t", kTwoMoves02, "CCCCCD"), Periodic("DDCDCDDD"), "CCDCCCCDDD"},
-        RuleCase{"state_01e", Strategy("grudge", kState01E, "CCDDD0111"), Periodic("CCDCCC"), "CCCDDDDD"},
-        RuleCase{"gradual_against_defector", Strategy("grad", kGradual, "C1_2_1"), Periodic("D"), kGradualVsDefector},
-        RuleCase{"gradual_calm_zero", Strategy("grad0", kGradual, "C1_0_1"), Periodic("D"),
-                 "CD" + std::string(20, 'C')},
-        RuleCase{"gradual_fractional_punishment", Strategy("gradf", kGradual, "C1.5_2_1"), Periodic("DC"),
-                 "C" + std::string(15, 'D')},
-        RuleCase{"gradual_exponent", Strategy("grad2", kGradual, "C1_1_2"), Periodic("DCCCCCCCDCCCCCCCCCC"),
-                 "CDCCCCCCCDDDDCCCCCC"},
-        RuleCase{"ntft_c2_3_1", Strategy("n", kTitForTat, "C2_3_1"), Periodic("D"), "CCDDDCDDDC"},
-        RuleCase{"ntft_calm_zero", Strategy("n0", kTitForTat, "C1_2_0"), Periodic("DCCCCCCC"), "CDDDCCCCC"},
-        RuleCase{"ntft_calm_rounded_half_even", Strategy("nh", kTitForTat, "C1_1_2.5"), Periodic("DCCDCCCCCC"),
-                 "CDCCDCCCC"},
-        RuleCase{"balance_11b_equal_counts_use_second_group", Strategy("b", kBalance11B, "CDDDDCCCC"), Periodic("DC"),
-                 "CDCDCDCD"},
-        RuleCase{"balance_11b_more_defections", Strategy("b2", kBalance11B, "CCCCCDDDD"), Periodic("DDC"), "CCCCCCCCC"},
-        RuleCase{"reactive_12", Strategy("r12", kReactive12, "CDCCCDDCDD"), Periodic("CDDC"), "CDCDDDCDD"},
-        RuleCase{"reactive_22_tft_on_last_opponent_move",
-                 Strategy("r22", kReactive22,
-                          "CC"
-                          "CCCCDDDD"
-                          "CCCCDDDD"),
-                 Periodic("DDCD"), "CCDCDDDCDD"},
-        RuleCase{"mutant_chain_first_fifteen",
-                 Strategy("m", kMutant,
-                          "tit_for_tat#10#m\xE9"
-                          "chant#5#gentille#0#gentille##"),
-                 Periodic("DCC"),
-                 "CDCCDCCDCC"
-                 "DDDDD"
-                 "CCCCC"},
-        RuleCase{"mutant_late_tit_for_tat_copies_move_ten",
-                 Strategy("m2", kMutant, "gentille#10#tit_for_tat#5#x#0#x##"), Periodic("CCCCCCCCCD"),
-                 "CCCCCCCCCC"
-                 "DCCCC"},
-        RuleCase{"mutant_grudge_after_mechant",
-                 Strategy("m3", kMutant,
-                          "m\xE9"
-                          "chant#1#rancuni\xE8re#100#x#0#x##"),
-                 Periodic("C"), "DDDDDD"}),
-    [](const auto& info) { return std::string(info.param.label); });
+// Each family's table of expected moves is in tests/families/expected_moves.h.
 
 TEST(MoveRulesMutant, RandomAfterTheChainAndFirstMovesExact) {
     World w;
@@ -223,9 +153,11 @@ TEST(MoveRulesFaults, UnknownFamilyShowsItsCodeAndPlaysNothing) {
     World w;
     ScriptedUi ui;
     MoveFault fault;
-    EXPECT_EQ(NextMove(w, ui, Strategy("s", 11, "CCC"), 1, 1, fault), "");
+    // The first code after the list's.
+    constexpr auto kUnknown = static_cast<int16_t>(kFamilyCodeCount);
+    EXPECT_EQ(NextMove(w, ui, Strategy("s", kUnknown, "CCC"), 1, 1, fault), "");
     EXPECT_FALSE(fault.Failed());
-    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"erreur:11"});
+    EXPECT_EQ(ui.Messages(), std::vector<std::string>{"erreur:" + std::to_string(kUnknown)});
 
     // In a meeting the message comes once, and the meeting goes on with empty moves.
     ScriptedUi meetingUi;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <map>
 
-#include "model/next_move.h"
+#include "families/next_move.h"
 #include "support/fixtures.h"
 #include "support/plain_reading.h"
 

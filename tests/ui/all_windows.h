@@ -165,11 +165,8 @@ inline std::vector<WindowMaker> AllWindows() {
     all.push_back({QStringLiteral("help_window"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
                        return std::make_unique<ui::HelpWindow>(t.window.get());
                    }});
-    const char* editors[] = {
-        "period", "reactive", "deux_coups_adversaire", "A1_E1", "Graduel", "A1_M1_B", "A2_M2", "strat2_2",
-        "nTFpTk", "Mutant"};
-    for (int family = 1; family <= 10; ++family)
-        all.push_back({QString::fromLatin1(editors[family - 1]), MakeEditor(family)});
+    for (const EditorFamily& family : EditorFamilies())
+        all.push_back({QString::fromLatin1(family.form), MakeEditor(family.code)});
     return all;
 }
 

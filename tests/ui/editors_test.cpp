@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -186,6 +187,7 @@ const char* const kStateMessage =
 class EditorsTest : public QObject {
     Q_OBJECT
 private slots:
+    void defineMenuListsTheFamiliesInItsOrder();
     void defineFromMenu_data();
     void defineFromMenu();
     void designTimeContents_data();
@@ -211,6 +213,19 @@ private slots:
     void listOnlyReportsHowItClosed();
     void listLooksFinished();
 };
+
+void EditorsTest::defineMenuListsTheFamiliesInItsOrder() {
+    ScriptedUi ui;
+    auto window = MakeWindow(ui, {});
+    auto* define = window->findChild<QMenu*>(QStringLiteral("Define_stat"));
+    QVERIFY(define);
+    QStringList items;
+    for (QAction* a : define->actions()) items << a->objectName() + QLatin1Char('=') + a->text();
+    QCOMPARE(items, (QStringList{"strat_per=periodics", "graduelles=graduals", "stat_rea=strat 1 1",
+                                 "deux_coups_adversaires=strat 0 2", "adv1_etat1=strat 0 1 E",
+                                 "A1_M1_B_menu=strat 1 1 B", "A2_M2_menu=strat 1 2", "strat22=strat 2 2",
+                                 "nom_nTFpTk=strat n TIT FOR p TAT k", "mut=strat mutant"}));
+}
 
 void EditorsTest::defineFromMenu_data() {
     QTest::addColumn<QString>("item");

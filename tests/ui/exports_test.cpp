@@ -21,6 +21,7 @@
 #include <tuple>
 
 #include "modal_driver.h"
+#include "families/family_list.h"
 #include "model/encoding.h"
 #include "sim/charts.h"
 #include "sim/noise_setting.h"

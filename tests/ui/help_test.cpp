@@ -24,7 +24,7 @@
 #include "modal_driver.h"
 #include "sim/meeting.h"
 #include "test_window.h"
-#include "ui/editors/editor_controls.h"
+#include "editors/editor_families.h"
 #include "ui/editors/editor_dialog.h"
 #include "ui/editors/editor_forms.h"
 #include "ui/grid.h"
@@ -344,7 +344,7 @@ void HelpTest::everyEditorBoxSaysWhatItDecides() {
     QVERIFY(editor);
     QSet<QString> tips;
     QStringList names{QStringLiteral("Text2")};
-    for (const char* box : ui::FindEditorControls(family)->boxes) names << QString::fromLatin1(box);
+    for (const BoxSpec& spec : FindEditorFamily(family)->boxes) names << QString::fromLatin1(spec.object);
     for (const QString& name : names) {
         auto* w = editor->findChild<QWidget*>(name);
         QVERIFY2(w, qPrintable(name));
@@ -354,7 +354,7 @@ void HelpTest::everyEditorBoxSaysWhatItDecides() {
     QCOMPARE(tips.size(), names.size());  // no two boxes claim to decide the same thing
     QCOMPARE(editor->findChild<QWidget*>(box)->toolTip(), tip);
     QVERIFY(
-        !editor->findChild<QWidget*>(QLatin1String(ui::FindEditorControls(family)->commentBox))->toolTip().isEmpty());
+        !editor->findChild<QWidget*>(QLatin1String(FindEditorFamily(family)->commentBox))->toolTip().isEmpty());
 }
 
 void HelpTest::mainWindowControlsHaveTooltips() {

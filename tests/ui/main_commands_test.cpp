@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "families/family_list.h"
 #include "sim/run_simulation.h"
 #include "test_window.h"
 #include "ui/grid.h"

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "families/family_list.h"
 #include "sim/run_simulation.h"
 #include "ui/grid.h"
 #include "ui/picture_box.h"

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstring>
 
+#include "families/family_list.h"
 #include "sim/charts.h"
 #include "sim/run_simulation.h"
 #include "sim/sweep.h"

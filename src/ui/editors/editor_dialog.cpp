@@ -58,15 +58,15 @@ int TextTwips(const QString& text, double points) {
     return Twips(QFontMetrics(TimesBold(points)).horizontalAdvance(text));
 }
 
-EditorDialog::EditorDialog(const EditorFamily& family, const Texts& texts, Define define, Ui& ui, QWidget* parent)
+EditorDialog::EditorDialog(const EditorFamily& family, Define define, Ui& ui, QWidget* parent)
     : QDialog(parent),
       family_(family),
-      controls_(*FindEditorControls(family.code)),
       define_(std::move(define)),
       ui_(ui) {
-    setObjectName(QString::fromLatin1(controls_.form));
+    setObjectName(QString::fromLatin1(family_.form));
     setWindowTitle(QStringLiteral("Strategy definition"));
     setFont(TimesBold(kEditorPoints));
+    const EditorTexts& texts = family.texts;
 
     heading_ = MakeLabel(ToQt(texts.heading), this, kHeadingPoints);
     heading_->setObjectName(QStringLiteral("heading"));
@@ -94,7 +94,7 @@ EditorDialog::EditorDialog(const EditorFamily& family, const Texts& texts, Defin
     commentLabel_ = MakeLabel(QStringLiteral("Comment:"), this);
     commentLabel_->setObjectName(QStringLiteral("comment_label"));
     comment_ = new QPlainTextEdit(this);
-    comment_->setObjectName(QString::fromLatin1(controls_.commentBox));
+    comment_->setObjectName(QString::fromLatin1(family_.commentBox));
     comment_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     comment_->setTabChangesFocus(true);
     commentLabel_->setBuddy(comment_);
@@ -158,8 +158,8 @@ QLineEdit* EditorDialog::AddBox(const char* name, int left, int top, int width, 
     box->setObjectName(QString::fromLatin1(name));
     box->setFont(TimesBold(kEditorPoints));
     box->setValidator(new SingleLine(box));
-    for (std::size_t i = 0; i < controls_.boxes.size() && i < family_.boxes.size(); ++i)
-        if (QLatin1String(controls_.boxes[i]) == QLatin1String(name)) box->setText(ToQt(family_.boxes[i].startValue));
+    for (const BoxSpec& b : family_.boxes)
+        if (QLatin1String(b.object) == QLatin1String(name)) box->setText(ToQt(b.startValue));
     Place(box, left, top, width, height);
     boxes_.insert(box->objectName(), box);
     placedBoxes_.push_back(box);
@@ -233,22 +233,22 @@ void EditorDialog::Fill(const EditorInput& input) {
     filling_ = true;
     name_->setText(ToQt(input.name));
     comment_->setPlainText(ToQtLines(input.comment));
-    for (std::size_t i = 0; i < controls_.boxes.size() && i < input.boxes.size(); ++i)
-        SetBoxText(QString::fromLatin1(controls_.boxes[i]), ToQt(input.boxes[i]));
+    for (std::size_t i = 0; i < family_.boxes.size() && i < input.boxes.size(); ++i)
+        SetBoxText(QString::fromLatin1(family_.boxes[i].object), ToQt(input.boxes[i]));
     filling_ = false;
 }
 
 EditorInput EditorDialog::Input() const {
     EditorInput input;
-    for (const char* box : controls_.boxes) input.boxes.push_back(FromQt(BoxText(QString::fromLatin1(box))));
+    for (const BoxSpec& box : family_.boxes) input.boxes.push_back(FromQt(BoxText(QString::fromLatin1(box.object))));
     input.name = FromQt(name_->text());
     input.comment = FromQtLines(comment_->toPlainText());
     return input;
 }
 
 std::optional<std::string> EditorDialog::TypedTextRefusal() const {
-    for (const char* box : controls_.boxes)
-        if (auto refusal = Cp1252RefusalOf(BoxText(QString::fromLatin1(box)), "A box")) return refusal;
+    for (const BoxSpec& box : family_.boxes)
+        if (auto refusal = Cp1252RefusalOf(BoxText(QString::fromLatin1(box.object)), "A box")) return refusal;
     if (auto refusal = Cp1252RefusalOf(name_->text(), "The name")) return refusal;
     return Cp1252RefusalOf(comment_->toPlainText(), "The comment");
 }

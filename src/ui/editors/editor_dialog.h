@@ -13,7 +13,6 @@
 #include "editors/editor_families.h"
 #include "model/world.h"
 #include "port/ui.h"
-#include "ui/editors/editor_controls.h"
 
 class QComboBox;
 class QLabel;
@@ -29,18 +28,12 @@ inline constexpr double kEditorPoints = 9.75;
 class EditorDialog : public QDialog {
     Q_OBJECT
 public:
-    /// What a family's layout puts into the frame's content area.
-    struct Texts {
-        const char* heading;
-        const char* nameLabel = "Name of the strategy:";
-        const char* legend = nullptr;      ///< line under the table explaining the letters
-        const char* countLabel = nullptr;  ///< "This family can define ... different strategies."
-    };
-
     /// Defines the strategy from what the boxes hold (the caller's core operation, DefineStrategy).
     using Define = std::function<DefineResult(const EditorInput& input)>;
 
-    EditorDialog(const EditorFamily& family, const Texts& texts, Define define, Ui& ui, QWidget* parent);
+    /// The frame with the family's texts (heading, name label, legend, count label); the family's
+    /// layout then places its boxes in content().
+    EditorDialog(const EditorFamily& family, Define define, Ui& ui, QWidget* parent);
 
     /// The area in which the family lays out its boxes; positions inside it in twips from its top left.
     QWidget* content() const { return content_; }
@@ -83,7 +76,6 @@ private:
     void SetBoxText(const QString& box, const QString& text);
 
     const EditorFamily& family_;
-    const EditorControls& controls_;
     Define define_;
     Ui& ui_;
     QLabel* heading_ = nullptr;

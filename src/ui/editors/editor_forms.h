@@ -1,4 +1,5 @@
-// The ten family editors: each family's boxes laid out in the shared editor frame.
+// The family editors: one dialog built from a family's description (families/), its boxes laid out
+// as the family's layout says (a grid of situations, sentences, or a combo table).
 #pragma once
 
 #include <QWidget>
@@ -8,16 +9,8 @@
 
 namespace duello::ui {
 
-/// The editor of a family code 1..10 with its design-time contents; null for another code. Its OK
-/// defines the strategy in world through DefineStrategy.
+/// The editor of a family code of the list with its design-time contents; null for another code. Its
+/// OK defines the strategy in world through DefineStrategy.
 std::unique_ptr<EditorDialog> CreateEditor(int family, World& world, Ui& ui, QWidget* parent);
-
-// One per layout kind (grid_editors.cpp, parameter_editors.cpp, mutant_editor.cpp).
-std::unique_ptr<EditorDialog> CreateGridEditor(const EditorFamily& family, EditorDialog::Define define, Ui& ui,
-                                               QWidget* parent);
-std::unique_ptr<EditorDialog> CreateParameterEditor(const EditorFamily& family, EditorDialog::Define define, Ui& ui,
-                                                    QWidget* parent);
-std::unique_ptr<EditorDialog> CreateMutantEditor(const EditorFamily& family, EditorDialog::Define define, Ui& ui,
-                                                 QWidget* parent);
 
 }  // namespace duello::ui

@@ -2,6 +2,7 @@
 // the state), and the boxes that say what to play in each situation.
 #pragma once
 
+#include <QString>
 #include <vector>
 
 #include "ui/editors/editor_dialog.h"
@@ -14,8 +15,8 @@ struct TableColumn {
 };
 
 struct TableRow {
-    std::vector<const char*> letters;  ///< one per letter column
-    std::vector<const char*> boxes;    ///< one per box column (object names)
+    std::vector<QString> letters;    ///< one per letter column
+    std::vector<const char*> boxes;  ///< one per box column (object names)
 };
 
 struct EditorTable {

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include "families/family_list.h"
 #include "ui/grid.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
@@ -20,21 +21,9 @@ namespace duello::ui {
 namespace {
 
 const char* FamilyCaption(int family) {
-    static const char* const captions[] = {"",
-                                           "periodic",
-                                           "strat 1 1",
-                                           "strat 0 2",
-                                           "strat 0 1 E",
-                                           "gradual",
-                                           "strat 1 1 B",
-                                           "strat 1 2",
-                                           "strat 2 2",
-                                           "strat n TIT FOR p TAT k",
-                                           "strat mutant"};
-    return family >= 1 && family <= 10 ? captions[family] : "unknown family";
+    const FamilyInfo* f = FindFamily(family);
+    return f ? f->caption : "unknown family";
 }
-
-QString Move(bool defect) { return defect ? QStringLiteral("defected") : QStringLiteral("cooperated"); }
 
 void Tip(QWidget* parent, const char* name, const QString& tip) {
     if (QWidget* w = parent->findChild<QWidget*>(QLatin1String(name))) w->setToolTip(tip);
@@ -118,102 +107,9 @@ int LegendEntryAt(int x, int y, int H, int entries) {
 
 void AddEditorTooltips(QWidget* d, int family) {
     Tip(d, "Text2", QStringLiteral("The strategy's name, as every list and result shows it"));
-    const QString first = QStringLiteral("My first move: C cooperate, D defect, R random");
-    const QString firstTwo = QStringLiteral("My first two moves, one letter each: move 1, then move 2");
-    switch (family) {
-        case kPeriodic:
-            Tip(d, "Text1",
-                QStringLiteral("The cycle I play over and over, 1 to 10 letters: C cooperate, D defect, R random"));
-            break;
-        case kReactive11: {
-            Tip(d, "Text1", first);
-            const char* boxes[] = {"Text3", "Text4", "Text5", "Text6"};
-            for (int i = 0; i < 4; ++i)
-                Tip(d, boxes[i],
-                    QStringLiteral("My move after I %1 and the opponent %2").arg(Move(i & 2), Move(i & 1)));
-            break;
-        }
-        case kTwoMoves02: {
-            Tip(d, "Text1", firstTwo);
-            const char* boxes[] = {"Text3", "Text4", "Text5", "Text6"};
-            for (int i = 0; i < 4; ++i)
-                Tip(d, boxes[i],
-                    QStringLiteral("My move after the opponent %1 two moves ago and %2 last")
-                        .arg(Move(i & 2), Move(i & 1)));
-            break;
-        }
-        case kState01E: {
-            Tip(d, "Text1", first);
-            const char* moves[] = {"Text3", "Text4", "Text5", "Text6"};
-            const char* states[] = {"Text7", "Text8", "Text9", "Text10"};
-            for (int i = 0; i < 4; ++i) {
-                const QString when = QStringLiteral("in state %1 after the opponent %2").arg(i & 1).arg(Move(i & 2));
-                Tip(d, moves[i], QStringLiteral("My move ") + when);
-                Tip(d, states[i], QStringLiteral("My next state, 0 or 1, ") + when);
-            }
-            break;
-        }
-        case kGradual:
-            Tip(d, "Text1", first);
-            Tip(d, "Text3",
-                QStringLiteral("The multiplier a: I answer the opponent's k-th defection with a × k^c defections"));
-            Tip(d, "Text5", QStringLiteral("The exponent c of the number k of the opponent's defections"));
-            Tip(d, "Text4", QStringLiteral("The calm: how many times I cooperate after each punishment"));
-            break;
-        case kBalance11B: {
-            Tip(d, "Text1", first);
-            const char* boxes[] = {"Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10"};
-            for (int i = 0; i < 8; ++i)
-                Tip(d, boxes[i],
-                    QStringLiteral("My move after the opponent %1 and I %2, while the opponent has %3")
-                        .arg(Move(i & 2), Move(i & 1),
-                             i < 4 ? QStringLiteral("defected more often than cooperated")
-                                   : QStringLiteral("cooperated at least as often as defected")));
-            break;
-        }
-        case kReactive12: {
-            Tip(d, "Text1", firstTwo);
-            const char* boxes[] = {"Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10"};
-            for (int i = 0; i < 8; ++i)
-                Tip(d, boxes[i],
-                    QStringLiteral("My move after I %1 last, and the opponent %2 two moves ago and %3 last")
-                        .arg(Move(i & 4), Move(i & 2), Move(i & 1)));
-            break;
-        }
-        case kReactive22: {
-            Tip(d, "Text1", firstTwo);
-            for (int i = 0; i < 16; ++i)
-                Tip(d, qPrintable(QStringLiteral("Text%1").arg(i + 3)),
-                    QStringLiteral(
-                        "My move after the opponent %1 two moves ago and %2 last, and I %3 two moves ago and %4 last")
-                        .arg(Move(i & 8), Move(i & 4), Move(i & 2), Move(i & 1)));
-            break;
-        }
-        case kTitForTat:
-            Tip(d, "Text1", first);
-            Tip(d, "Text3",
-                QStringLiteral("The threshold n: after this many defections of the opponent in a row I punish"));
-            Tip(d, "Text4", QStringLiteral("The punishment p: how many times I defect"));
-            Tip(d, "Text5", QStringLiteral("The calm k: how many times I cooperate after the punishment"));
-            break;
-        case kMutant: {
-            const char* ordinals[] = {"1st", "2nd", "3rd", "4th"};
-            for (int i = 0; i < 4; ++i) {
-                Tip(d, qPrintable(QStringLiteral("Combo%1").arg(i + 1)),
-                    i < 3
-                        ? QStringLiteral("The built-in strategy I play during the %1 period")
-                              .arg(QLatin1String(ordinals[i]))
-                        : QStringLiteral(
-                              "The built-in strategy I play from the end of the 3rd period to the end of the meeting"));
-                if (i < 3)
-                    Tip(d, qPrintable(QStringLiteral("dure%1").arg(i + 1)),
-                        QStringLiteral("How many moves the %1 period lasts (0 skips it)")
-                            .arg(QLatin1String(ordinals[i])));
-            }
-            break;
-        }
-        default: break;
-    }
+    if (const FamilyInfo* f = FindFamily(family))
+        for (const BoxSpec& box : f->boxes)
+            if (*box.tooltip) Tip(d, box.object, ToQt(box.tooltip));
     // The comment box is the one multi-line box of the editor.
     for (QWidget* w : d->findChildren<QWidget*>())
         if (w->inherits("QTextEdit") || w->inherits("QPlainTextEdit"))

@@ -4,7 +4,6 @@
 
 #include "editors/definition_split.h"
 #include "model/strategy_table.h"
-#include "ui/editors/editor_controls.h"
 #include "ui/editors/editor_forms.h"
 #include "ui/main/main_window.h"
 #include "ui/main/strategy_list.h"
@@ -12,7 +11,7 @@
 namespace duello::ui {
 
 Editors::Editors(MainWindow& window) : QObject(&window), window_(window) {
-    for (const EditorControls& family : AllEditorControls()) {
+    for (const EditorFamily& family : EditorFamilies()) {
         QAction* item = window.action(QString::fromLatin1(family.menuItem));
         if (!item) continue;
         item->setEnabled(true);

@@ -12,7 +12,7 @@ class MainWindow;
 class Editors : public QObject {
     Q_OBJECT
 public:
-    /// Enables and connects the ten "&Define" items and "&Modify".
+    /// Enables and connects the "&Define" item of every family and "&Modify".
     explicit Editors(MainWindow& window);
 
     /// Opens the family's editor with its design-time contents, modally.
@@ -21,7 +21,7 @@ public:
     void Modify();
 
 private:
-    /// Opens the editor of the strategy's family filled with it; no editor for a family outside 1..10.
+    /// Opens the editor of the strategy's family filled with it; no editor for an unknown family code.
     void Edit(const StrategyRecord& strategy);
 
     MainWindow& window_;

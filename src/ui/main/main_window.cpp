@@ -18,8 +18,11 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "families/family_list.h"
 #include "files/definition_file.h"
 #include "model/start_up.h"
 #include "sim/noise_setting.h"
@@ -216,16 +219,13 @@ void MainWindow::BuildMenus() {
     AddItem(parameters, QStringLiteral("noise_menu"), QStringLiteral("Noise"));
 
     QMenu* define = menu("Define_stat", "&Define");
-    AddItem(define, QStringLiteral("strat_per"), QStringLiteral("periodics"));
-    AddItem(define, QStringLiteral("graduelles"), QStringLiteral("graduals"));
-    AddItem(define, QStringLiteral("stat_rea"), QStringLiteral("strat 1 1"));
-    AddItem(define, QStringLiteral("deux_coups_adversaires"), QStringLiteral("strat 0 2"));
-    AddItem(define, QStringLiteral("adv1_etat1"), QStringLiteral("strat 0 1 E"));
-    AddItem(define, QStringLiteral("A1_M1_B_menu"), QStringLiteral("strat 1 1 B"));
-    AddItem(define, QStringLiteral("A2_M2_menu"), QStringLiteral("strat 1 2"));
-    AddItem(define, QStringLiteral("strat22"), QStringLiteral("strat 2 2"));
-    AddItem(define, QStringLiteral("nom_nTFpTk"), QStringLiteral("strat n TIT FOR p TAT k"));
-    AddItem(define, QStringLiteral("mut"), QStringLiteral("strat mutant"));
+    // One item per family, in the menu's own order.
+    std::vector<const FamilyInfo*> families;
+    for (const FamilyInfo& f : AllFamilies()) families.push_back(&f);
+    std::sort(families.begin(), families.end(),
+              [](const FamilyInfo* x, const FamilyInfo* y) { return x->menuPosition < y->menuPosition; });
+    for (const FamilyInfo* f : families)
+        AddItem(define, QString::fromLatin1(f->menuItem), QString::fromLatin1(f->menuCaption));
 
     command("modifier", "&Modify");
     command("select", "&Select");

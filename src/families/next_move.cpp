@@ -1,0 +1,37 @@
+#include "families/next_move.h"
+
+#include "model/move_helpers.h"
+
+namespace duello {
+
+CompiledStrategy Compile(const StrategyRecord& strategy) {
+    CompiledStrategy s;
+    s.family = strategy.Family;
+    s.definition = strategy.Definition;
+    for (int i = 0; i < 19; ++i) s.letterAt[i] = CharAtByte(s.definition, i);
+    s.usesRandom = s.definition.find_first_of("R*") != std::string::npos;
+    s.repeatFrom = 3;  // moves 1 and 2 have rules of their own in several families
+    WithFamily(s.family, [&s]<class F>(F) { F::Compile(s); });
+    if (s.usesRandom) s.repeatFrom = 0;
+    return s;
+}
+
+std::string UnknownFamilyMessage(int16_t family) { return "erreur:" + std::to_string(family); }
+
+std::string NextMove(World& w, Ui& ui, const StrategyRecord& strategy, int n, int me, MoveFault& fault) {
+    if (!KnownFamily(strategy.Family)) {
+        ui.Message(UnknownFamilyMessage(strategy.Family));
+        return {};
+    }
+    const CompiledStrategy s = Compile(strategy);
+    const int opp = me == 1 ? 2 : 1;
+    const rules::Recent recent{n > 1 ? w.History.At(n - 1, me) : '\0', n > 2 ? w.History.At(n - 2, me) : '\0',
+                               n > 1 ? w.History.At(n - 1, opp) : '\0', n > 2 ? w.History.At(n - 2, opp) : '\0'};
+    rules::Context ctx{w.LastPunishment, w.Rng, w.RandomMeeting.IncludeRandomLetter};
+    char move = 0;
+    WithFamily(s.family, [&]<class F>(F) { move = rules::Move<F>(s, ctx, w.PlayerState.cells[me], n, recent, fault); });
+    w.LastPunishment = ctx.lastPunishment;
+    return rules::Letter(move);
+}
+
+}  // namespace duello

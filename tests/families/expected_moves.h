@@ -1,0 +1,111 @@
+// Each family's table of expected moves: a strategy of the family against a periodic opponent and
+// player 1's first moves. The conformance suite plays every row, and takes the rows' definitions as
+// the family's well-formed definitions. A family of the list without its table does not build.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "families/family_list.h"
+#include "support/fixtures.h"
+
+namespace duello::test {
+
+struct MoveRow {
+    const char* label;
+    std::string definition;  ///< of the family under test
+    std::string opponent;    ///< a periodic cycle
+    std::string expected;    ///< player 1's moves 1..expected.size()
+};
+
+template <class F>
+struct ExpectedMoves;  // one specialisation per family
+
+template <>
+struct ExpectedMoves<PeriodicFamily> {
+    static std::vector<MoveRow> Rows() {
+        return {{"ccd", "CCD", "C", "CCDCCDCCDC"}, {"one_letter", "D", "C", "DDDDDD"}};
+    }
+};
+
+template <>
+struct ExpectedMoves<Reactive11Family> {
+    static std::vector<MoveRow> Rows() {
+        return {{"tit_for_tat", "CCDCD", "CDDCCD", "CCDDCCDCD"}, {"own_move_counts", "CCDDC", "DDCC", "CDCCCDCCC"}};
+    }
+};
+
+template <>
+struct ExpectedMoves<TwoMoves02Family> {
+    static std::vector<MoveRow> Rows() { return {{"tit_for_two_tats", "CCCCCD", "DDCDCDDD", "CCDCCCCDDD"}}; }
+};
+
+template <>
+struct ExpectedMoves<State01EFamily> {
+    static std::vector<MoveRow> Rows() { return {{"grudge", "CCDDD0111", "CCDCCC", "CCCDDDDD"}}; }
+};
+
+template <>
+struct ExpectedMoves<GradualFamily> {
+    static std::vector<MoveRow> Rows() {
+        return {{"against_defector", "C1_2_1", "D", "CDCCDDDDCC" + std::string(10, 'D') + "CC"},
+                {"calm_zero", "C1_0_1", "D", "CD" + std::string(20, 'C')},
+                {"fractional_punishment", "C1.5_2_1", "DC", "C" + std::string(15, 'D')},
+                {"exponent", "C1_1_2", "DCCCCCCCDCCCCCCCCCC", "CDCCCCCCCDDDDCCCCCC"}};
+    }
+};
+
+template <>
+struct ExpectedMoves<Balance11BFamily> {
+    static std::vector<MoveRow> Rows() {
+        return {{"equal_counts_use_second_group", "CDDDDCCCC", "DC", "CDCDCDCD"},
+                {"more_defections", "CCCCCDDDD", "DDC", "CCCCCCCCC"}};
+    }
+};
+
+template <>
+struct ExpectedMoves<Reactive12Family> {
+    static std::vector<MoveRow> Rows() { return {{"reactive_12", "CDCCCDDCDD", "CDDC", "CDCDDDCDD"}}; }
+};
+
+template <>
+struct ExpectedMoves<Reactive22Family> {
+    static std::vector<MoveRow> Rows() {
+        return {{"tft_on_last_opponent_move",
+                 "CC"
+                 "CCCCDDDD"
+                 "CCCCDDDD",
+                 "DDCD", "CCDCDDDCDD"}};
+    }
+};
+
+template <>
+struct ExpectedMoves<TitForTatFamily> {
+    static std::vector<MoveRow> Rows() {
+        return {{"c2_3_1", "C2_3_1", "D", "CCDDDCDDDC"},
+                {"calm_zero", "C1_2_0", "DCCCCCCC", "CDDDCCCCC"},
+                {"calm_rounded_half_even", "C1_1_2.5", "DCCDCCCCCC", "CDCCDCCCC"}};
+    }
+};
+
+template <>
+struct ExpectedMoves<MutantFamily> {
+    static std::vector<MoveRow> Rows() {
+        return {{"chain_first_fifteen",
+                 "tit_for_tat#10#m\xE9"
+                 "chant#5#gentille#0#gentille##",
+                 "DCC",
+                 "CDCCDCCDCC"
+                 "DDDDD"
+                 "CCCCC"},
+                {"late_tit_for_tat_copies_move_ten", "gentille#10#tit_for_tat#5#x#0#x##", "CCCCCCCCCD",
+                 "CCCCCCCCCC"
+                 "DCCCC"},
+                {"grudge_after_mechant",
+                 "m\xE9"
+                 "chant#1#rancuni\xE8re#100#x#0#x##",
+                 "C", "DDDDDD"}};
+    }
+};
+
+}  // namespace duello::test
