@@ -116,32 +116,43 @@ SpatialGame::SpatialGame(const SpatialDef& def, std::span<const uint8_t> start)
       score_(cells_.size()),
       counts_(Index(m_)) {
     for (int i = 0; i < m_; ++i) self_[Index(i)] = def.selfPlay ? table_[Index(int64_t{i} * m_ + i)] : 0;
-    for (uint8_t c : cells_) ++counts_[c];
+    Count();
 }
 
-template <bool Moore>
+template <bool Moore, bool Two>
 void SpatialGame::Score() {
     const int m = m_;
     const int32_t* table = table_.data();
     const int32_t* self = self_.data();
+    // Two participants: a cell's score from the number of its neighbours holding 1, which the compiler can
+    // compute for many cells at once; the same integers as the table's sum.
+    constexpr int32_t kNeighbours = Moore ? 8 : 4;
+    const int32_t s00 = table[0], s01 = Two ? table[1] : 0, s10 = Two ? table[2] : 0, s11 = Two ? table[3] : 0;
+    const int32_t self0 = self[0], self1 = Two ? self[1] : 0;
     for (int y = 0; y < height_; ++y) {
         const Rows<uint8_t> r = RowsAround(cells_.data(), y, width_, height_);
         int32_t* out = score_.data() + Index(int64_t{y} * width_);
         EachColumn(width_, [&](int xl, int x, int xr) {
             const uint8_t own = r.mid[x];
-            const int32_t* t = table + Index(own * m);
-            int32_t s = self[own] + t[r.mid[xl]] + t[r.mid[xr]] + t[r.up[x]] + t[r.down[x]];
-            if constexpr (Moore) s += t[r.up[xl]] + t[r.up[xr]] + t[r.down[xl]] + t[r.down[xr]];
-            out[x] = s;
+            if constexpr (Two) {
+                int32_t ones = r.mid[xl] + r.mid[xr] + r.up[x] + r.down[x];
+                if constexpr (Moore) ones += r.up[xl] + r.up[xr] + r.down[xl] + r.down[xr];
+                const int32_t asZero = self0 + s00 * (kNeighbours - ones) + s01 * ones;
+                const int32_t asOne = self1 + s10 * (kNeighbours - ones) + s11 * ones;
+                out[x] = own ? asOne : asZero;
+            } else {
+                const int32_t* t = table + Index(own * m);
+                int32_t s = self[own] + t[r.mid[xl]] + t[r.mid[xr]] + t[r.up[x]] + t[r.down[x]];
+                if constexpr (Moore) s += t[r.up[xl]] + t[r.up[xr]] + t[r.down[xl]] + t[r.down[xr]];
+                out[x] = s;
+            }
         });
     }
 }
 
 template <bool Moore>
 int64_t SpatialGame::Update() {
-    std::fill(counts_.begin(), counts_.end(), 0);
     int64_t changed = 0;
-    int32_t* counts = counts_.data();
     for (int y = 0; y < height_; ++y) {
         const Rows<uint8_t> c = RowsAround(cells_.data(), y, width_, height_);
         const Rows<int32_t> s = RowsAround(score_.data(), y, width_, height_);
@@ -165,21 +176,38 @@ int64_t SpatialGame::Update() {
             consider(s.down[x], c.down[x]);
             if constexpr (Moore) consider(s.down[xr], c.down[xr]);
             out[x] = take;
-            ++counts[take];
-            changed += take != own;
         });
+        const uint8_t* old = c.mid;
+        for (int x = 0; x < width_; ++x) changed += out[x] != old[x];
     }
     std::swap(cells_, previous_);
     return changed;
 }
 
-int64_t SpatialGame::Generation() {
-    if (moore_) {
-        Score<true>();
-        return Update<true>();
+void SpatialGame::Count() {
+    std::fill(counts_.begin(), counts_.end(), 0);
+    if (m_ == 2) {
+        // Cells hold 0 or 1: the count of 1 is their sum.
+        int64_t ones = 0;
+        for (uint8_t c : cells_) ones += c;
+        counts_[1] = static_cast<int32_t>(ones);
+        counts_[0] = static_cast<int32_t>(static_cast<int64_t>(cells_.size()) - ones);
+        return;
     }
-    Score<false>();
-    return Update<false>();
+    for (uint8_t c : cells_) ++counts_[c];
+}
+
+int64_t SpatialGame::Generation() {
+    int64_t changed;
+    if (moore_) {
+        if (m_ == 2) Score<true, true>(); else Score<true, false>();
+        changed = Update<true>();
+    } else {
+        if (m_ == 2) Score<false, true>(); else Score<false, false>();
+        changed = Update<false>();
+    }
+    Count();
+    return changed;
 }
 
 int64_t SpatialGame::ScoreAt(int x, int y) const {

@@ -97,10 +97,11 @@ public:
     int64_t ScoreAt(int x, int y) const;
 
 private:
-    template <bool Moore>
+    template <bool Moore, bool Two>
     void Score();
     template <bool Moore>
     int64_t Update();
+    void Count();
 
     int width_, height_, m_;
     bool moore_;
