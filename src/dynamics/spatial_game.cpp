@@ -54,7 +54,7 @@ std::optional<std::string> SpatialRefusal(const SpatialDef& def) {
         return std::nullopt;
     }
     int64_t total = 0;
-    for (int64_t n : def.populations) {
+    for (int32_t n : def.populations) {
         if (n < 0 || n > 32767) return "Each population must be between 0 and 32767.";
         total += n;
     }
@@ -71,7 +71,7 @@ std::vector<int32_t> RandomStartCounts(const SpatialDef& def) {
     int64_t given = 0;
     for (int i = 0; i < m; ++i) {
         // n_i · W · H / N as a whole part and a remainder over N: the fractional parts compare exactly.
-        const int64_t share = def.populations[Index(i)] * cells;
+        const int64_t share = int64_t{def.populations[Index(i)]} * cells;
         counts[Index(i)] = static_cast<int32_t>(share / total);
         remainder[Index(i)] = share % total;
         given += counts[Index(i)];

@@ -31,8 +31,8 @@ struct SpatialDef {
     /// scores[i * m + j]: points of participant i as player 1 against j over one meeting (m × m, row-major),
     /// each within ±kSpatialScoreLimit.
     std::vector<int64_t> scores;
-    /// Populations (m values, each 0 or more, their sum above 0): the shares of the random start.
-    std::vector<int64_t> populations;
+    /// Populations (m values, each 0..32767, their sum above 0): the shares of the random start.
+    std::vector<int32_t> populations;
     /// Lattice columns W and rows H, each 1..2048; edges wrap.
     int width = 50;
     int height = 50;

@@ -295,7 +295,7 @@ TEST(SpatialGame, NarrowToriMeetTheSameCellSeveralTimes) {
 
 TEST(SpatialStart, CountsByLargestRemainder) {
     struct Case {
-        std::vector<int64_t> populations;
+        std::vector<int32_t> populations;
         int width, height;
         std::vector<int32_t> counts;
     };
@@ -513,20 +513,25 @@ TEST(SpatialRun, PaintedStartEqualsThePlainReading) {
     // A start given cell by cell (as the window paints it) on lattices wider than the unwrapped inner loop.
     std::mt19937 pick(5);
     for (int c = 0; c < 20; ++c) {
+        // Two participants (scored from neighbour counts) and three (scored from the table).
         SpatialDef d;
-        d.participants = 3;
-        for (int k = 0; k < 9; ++k) d.scores.push_back(static_cast<int>(pick() % 7));
-        d.populations = {1, 1, 1};
+        d.participants = 2 + c % 2;
+        const auto m = static_cast<unsigned>(d.participants);
+        for (unsigned k = 0; k < m * m; ++k) d.scores.push_back(static_cast<int>(pick() % 7) - 2);
+        d.populations.assign(m, 1);
         d.width = 20 + static_cast<int>(pick() % 30);
         d.height = 20 + static_cast<int>(pick() % 30);
-        d.neighbourhood = c % 2 ? Neighbourhood::kMoore : Neighbourhood::kVonNeumann;
+        d.neighbourhood = c % 4 < 2 ? Neighbourhood::kMoore : Neighbourhood::kVonNeumann;
+        d.selfPlay = c % 3 != 0;
         d.generations = 25;
         std::vector<uint8_t> start(static_cast<std::size_t>(d.width * d.height));
-        for (auto& cell : start) cell = static_cast<uint8_t>(pick() % 3);
+        for (auto& cell : start) cell = static_cast<uint8_t>(pick() % m);
         const SpatialRun run = RunSpatial(d, start);
         const PlainRun plain = PlainSpatial(d, start);
         ASSERT_EQ(run.lattice, plain.lattice) << "case " << c;
         ASSERT_EQ(run.generationCount + 1, static_cast<int>(plain.counts.size()));
+        ASSERT_EQ(std::vector<int32_t>(run.Counts(run.generationCount).begin(), run.Counts(run.generationCount).end()),
+                  plain.counts.back());
     }
 }
 
