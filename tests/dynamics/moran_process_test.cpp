@@ -338,6 +338,7 @@ double FixationProbability(const MoranDef& d, int k, int N) {
     for (int i = 1; i <= N - 1; ++i) {
         const double f = 1 - w + w * ((i - 1) * S(0, 0) + (N - i) * S(0, 1)) / ((N - 1) * L);
         const double g = 1 - w + w * (i * S(1, 0) + (N - i - 1) * S(1, 1)) / ((N - 1) * L);
+        EXPECT_GT(f, 0) << "the formula needs every fitness of A above 0";
         product *= g / f;
         all += product;
         if (i <= k - 1) upToK += product;
@@ -390,7 +391,7 @@ TEST_P(MoranFixation, FrequencyOverManySeedsMatchesTheExactProbability) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moran, MoranFixation,
-    testing::Values(FixationCase{"DilemmaOneCooperatorStrongSelection", {3, 0, 5, 1}, 1, 1, 1, 6},
+    testing::Values(FixationCase{"DilemmaTwoCooperatorsOfSix", {3, 0, 5, 1}, 1, 0.5, 2, 6},
                     FixationCase{"DilemmaHalfCooperatorsWeakSelection", {3, 0, 5, 1}, 1, 0.2, 5, 10},
                     FixationCase{"StagHuntThreeOfEight", {5, 1, 4, 2}, 1, 1, 3, 8},
                     FixationCase{"CoordinationOverTenMoves", {40, 0, 0, 20}, 10, 0.5, 2, 7},
