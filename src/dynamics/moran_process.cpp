@@ -91,17 +91,22 @@ MoranProcess::MoranProcess(const MoranDef& def)
             transposed_[Index(j * m_ + i)] = s;
             against_[Index(i)] += population_[Index(j)] * s;
         }
-        fitness_[Index(i)] = oneMinusW_ + w_ * (static_cast<double>(against_[Index(i)] - diagonal_[Index(i)]) / perMove_);
     }
+    for (int i = 0; i < m_; ++i) fitness_[Index(i)] = FitnessOf(i);
     for (int i = 0; i < m_; ++i)
         if (population_[Index(i)] == total_ && mutation_ == 0) fixed_ = i;
     stream_.seed(def.seed);
 }
 
+double MoranProcess::FitnessOf(int i) const {
+    return oneMinusW_ + w_ * (static_cast<double>(against_[Index(i)] - diagonal_[Index(i)]) / perMove_);
+}
+
 int MoranProcess::Parent(double u) {
+    // A participant without individuals adds 0 to the sums, which leaves them as they are: it is skipped.
     double sum = 0;
     for (int i = 0; i < m_; ++i) {
-        sum += population_[Index(i)] * fitness_[Index(i)];
+        if (population_[Index(i)] > 0) sum += population_[Index(i)] * fitness_[Index(i)];
         cumulative_[Index(i)] = sum;
     }
     const double target = u * sum;
@@ -132,10 +137,10 @@ void MoranProcess::Move(int from, int to) {
     ++population_[Index(to)];
     const int64_t* gained = &transposed_[Index(to * m_)];
     const int64_t* lost = &transposed_[Index(from * m_)];
-    for (int i = 0; i < m_; ++i) {
-        against_[Index(i)] += gained[i] - lost[i];
-        fitness_[Index(i)] = oneMinusW_ + w_ * (static_cast<double>(against_[Index(i)] - diagonal_[Index(i)]) / perMove_);
-    }
+    for (int i = 0; i < m_; ++i) against_[Index(i)] += gained[i] - lost[i];
+    // Only the fitnesses that enter the next step's sums: those of the participants holding individuals.
+    for (int i = 0; i < m_; ++i)
+        if (population_[Index(i)] > 0) fitness_[Index(i)] = FitnessOf(i);
 }
 
 MoranRun RunMoran(const MoranDef& def) {

@@ -81,8 +81,8 @@ public:
     bool Step(Words& words);
 
     std::span<const int32_t> Populations() const { return population_; }
-    /// Current fitness of an individual of each participant.
-    std::span<const double> Fitness() const { return fitness_; }
+    /// Current fitness of an individual of participant i: 1 − w + w · π_i.
+    double FitnessOf(int i) const;
     /// The participant holding every individual (mutation 0 only), or -1.
     int Fixed() const { return fixed_; }
     int64_t Steps() const { return steps_; }
@@ -102,7 +102,7 @@ private:
     std::vector<int64_t> diagonal_;    // scores[i][i]
     std::vector<int64_t> against_;     // Σ_j n_j · scores[i][j], kept exact as the populations change
     std::vector<int32_t> population_;
-    std::vector<double> fitness_;
+    std::vector<double> fitness_;      // FitnessOf(i), kept for the participants holding individuals
     std::vector<double> cumulative_;
     int fixed_ = -1;
     int64_t steps_ = 0;

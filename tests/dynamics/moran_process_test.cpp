@@ -37,16 +37,16 @@ const std::vector<int64_t> kDilemma = {3, 0, 5, 1};
 TEST(MoranStep, ParentInProportionToFitnessThenUniformDeath) {
     // n = (2, 1), N = 3: pi_0 = (2*3 + 0 - 3) / 2 = 1.5, pi_1 = (2*5 + 1 - 1) / 2 = 5; F = 2*1.5 + 5 = 8.
     MoranProcess p(Def(2, kDilemma, {2, 1}));
-    EXPECT_EQ(p.Fitness()[0], 1.5);
-    EXPECT_EQ(p.Fitness()[1], 5.0);
+    EXPECT_EQ(p.FitnessOf(0), 1.5);
+    EXPECT_EQ(p.FitnessOf(1), 5.0);
     // u*F = 4 is not below 3 (the first partial sum) but below 8: parent 1. x*N = 0.375 < 2: one of 0 dies.
     Words w{{WordOf(0.5), WordOf(0.125)}};
     EXPECT_FALSE(p.Step(w));
     EXPECT_EQ(w.taken, 2u);  // no mutation: u and x only
     EXPECT_EQ(std::vector<int32_t>(p.Populations().begin(), p.Populations().end()), (std::vector<int32_t>{1, 2}));
     // The fitnesses are those of the new populations: pi_0 = (3 + 0 - 3) / 2 = 0, pi_1 = (5 + 2 - 1) / 2 = 3.
-    EXPECT_EQ(p.Fitness()[0], 0.0);
-    EXPECT_EQ(p.Fitness()[1], 3.0);
+    EXPECT_EQ(p.FitnessOf(0), 0.0);
+    EXPECT_EQ(p.FitnessOf(1), 3.0);
     // F = 6, participant 0 has fitness 0: any u picks 1; x*N = 0.75 < 1: the last individual of 0 dies.
     Words w2{{WordOf(0.0), WordOf(0.25)}};
     EXPECT_TRUE(p.Step(w2));
@@ -58,14 +58,14 @@ TEST(MoranStep, IntensityWeighsThePayoff) {
     MoranDef d = Def(2, kDilemma, {2, 1});
     d.intensity = 0.5;
     MoranProcess p(d);
-    EXPECT_EQ(p.Fitness()[0], 0.5 + 0.5 * 1.5);
-    EXPECT_EQ(p.Fitness()[1], 0.5 + 0.5 * 5);
+    EXPECT_EQ(p.FitnessOf(0), 0.5 + 0.5 * 1.5);
+    EXPECT_EQ(p.FitnessOf(1), 0.5 + 0.5 * 5);
     // With L = 4 the payoff is per move: the same table scored over four moves gives the same fitnesses.
     MoranDef longer = Def(2, {12, 0, 20, 4}, {2, 1}, 4);
     longer.intensity = 0.5;
     MoranProcess q(longer);
-    EXPECT_EQ(q.Fitness()[0], p.Fitness()[0]);
-    EXPECT_EQ(q.Fitness()[1], p.Fitness()[1]);
+    EXPECT_EQ(q.FitnessOf(0), p.FitnessOf(0));
+    EXPECT_EQ(q.FitnessOf(1), p.FitnessOf(1));
 }
 
 // A partial sum equal to u*F (or x*N) does not take the individual: the next participant does.
