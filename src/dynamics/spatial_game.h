@@ -1,0 +1,118 @@
+// The spatial game: one participant per cell of a W × H torus; each generation every cell scores against its
+// neighbours, then all cells at once take the participant of the best score around them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace duello {
+
+enum class Neighbourhood {
+    kMoore,       ///< the 8 surrounding cells
+    kVonNeumann,  ///< the 4 orthogonal cells
+};
+
+enum class StartPattern {
+    kRandom,   ///< counts in proportion to the populations, cells shuffled with the spatial stream
+    kInvader,  ///< participant 1 everywhere, participant 2 in the centre cell
+};
+
+inline constexpr int kLatticeSideLimit = 2048;
+inline constexpr int kSpatialGenerationLimit = 100000;
+inline constexpr int kSpatialParticipantLimit = 255;
+
+/// What one spatial run takes.
+struct SpatialDef {
+    /// Number of participants m, 1..255 (a cell holds its participant's 0-based index in one byte).
+    int participants = 0;
+    /// scores[i * m + j]: points of participant i as player 1 against j over one meeting (m × m, row-major),
+    /// each within ±kSpatialScoreLimit.
+    std::vector<int64_t> scores;
+    /// Populations (m values, each 0..32767, their sum above 0): the shares of the random start.
+    std::vector<int32_t> populations;
+    /// Lattice columns W and rows H, each 1..2048; edges wrap.
+    int width = 50;
+    int height = 50;
+    Neighbourhood neighbourhood = Neighbourhood::kMoore;
+    /// Each cell also scores S[own][own] (it meets itself).
+    bool selfPlay = true;
+    StartPattern pattern = StartPattern::kRandom;
+    /// Generations G, 1..100000.
+    int generations = 200;
+    /// 32-bit seed of the spatial stream (the random start's shuffle; the invader start draws nothing).
+    uint32_t seed = 1;
+};
+
+/// Largest magnitude of a score: nine of them (8 neighbours and the cell itself) fit in 32 bits.
+inline constexpr int64_t kSpatialScoreLimit = 200000000;
+
+/// What one spatial run gives.
+struct SpatialRun {
+    int width = 0, height = 0, participants = 0;
+    /// Generations computed; the last may be one that changed no cell.
+    int generationCount = 0;
+    /// (generationCount + 1) rows of m cell counts, row-major: the start, then after every generation.
+    std::vector<int32_t> counts;
+    /// The lattice after the last generation, row-major (H rows of W participant indexes).
+    std::vector<uint8_t> lattice;
+    /// 1 where the cell's participant changed in the last generation, else 0 (row-major).
+    std::vector<uint8_t> changed;
+
+    std::span<const int32_t> Counts(int generation) const {
+        return std::span<const int32_t>(counts).subspan(static_cast<std::size_t>(generation) * participants,
+                                                        static_cast<std::size_t>(participants));
+    }
+};
+
+/// Why the run cannot start, or nothing: settings out of range, a score beyond kSpatialScoreLimit, no
+/// individual for the random start, or the invader start with one participant.
+std::optional<std::string> SpatialRefusal(const SpatialDef& def);
+
+/// The cell counts of the random start: floor(n_i · W · H / N) each, the cells left one each to the largest
+/// remainders (the earlier participant first on equal ones).
+std::vector<int32_t> RandomStartCounts(const SpatialDef& def);
+
+/// The start lattice of def's pattern (row-major). def must have no SpatialRefusal.
+std::vector<uint8_t> StartLattice(const SpatialDef& def);
+
+/// The game on one lattice. Construction allocates two lattices and the scores; a generation allocates nothing.
+class SpatialGame {
+public:
+    /// start: W × H participant indexes below m, row-major; def must have no SpatialRefusal.
+    SpatialGame(const SpatialDef& def, std::span<const uint8_t> start);
+
+    /// One generation (scores, then the synchronous update); returns the number of cells that changed.
+    int64_t Generation();
+
+    /// The current lattice, row-major.
+    std::span<const uint8_t> Lattice() const { return cells_; }
+    /// The lattice before the last generation (the start before the first).
+    std::span<const uint8_t> Previous() const { return previous_; }
+    /// Cells of each participant in the current lattice.
+    std::span<const int32_t> Counts() const { return counts_; }
+    /// The score of cell (x, y) in the current lattice.
+    int64_t ScoreAt(int x, int y) const;
+
+private:
+    template <bool Moore, bool Two>
+    void Score();
+    template <bool Moore>
+    int64_t Update();
+    void Count();
+
+    int width_, height_, m_;
+    bool moore_;
+    std::vector<int32_t> table_;  // scores, m × m
+    std::vector<int32_t> self_;   // S[i][i] with self-play, else 0
+    std::vector<uint8_t> cells_, previous_;  // swapped after each generation
+    std::vector<int32_t> score_;
+    std::vector<int32_t> counts_;
+};
+
+/// A whole run from def's start pattern, or from start when given: G generations, or until one changes nothing.
+SpatialRun RunSpatial(const SpatialDef& def, std::optional<std::span<const uint8_t>> start = std::nullopt);
+
+}  // namespace duello
