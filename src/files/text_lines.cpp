@@ -187,6 +187,10 @@ std::optional<std::string> SaveWriter::Open() {
         // A file its user may not write to is write-protected: refused, although the rename over
         // it would go through (the folder decides that).
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Failure();
+    } else if (errno != ENOENT) {
+        // A loop of symbolic links (ELOOP) or a path through something that is no folder leads to
+        // no file that could be written: the rename would replace the link itself.
+        return Failure();
     }
 
     // A unique temporary name beside the target, so that the rename stays on one file system and
@@ -201,16 +205,17 @@ std::optional<std::string> SaveWriter::Open() {
     return std::nullopt;
 }
 
-void SaveWriter::Write(std::string_view bytes) {
+bool SaveWriter::Write(std::string_view bytes) {
     // Small pieces (the lines of a record file) are gathered into writes of up to 64 KiB.
     constexpr std::size_t kBuffer = 65536;
     if (buffer_.size() + bytes.size() <= kBuffer) {
         buffer_ += bytes;
-        return;
+        return !failed_;
     }
     Flush();
     if (bytes.size() < kBuffer) buffer_ = bytes;
     else WriteOut(bytes);
+    return !failed_;
 }
 
 void SaveWriter::Flush() {

@@ -97,11 +97,12 @@ public:
     SaveWriter& operator=(const SaveWriter&) = delete;
 
     /// Makes the temporary; the error text naming the file when it cannot, or when the path leads
-    /// to something other than a file (a folder, a device, a FIFO), which is never replaced, or to
-    /// a file its user may not write to (write-protected).
+    /// to something other than a file (a folder, a device, a FIFO), which is never replaced, to a
+    /// file its user may not write to (write-protected), or nowhere (a loop of symbolic links).
     std::optional<std::string> Open();
-    /// Appends bytes; a failed write (a full disk) is reported by Commit.
-    void Write(std::string_view bytes);
+    /// Appends bytes (gathered into writes of up to 64 KiB); false once a write to the file has
+    /// failed (a full disk, a file-size limit), which Commit then reports too.
+    bool Write(std::string_view bytes);
     /// Renames the temporary over the target; the error text when any step failed, the target then
     /// as it was and the temporary removed.
     std::optional<std::string> Commit();
