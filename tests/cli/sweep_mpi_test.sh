@@ -27,4 +27,48 @@ status=0
     --seeds 1..3 --noise 0 > "$work/out" 2> "$work/err" || status=$?
 test "$status" -eq 1
 test "$(grep -c 'Strategie nobody not found!' "$work/err")" -eq 1
-echo "three ranks wrote the bytes of one process"
+
+# A rank that dies (kill -9) or a job ended by its launcher (SIGTERM to mpirun) leaves no temporary
+# file beside the records: mpirun ends the other ranks with SIGTERM, and rank 0 removes its temporary
+# before it ends. The old records file stays as it was.
+long_sweep() {
+    "$mpiexec" --oversubscribe --allow-run-as-root -np 3 "$cli" sweep --def "$def" --seeds 1..100000000 \
+        --noise 0 --jobs 1 --quiet --records "$work/rec/runs.csv" > "$work/out" 2> "$work/err" &
+    job=$!
+    tries=0
+    until ls -a "$work/rec" | grep -q '^\.duello-'; do
+        tries=$((tries + 1))
+        test "$tries" -lt 600 || { echo "no temporary file appeared"; kill -9 "$job"; exit 1; }
+        sleep 0.05
+    done
+}
+for ending in rank mpirun; do
+    rm -rf "$work/rec"
+    mkdir "$work/rec"
+    echo old > "$work/rec/runs.csv"
+    long_sweep
+    if [ "$ending" = rank ]; then
+        # The rank 1 of this job: the process whose command line names this test's records file.
+        victim=
+        tries=0
+        while [ -z "$victim" ]; do
+            for pid in $(pgrep -f "$work/rec/runs.csv"); do
+                if tr '\0' '\n' < "/proc/$pid/environ" 2> /dev/null | grep -qx 'OMPI_COMM_WORLD_RANK=1'; then
+                    victim=$pid
+                fi
+            done
+            tries=$((tries + 1))
+            test "$tries" -lt 600 || { echo "rank 1 not found"; kill -9 "$job"; exit 1; }
+            [ -n "$victim" ] || sleep 0.05
+        done
+        kill -9 "$victim"
+    else
+        kill -TERM "$job"
+    fi
+    status=0
+    wait "$job" || status=$?
+    test "$status" -ne 0
+    test "$(ls -A "$work/rec")" = runs.csv || { echo "$ending: left $(ls -A "$work/rec")"; exit 1; }
+    test "$(cat "$work/rec/runs.csv")" = old
+done
+echo "three ranks wrote the bytes of one process and left no temporary file"
