@@ -6,7 +6,6 @@
 #include <cstring>
 #include <limits>
 #include <mpi.h>
-
 #include <string>
 #include <vector>
 

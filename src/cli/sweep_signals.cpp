@@ -17,8 +17,8 @@ std::atomic<bool> endAtOnce{false};
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // Signals whose default ends the program; they remove the temporary, then do what they did before.
-constexpr int kEndingSignals[] = {SIGQUIT, SIGPIPE,   SIGALRM,  SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM,
-                                  SIGPROF, SIGABRT,   SIGSEGV,  SIGBUS,  SIGFPE,  SIGILL};
+constexpr int kEndingSignals[] = {SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM,
+                                  SIGPROF, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL};
 struct sigaction previous[NSIG];
 bool installed[NSIG];
 struct sigaction previousFileSize;

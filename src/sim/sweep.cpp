@@ -227,8 +227,8 @@ SweepOutcome RunSweep(const SweepPlan& plan, int jobs, SweepControl& control, co
 SweepOutcome RunSweep(const SweepPlan& plan, int jobs, SweepControl& control,
                       const std::function<void(const SweepRecord&)>& sink,
                       const std::function<void(int64_t, int64_t)>& progress, SweepShare share) {
-    return RunSweep(plan, jobs, control, SweepSink{{}, [&](const SweepRecord& r, std::string&) { sink(r); }},
-                    progress, share);
+    return RunSweep(plan, jobs, control, SweepSink{{}, [&](const SweepRecord& r, std::string&) { sink(r); }}, progress,
+                    share);
 }
 
 Interval WilsonInterval(long long wins, long long runs) {

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-
 #include <type_traits>
 #include <vector>
 

@@ -399,7 +399,8 @@ TEST(CliSweep, CsvRecordListsReadBackExactly) {
     // Every strategy of the file is swept (--select splits at commas).
     const std::string head = "definition file type\r\nbegining of comment:\r\n\r\nend of comment\r\n";
     const std::string tie = folder.Write("tie.def", head + block(odd, "C") + block("plain", "C") + block("more", "C"));
-    const std::string win = folder.Write("win.def", head + block(odd, "C") + block("grim", "D") + block("tft", "CCDCD"));
+    const std::string win =
+        folder.Write("win.def", head + block(odd, "C") + block("grim", "D") + block("tft", "CCDCD"));
     for (const auto& [def, records] : {std::pair{tie, "runs"}, std::pair{win, "win"}}) {
         for (const char* extension : {".csv", ".jsonl"}) {
             auto r = RunCli({"sweep", "--def", def, "--seeds", "1..2", "--noise", "0,0.1", "--records",
@@ -473,7 +474,8 @@ TEST(CliSweep, RecordsFileLockedOrLeadingNowhereRefusedBeforeAnyRun) {
     EXPECT_EQ(fs::read_symlink(folder.File("a.csv")).string(), "b.csv");
     EXPECT_EQ(fs::read_symlink(folder.File("b.csv")).string(), "a.csv");
     EXPECT_EQ(fs::read_symlink(folder.File("self.jsonl")).string(), "self.jsonl");
-    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"a.csv", "b.csv", "locked.csv", "nowhere.csv", "self.jsonl"}));
+    EXPECT_EQ(folder.Entries(),
+              (std::vector<std::string>{"a.csv", "b.csv", "locked.csv", "nowhere.csv", "self.jsonl"}));
 }
 
 TEST(CliSweep, MeetingFileAndRandomMeetings) {

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
-#include <gtest/gtest.h>
 
 #include "files/definition_file.h"
 #include "model/strategy_table.h"
@@ -275,8 +275,9 @@ TEST(SweepOutput, CsvAndTextOfOneRecord) {
     r.initialPopulations = {100, 100};
     r.generationCount = 12;
     r.totals = {600, -3};
-    EXPECT_EQ(RecordCsvRow(r), "0.05,4294967291,\"[\"\"tit for tat\"\",\"\"a,b\"\"]\",\"[100,100]\",\"[120,80]\",12,53.15739,"
-                               "\"[600,-3]\",tit for tat,\"[]\"\r\n");
+    EXPECT_EQ(RecordCsvRow(r),
+              "0.05,4294967291,\"[\"\"tit for tat\"\",\"\"a,b\"\"]\",\"[100,100]\",\"[120,80]\",12,53.15739,"
+              "\"[600,-3]\",tit for tat,\"[]\"\r\n");
     SweepSummary summary({0.05});
     summary.Add(r);
     EXPECT_EQ(SummaryCsv(summary, 1),
