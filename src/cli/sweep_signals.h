@@ -1,6 +1,6 @@
 // How a running sweep answers the signals that end a program: SIGINT, SIGTERM and SIGHUP stop it
-// between runs with the finished runs kept; every ending signal, and exit(), removes the records'
-// temporary file first, so that only a kill -9 can leave one behind.
+// between runs with the finished runs kept. Where the records' temporary file has a name (a file
+// system without unnamed files), every ending signal, and exit(), removes it first.
 #pragma once
 
 #include <string>

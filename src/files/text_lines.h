@@ -72,6 +72,9 @@ struct SaveOptions {
     const FileLock* lock = nullptr;
     /// How long a save waits for another program's lock before it gives up.
     std::chrono::milliseconds lockTimeout = std::chrono::seconds(10);
+    /// A temporary without a name until Commit where the system allows it; tests set false to
+    /// try the named temporary other systems get.
+    bool unnamedTemporary = true;
 };
 
 /// Writes the content as it is into a temporary file of a unique name (mkstemp) beside the target,
@@ -83,8 +86,10 @@ std::optional<std::string> SaveText(const std::string& path, const std::string& 
                                     const SaveOptions& options = {});
 
 /// A safe save written in pieces, so that a long file is never held in memory whole. Open makes a
-/// temporary file of a unique name (mkstemp ".duello-XXXXXX") beside the file the path leads to, Write
-/// appends to it, and Commit renames it over that file as SaveText does: under the target's lock
+/// temporary file beside the file the path leads to: without a name (O_TMPFILE) where the system
+/// allows, which nothing can leave behind, else of a unique name (mkstemp ".duello-XXXXXX"). Write
+/// appends to it, and Commit names it ".duello-XXXXXX" if unnamed and renames it over that file as
+/// SaveText does: under the target's lock
 /// (options.lock, or its own taken by Commit), the permission bits (and owner, where allowed) of a
 /// rewritten file kept, those of an ordinary creation given to a new one, flushed to the disk before
 /// the rename. Until Commit the target is untouched; Abandon, or a writer destroyed uncommitted,
@@ -108,15 +113,18 @@ public:
     std::optional<std::string> Commit();
     /// Removes the temporary; the target stays as it was.
     void Abandon();
-    /// The temporary's path while it is open, else empty (kept for a handler that must remove it).
+    /// The temporary's path while it is open with a name, else empty (kept for a handler that must
+    /// remove it; an unnamed temporary needs no removing).
     const std::string& TemporaryPath() const { return temp_; }
 
 private:
+    std::string TemporaryName() const;
+    bool NameTemporary();
     void Flush();
     void WriteOut(std::string_view bytes);
     std::string Failure() const;
 
-    std::string path_, temp_, buffer_;
+    std::string path_, folder_, temp_, buffer_;
     SaveOptions options_;
     int fd_ = -1;
     std::size_t written_ = 0;

@@ -25,10 +25,10 @@ using test::TempFolder;
 
 const std::string kDefault = std::string(DUELLO_DATA_DIR) + "/default.def";
 // Far more runs than any test waits for: the sweep is always stopped before its end.
-const std::vector<std::string> kLongSweep = {"sweep",   "--def",         kDefault,  "--select",
-                                             "tit for tat,random:50,always defect,grudger:150",
-                                             "--seeds", "1..100000000", "--noise", "0,0.05",
-                                             "--jobs",  "2",            "--quiet"};
+const std::vector<std::string> kLongSweep = {
+    "sweep",   "--def",        kDefault,  "--select", "tit for tat,random:50,always defect,grudger:150",
+    "--seeds", "1..100000000", "--noise", "0,0.05",   "--jobs",
+    "2",       "--quiet"};
 constexpr long long kLongSweepRuns = 200000000;
 
 struct Finished {
@@ -71,6 +71,7 @@ public:
     Child& operator=(const Child&) = delete;
 
     void Signal(int signal) const { ::kill(pid_, signal); }
+    pid_t Pid() const { return pid_; }
 
     // Waits for the end (killing the child after 60 s, so that a fault cannot hang the tests).
     Finished Wait() {
@@ -105,13 +106,19 @@ std::vector<std::string> Entries(const std::string& folder) {
     return names;
 }
 
-// The records' temporary file in folder once the sweep has written to it (64 KiB: some hundred records).
-bool WaitForWrittenTemporary(const std::string& folder) {
+// Waits until the sweep has written to its records' temporary file in folder (the first 64 KiB: some
+// hundred records), found among the child's open files: it has no name in the folder. The records
+// file itself is open too, for its lock.
+bool WaitForRecordsBeingWritten(pid_t pid, const std::string& folder, const std::string& records) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
     while (std::chrono::steady_clock::now() < deadline) {
-        for (const auto& e : fs::directory_iterator(folder)) {
-            std::error_code ec;
-            if (e.path().filename().string().rfind(".duello-", 0) == 0 && fs::file_size(e.path(), ec) > 0 && !ec)
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(fds, ec)) {
+            std::error_code gone;
+            const std::string target = fs::read_symlink(e.path(), gone).string();
+            if (!gone && target.rfind(folder + "/", 0) == 0 && target != records && fs::file_size(e.path(), gone) > 0 &&
+                !gone)
                 return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -164,7 +171,8 @@ long long SummaryRuns(const std::string& format, const std::string& out) {
 
 // SIGTERM (a time limit, `timeout`, systemd) and SIGHUP stop a sweep as Ctrl+C does: the finished
 // runs written whole over the old records file, the summary of those runs, exit 128 + the signal.
-// A second signal ends the program at once. Either way no temporary file stays beside the records.
+// A second signal ends the program at once, and so does a kill -9. In no case is a temporary file
+// left beside the records (it has no name while the sweep runs).
 TEST(CliSweepProcess, StopSignalsKeepTheFinishedRunsAndLeaveNoTemporary) {
     struct Case {
         const char* label;
@@ -173,9 +181,9 @@ TEST(CliSweepProcess, StopSignalsKeepTheFinishedRunsAndLeaveNoTemporary) {
         bool twice;
     };
     const Case cases[] = {
-        {"SIGINT", SIGINT, "text", false},       {"SIGTERM", SIGTERM, "json", false},
-        {"SIGHUP", SIGHUP, "csv", false},        {"SIGTERM twice", SIGTERM, "text", true},
-        {"SIGHUP twice", SIGHUP, "json", true},
+        {"SIGINT", SIGINT, "text", false},      {"SIGTERM", SIGTERM, "json", false},
+        {"SIGHUP", SIGHUP, "csv", false},       {"SIGTERM twice", SIGTERM, "text", true},
+        {"SIGHUP twice", SIGHUP, "json", true}, {"SIGKILL", SIGKILL, "text", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -184,10 +192,17 @@ TEST(CliSweepProcess, StopSignalsKeepTheFinishedRunsAndLeaveNoTemporary) {
         auto args = kLongSweep;
         args.insert(args.end(), {"--format", c.format, "--records", records});
         Child child(args, outputs);
-        ASSERT_TRUE(WaitForWrittenTemporary(folder));
+        ASSERT_TRUE(WaitForRecordsBeingWritten(child.Pid(), folder, records));
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{"runs.csv"});
         child.Signal(c.signal);
         if (c.twice) child.Signal(c.signal);
         const Finished f = child.Wait();
+        if (c.signal == SIGKILL) {
+            EXPECT_TRUE(WIFSIGNALED(f.status) && WTERMSIG(f.status) == SIGKILL) << "status " << f.status;
+            EXPECT_EQ(Entries(folder), std::vector<std::string>{"runs.csv"});
+            EXPECT_EQ(TempFolder::Read(records), "old");
+            continue;
+        }
         ASSERT_TRUE(WIFEXITED(f.status)) << "status " << f.status;
         EXPECT_EQ(WEXITSTATUS(f.status), 128 + c.signal) << f.err;
         EXPECT_EQ(Entries(folder), std::vector<std::string>{"runs.csv"});

@@ -28,17 +28,28 @@ status=0
 test "$status" -eq 1
 test "$(grep -c 'Strategie nobody not found!' "$work/err")" -eq 1
 
-# A rank that dies (kill -9) or a job ended by its launcher (SIGTERM to mpirun) leaves no temporary
-# file beside the records: mpirun ends the other ranks with SIGTERM, and rank 0 removes its temporary
-# before it ends. The old records file stays as it was.
+# A rank that dies (kill -9) or a job ended by its launcher (SIGTERM to mpirun, which may SIGKILL
+# rank 0 before it can act) leaves no temporary file beside the records: it has no name until the
+# records are complete. The old records file stays as it was.
+# The process id of rank $1 of the running job: the process whose command line names this test's
+# records file and whose environment gives its rank.
+rank_pid() {
+    for pid in $(pgrep -f "$work/rec/runs.csv"); do
+        if tr '\0' '\n' < "/proc/$pid/environ" 2> /dev/null | grep -qx "OMPI_COMM_WORLD_RANK=$1"; then
+            echo "$pid"
+        fi
+    done
+}
+# Starts the sweep and waits until rank 0 writes its records (the temporary, which has no name,
+# found among its open files beside the records file, open for its lock).
 long_sweep() {
     "$mpiexec" --oversubscribe --allow-run-as-root -np 3 "$cli" sweep --def "$def" --seeds 1..100000000 \
         --noise 0 --jobs 1 --quiet --records "$work/rec/runs.csv" > "$work/out" 2> "$work/err" &
     job=$!
     tries=0
-    until ls -a "$work/rec" | grep -q '^\.duello-'; do
+    until root=$(rank_pid 0) && [ -n "$root" ] && ls -l "/proc/$root/fd" 2> /dev/null | grep "$work/rec/" | grep -qv "/runs.csv$"; do
         tries=$((tries + 1))
-        test "$tries" -lt 600 || { echo "no temporary file appeared"; kill -9 "$job"; exit 1; }
+        test "$tries" -lt 600 || { echo "the records are not written"; kill -9 "$job"; exit 1; }
         sleep 0.05
     done
 }
@@ -48,19 +59,8 @@ for ending in rank mpirun; do
     echo old > "$work/rec/runs.csv"
     long_sweep
     if [ "$ending" = rank ]; then
-        # The rank 1 of this job: the process whose command line names this test's records file.
-        victim=
-        tries=0
-        while [ -z "$victim" ]; do
-            for pid in $(pgrep -f "$work/rec/runs.csv"); do
-                if tr '\0' '\n' < "/proc/$pid/environ" 2> /dev/null | grep -qx 'OMPI_COMM_WORLD_RANK=1'; then
-                    victim=$pid
-                fi
-            done
-            tries=$((tries + 1))
-            test "$tries" -lt 600 || { echo "rank 1 not found"; kill -9 "$job"; exit 1; }
-            [ -n "$victim" ] || sleep 0.05
-        done
+        victim=$(rank_pid 1)
+        test -n "$victim" || { echo "rank 1 not found"; kill -9 "$job"; exit 1; }
         kill -9 "$victim"
     else
         kill -TERM "$job"
