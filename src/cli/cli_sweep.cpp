@@ -4,13 +4,13 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <sys/stat.h>
@@ -25,6 +25,8 @@
 #include "cli/run_output.h"
 #include "cli/start_up.h"
 #include "cli/sweep_run.h"
+#include "cli/sweep_signals.h"
+#include "files/file_lock.h"
 #include "files/meeting_file.h"
 #include "files/text_lines.h"
 #include "model/encoding.h"
@@ -38,11 +40,12 @@ namespace duello::cli {
 
 using json = nlohmann::ordered_json;
 
-json SummaryJson(const SweepSummary& summary) {
+json SummaryJson(const SweepSummary& summary, long long plannedRuns) {
     json j;
     j["runs"] = summary.runs;
     j["levels"] = json::array();
     for (const auto& level : summary.levels) {
+        if (level.runs == 0) continue;  // a level the sweep never reached
         json l;
         l["noise"] = level.noise;
         l["meanFinalCooperationRate"] = level.MeanFinalCooperationRate();
@@ -61,25 +64,11 @@ json SummaryJson(const SweepSummary& summary) {
         }
         j["levels"].push_back(l);
     }
+    j["complete"] = summary.runs >= plannedRuns;
     return j;
 }
 
 namespace {
-
-// Ctrl+C asks the running sweep to stop; a second Ctrl+C ends the program at once, removing the
-// records' temporary file (an earlier records file stays as it was).
-std::atomic<SweepControl*> activeSweep{nullptr};
-std::atomic<const char*> activeTemporary{nullptr};
-
-extern "C" void OnInterrupt(int) {
-    SweepControl* control = activeSweep.load();
-    if (control && !control->cancel.load()) {
-        control->cancel.store(true);
-        return;
-    }
-    if (const char* temporary = activeTemporary.load()) ::unlink(temporary);
-    std::_Exit(130);
-}
 
 // "A..B" (or a single seed A) as decimal whole numbers.
 bool ParseSeeds(const std::string& text, int64_t& first, int64_t& last) {
@@ -112,28 +101,6 @@ bool EndsWith(const std::string& text, const std::string& end) {
         if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i]) return false;
     return true;
 }
-
-// Ctrl+C handled as above from the start of the sweep until the command ends, the records renamed
-// into place: the temporary's name is kept here, unchanged while the handler may read it.
-class InterruptHandling {
-public:
-    InterruptHandling(SweepControl& control, std::string temporary) : temporary_(std::move(temporary)) {
-        activeSweep.store(&control);
-        if (!temporary_.empty()) activeTemporary.store(temporary_.c_str());
-        previous_ = std::signal(SIGINT, OnInterrupt);
-    }
-    ~InterruptHandling() {
-        std::signal(SIGINT, previous_);
-        activeSweep.store(nullptr);
-        activeTemporary.store(nullptr);
-    }
-    InterruptHandling(const InterruptHandling&) = delete;
-    InterruptHandling& operator=(const InterruptHandling&) = delete;
-
-private:
-    std::string temporary_;
-    void (*previous_)(int) = nullptr;
-};
 
 // The bar on a terminal: runs done / total, runs per second, time left.
 class ProgressBar {
@@ -240,6 +207,56 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
     return -1;
 }
 
+// The records file of a sweep: locked from the start when it exists, written in pieces into a
+// temporary beside it and renamed over it once every record is in.
+class RecordsFile {
+public:
+    explicit RecordsFile(std::string path) : path_(std::move(path)), jsonl_(EndsWith(path_, ".jsonl")) {}
+    bool Wanted() const { return !path_.empty(); }
+    bool Jsonl() const { return jsonl_; }
+
+    // An existing file's lock is taken at once and held to the rename, so that a file another
+    // program is writing is refused before any run, and the end of the sweep never waits for it. A
+    // new file's folder is not held for the length of a sweep (every other new file of that folder
+    // would wait for it): its lock is taken at the rename, as any save takes it.
+    std::optional<std::string> Lock() {
+        struct stat st {};
+        if (::stat(FollowLinks(path_).c_str(), &st) != 0) return std::nullopt;
+        lock_ = FileLock::Acquire(path_, std::chrono::milliseconds(0));
+        if (!lock_) return LockRefusal(path_);
+        return std::nullopt;
+    }
+    bool Open() {
+        SaveOptions options;
+        if (lock_) options.lock = &*lock_;
+        writer_.emplace(path_, options);
+        if (writer_->Open()) return false;
+        return jsonl_ || Write(RecordCsvHeader());
+    }
+    const std::string& TemporaryPath() const { return writer_->TemporaryPath(); }
+    // False once a write has failed (a full disk): the records are then never committed.
+    bool Write(const std::string& text) {
+        if (!failed_ && !writer_->Write(text)) failed_ = true;
+        return !failed_;
+    }
+    bool Failed() const { return failed_; }
+    // The error text when the file could not be saved; the temporary is gone either way.
+    std::optional<std::string> Commit() {
+        if (failed_) {
+            writer_->Abandon();
+            return "The file " + Utf8ToCp1252(path_) + " could not be written; nothing was changed.";
+        }
+        return writer_->Commit();
+    }
+
+private:
+    std::string path_;
+    bool jsonl_;
+    std::optional<FileLock> lock_;
+    std::optional<SaveWriter> writer_;
+    bool failed_ = false;
+};
+
 int SweepCommand(const SweepOptions& o, Streams streams) {
     // In an MPI job rank 0 alone speaks and writes; the other ranks prepare the same plan silently.
     const SweepProcess process = CurrentProcess();
@@ -249,25 +266,38 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
     StreamUi ui(io.err);
     auto plan = std::make_unique<SweepPlan>();
     if (int code = PreparePlan(*plan, ui, o); code >= 0) return code;
+    const int64_t total = plan->RunCount();
 
+    RecordsFile records(o.records);
+    if (writer && records.Wanted()) {
+        if (auto refusal = records.Lock()) {
+            ui.Message(*refusal);
+            return AbortProcesses(process, kRefused);
+        }
+    }
+    SweepControl control;
+    SweepSignals signals(control, process.size > 1);
     // Written beside the target under a temporary name and renamed over it once complete, so that
     // an interrupted or failed sweep leaves an earlier file as it was.
-    SaveWriter records(o.records);
-    const bool jsonl = EndsWith(o.records, ".jsonl");
-    if (writer && !o.records.empty()) {
-        if (records.Open()) {
+    if (writer && records.Wanted()) {
+        if (!records.Open()) {
             ui.Message("The file " + Utf8ToCp1252(o.records) + " could not be written.");
             return AbortProcesses(process, kRefused);
         }
-        if (!jsonl) records.Write(RecordCsvHeader());
+        signals.Keep(records.TemporaryPath());
     }
 
+    // Each record is formatted on the thread that ran it (on its rank in an MPI job); rank 0 adds
+    // them to the summary and the file in record order, and stops the sweep at the first failed write.
     SweepSummary summary(plan->noiseLevels);
-    auto sink = [&](const SweepRecord& r) {
+    SweepSink sink;
+    if (records.Wanted()) {
+        if (records.Jsonl()) sink.text = [](const SweepRecord& r) { return RecordJsonLine(r) + '\n'; };
+        else sink.text = [](const SweepRecord& r) { return RecordCsvRow(r); };
+    }
+    sink.take = [&](const SweepRecord& r, std::string& text) {
         summary.Add(r);
-        if (o.records.empty()) return;
-        if (jsonl) records.Write(RecordJsonLine(r) + '\n');
-        else records.Write(RecordCsvRow(r));
+        if (records.Wanted() && !records.Failed() && !records.Write(text)) control.cancel.store(true);
     };
 
     // The bar only on a terminal, never in a pipe or a log.
@@ -276,29 +306,28 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
     std::function<void(int64_t, int64_t)> progress;
     if (bar) progress = [&](int64_t done, int64_t total) { progressBar.Show(done, total); };
 
-    SweepControl control;
-    const InterruptHandling interrupts(control, records.TemporaryPath());
     const int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const SweepOutcome outcome = RunSweepProcesses(*plan, jobs, control, sink, progress, process);
     progressBar.Finish();
-    if (!writer) return outcome.end == SweepEnd::kFailed ? kRefused : kOk;
+    const int stoppedBy = signals.Received();
+    if (!writer) return outcome.end == SweepEnd::kFailed ? kRefused : stoppedBy ? 128 + stoppedBy : kOk;
 
-    if (!o.records.empty() && records.Commit()) {
-        ui.Message("The file " + Utf8ToCp1252(o.records) + " could not be written; nothing was changed.");
-        return kRefused;
-    }
-    if (o.format == "json") io.out << SummaryJson(summary).dump(2) << '\n';
-    else if (o.format == "csv") io.out << Cp1252ToUtf8(SummaryCsv(summary));
-    else io.out << Cp1252ToUtf8(SummaryText(summary));
+    // The summary of the runs done is printed whatever became of the records file.
+    std::optional<std::string> recordsFailure;
+    if (records.Wanted()) recordsFailure = records.Commit();
+    signals.Forget();
+    if (o.format == "json") io.out << SummaryJson(summary, total).dump(2) << '\n';
+    else if (o.format == "csv") io.out << Cp1252ToUtf8(SummaryCsv(summary, total));
+    else io.out << Cp1252ToUtf8(SummaryText(summary, total));
 
-    if (outcome.end == SweepEnd::kFailed) {
-        ui.Message(outcome.message);
-        return kRefused;
-    }
-    if (outcome.end == SweepEnd::kCancelled) {
-        ui.Message("Cancelled after " + std::to_string(outcome.runs) + " of " + std::to_string(plan->RunCount()) +
-                   " runs; the finished runs are kept.");
-        return kCancelled;
+    if (recordsFailure) ui.Message(*recordsFailure);
+    if (outcome.end == SweepEnd::kFailed) ui.Message(outcome.message);
+    if (recordsFailure || outcome.end == SweepEnd::kFailed) return kRefused;
+    if (stoppedBy) {
+        if (outcome.end == SweepEnd::kCancelled)
+            ui.Message("Cancelled after " + std::to_string(outcome.runs) + " of " + std::to_string(total) +
+                       " runs; the finished runs are kept.");
+        return 128 + stoppedBy;
     }
     return kOk;
 }
@@ -327,11 +356,18 @@ void AddSweep(CLI::App& app, Streams io, int& exitCode) {
             ->transform(DecimalText())
             ->type_name("INT");
     cmd->add_option("--matrix", o->matrix, "Payoffs R,S,T,P");
-    cmd->add_option("--seeds", o->seeds, "Seeds A..B, both included (-32768 to 4294967295)")->required();
-    cmd->add_option("--noise", o->noise, "Noise levels P1,P2,... (probabilities from 0 to 1)")->required();
+    cmd->add_option("--seeds", o->seeds,
+                    "Seeds A..B, both included (-32768 to 4294967295; a negative seed is sign-extended, -1 being "
+                    "4294967295, and a range holding one seed twice is refused)")
+        ->required();
+    cmd->add_option("--noise", o->noise, "Noise levels P1,P2,... (probabilities from 0 to 1, each once)")->required();
     cmd->add_option("--jobs", o->jobs, "Threads (default: every core)")->transform(Decimal(1, 4096));
-    cmd->add_option("--records", o->records, "Write one record per run to FILE.csv or FILE.jsonl");
-    cmd->add_option("--format", o->format, "Summary: text, json or csv")
+    cmd->add_option("--records", o->records,
+                    "Write one record per run to FILE.csv or FILE.jsonl, in UTF-8; in the CSV each list (names, "
+                    "initialPopulations, finalPopulations, totals, tied) is a JSON array in its quoted field");
+    cmd->add_option("--format", o->format,
+                    "Summary: text, json or csv (cut short: text and csv start with \"stopped after N of M runs\", "
+                    "json ends with \"complete\": false)")
         ->check(CLI::IsMember({"text", "json", "csv"}))
         ->capture_default_str();
     cmd->add_flag("--quiet", o->quiet, "No progress bar");

@@ -39,25 +39,38 @@ void WriteShortestFloats(std::string& text, const std::string& anchor, const std
     }
 }
 
+namespace {
+
+// One record's fields as JSON members, the bytes nlohmann's writer gives the object, but the rate in
+// the float's shortest form.
+struct JsonFields {
+    std::string line = "{";
+    void Key(const char* name) {
+        if (line.size() > 1) line += ',';
+        line += nlohmann::json(name).dump() + ':';
+    }
+    void operator()(const char* name, float value) { Key(name), line += ShortestFloatText(value); }
+    template <typename T>
+    void operator()(const char* name, const T& value) {
+        Key(name), line += nlohmann::json(value).dump();
+    }
+    void operator()(const char* name, const std::vector<std::string>& names) {
+        Key(name);
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& n : names) list.push_back(Cp1252ToUtf8(n));
+        line += list.dump();
+    }
+    void operator()(const char* name, bool has, const std::string& winner) {
+        Key(name), line += has ? nlohmann::json(Cp1252ToUtf8(winner)).dump() : "null";
+    }
+};
+
+}  // namespace
+
 std::string RecordJsonLine(const SweepRecord& r) {
-    using json = nlohmann::ordered_json;
-    json j;
-    j["noise"] = r.noise;
-    j["seed"] = r.seed;
-    j["names"] = json::array();
-    for (const auto& name : r.names) j["names"].push_back(Cp1252ToUtf8(name));
-    j["initialPopulations"] = r.initialPopulations;
-    j["finalPopulations"] = r.finalPopulations;
-    j["generationCount"] = r.generationCount;
-    j["finalCooperationRate"] = 0;
-    j["totals"] = r.totals;
-    j["winner"] = r.hasWinner ? json(Cp1252ToUtf8(r.winner)) : json(nullptr);
-    j["tied"] = json::array();
-    for (const auto& name : r.tied) j["tied"].push_back(Cp1252ToUtf8(name));
-    // A comma before a quote is never inside a string, where every quote is escaped.
-    std::string text = j.dump();
-    WriteShortestFloats(text, ",\"finalCooperationRate\":", {r.finalCooperationRate});
-    return text;
+    JsonFields fields;
+    VisitRecordFields(r, fields);
+    return fields.line + '}';
 }
 
 void PrintRun(World& w, std::ostream& out, Format format, const RunStart& start) {

@@ -9,8 +9,7 @@ SweepProcess CurrentProcess() { return {}; }
 
 int AbortProcesses(const SweepProcess&, int code) { return code; }
 
-SweepOutcome RunSweepProcesses(const SweepPlan& plan, int jobs, SweepControl& control,
-                               const std::function<void(const SweepRecord&)>& sink,
+SweepOutcome RunSweepProcesses(const SweepPlan& plan, int jobs, SweepControl& control, const SweepSink& sink,
                                const std::function<void(int64_t, int64_t)>& progress, const SweepProcess&) {
     return RunSweep(plan, jobs, control, sink, progress);
 }

@@ -26,11 +26,11 @@ SweepProcess CurrentProcess();
 int AbortProcesses(const SweepProcess& process, int code);
 
 /// Runs the plan: in one process, RunSweep on jobs threads; in an MPI job, each rank runs its share
-/// on its jobs threads and rank 0 hands every record to sink in record order, so that what rank 0
-/// writes is the same bytes as one process writes. Other ranks' sinks are not called. progress is
-/// shown by rank 0 only, with the runs of the whole job.
-SweepOutcome RunSweepProcesses(const SweepPlan& plan, int jobs, SweepControl& control,
-                               const std::function<void(const SweepRecord&)>& sink,
+/// on its jobs threads, formats each record (sink.text) there, and rank 0 hands every record with its
+/// text to sink.take in record order, so that what rank 0 writes is the same bytes as one process
+/// writes. Other ranks' sink.take is not called. progress is shown by rank 0 only, with the runs of
+/// the whole job.
+SweepOutcome RunSweepProcesses(const SweepPlan& plan, int jobs, SweepControl& control, const SweepSink& sink,
                                const std::function<void(int64_t done, int64_t total)>& progress,
                                const SweepProcess& process);
 

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <limits>
 #include <mpi.h>
+#include <string>
+#include <vector>
 
 #include "cli/sweep_run.h"
+#include "cli/sweep_signals.h"
 
 namespace duello::cli {
 
@@ -21,6 +24,13 @@ bool LaunchedByMpi() {
     for (const char* name : {"OMPI_COMM_WORLD_SIZE", "PMIX_RANK", "PMI_RANK", "PMI_SIZE"})
         if (std::getenv(name)) return true;
     return false;
+}
+
+// An error of MPI (a rank gone) ends the job as MPI would, but only once rank 0 has removed the
+// records' temporary file.
+extern "C" void OnMpiError(MPI_Comm* comm, int*, ...) {
+    RemoveSweepTemporary();
+    MPI_Abort(*comm, 1);
 }
 
 void FinalizeMpi() {
@@ -68,39 +78,60 @@ private:
     const char* end_;
 };
 
-void PutRecord(Writer& out, const SweepRecord& r) {
-    out.Put<int64_t>(r.index);
-    out.Put<int32_t>(r.level);
-    out.Put<double>(r.noise);
-    out.Put<uint32_t>(r.seed);
-    out.Put<int32_t>(r.generationCount);
-    out.Put<float>(r.finalCooperationRate);
-    out.Put<uint64_t>(r.names.size());
-    for (std::size_t i = 0; i < r.names.size(); ++i) {
-        out.PutText(r.names[i]);
-        out.Put<int32_t>(r.initialPopulations[i]);
-        out.Put<int32_t>(r.finalPopulations[i]);
-        out.Put<int64_t>(r.totals[i]);
+// Each field of a record by its type: numbers as they are, lists and texts with their length first.
+struct PutField {
+    Writer& out;
+    template <typename T>
+    void operator()(const char*, const T& value) {
+        out.Put<T>(value);
     }
+    void operator()(const char*, const std::string& text) { out.PutText(text); }
+    template <typename T>
+    void operator()(const char*, const std::vector<T>& list) {
+        out.Put<uint64_t>(list.size());
+        for (const auto& item : list) (*this)(nullptr, item);
+    }
+    void operator()(const char*, bool has, const std::string& text) {
+        out.Put<uint8_t>(has ? 1 : 0);
+        out.PutText(text);
+    }
+};
+
+struct GetField {
+    Reader& in;
+    template <typename T>
+    void operator()(const char*, T& value) {
+        value = in.Get<T>();
+    }
+    void operator()(const char*, std::string& text) { text = in.GetText(); }
+    template <typename T>
+    void operator()(const char*, std::vector<T>& list) {
+        // No list is longer than a selection; a damaged count cannot make one so.
+        const auto n = std::min<uint64_t>(in.Get<uint64_t>(), kSelectionCapacity);
+        list.resize(static_cast<std::size_t>(n));
+        for (auto& item : list) (*this)(nullptr, item);
+    }
+    void operator()(const char*, bool& has, std::string& text) {
+        has = in.Get<uint8_t>() != 0;
+        text = in.GetText();
+    }
+};
+
+// A record travels with its place in the sweep and the text the rank formatted for it.
+std::string RecordBytes(const SweepRecord& r, const std::string& text) {
+    Writer out;
+    PutField put{out};
+    VisitRecordPlace(r, put);
+    VisitRecordFields(r, put);
+    out.PutText(text);
+    return std::string(out.bytes.begin(), out.bytes.end());
 }
 
-SweepRecord GetRecord(Reader& in) {
-    SweepRecord r;
-    r.index = in.Get<int64_t>();
-    r.level = in.Get<int32_t>();
-    r.noise = in.Get<double>();
-    r.seed = in.Get<uint32_t>();
-    r.generationCount = in.Get<int32_t>();
-    r.finalCooperationRate = in.Get<float>();
-    const auto n = std::min<uint64_t>(in.Get<uint64_t>(), kSelectionCapacity);
-    for (uint64_t i = 0; i < n; ++i) {
-        r.names.push_back(in.GetText());
-        r.initialPopulations.push_back(in.Get<int32_t>());
-        r.finalPopulations.push_back(in.Get<int32_t>());
-        r.totals.push_back(in.Get<int64_t>());
-    }
-    DecideWinner(r);
-    return r;
+void GetRecord(Reader& in, SweepRecord& r, std::string& text) {
+    GetField get{in};
+    VisitRecordPlace(r, get);
+    VisitRecordFields(r, get);
+    text = in.GetText();
 }
 
 }  // namespace
@@ -116,6 +147,9 @@ SweepProcess CurrentProcess() {
         int provided = 0;
         MPI_Init_thread(nullptr, nullptr, MPI_THREAD_FUNNELED, &provided);
         std::atexit(FinalizeMpi);
+        MPI_Errhandler handler;
+        MPI_Comm_create_errhandler(OnMpiError, &handler);
+        MPI_Comm_set_errhandler(MPI_COMM_WORLD, handler);
     }
     SweepProcess process;
     MPI_Comm_rank(MPI_COMM_WORLD, &process.rank);
@@ -128,8 +162,7 @@ int AbortProcesses(const SweepProcess& process, int code) {
     return code;
 }
 
-SweepOutcome RunSweepProcesses(const SweepPlan& plan, int jobs, SweepControl& control,
-                               const std::function<void(const SweepRecord&)>& sink,
+SweepOutcome RunSweepProcesses(const SweepPlan& plan, int jobs, SweepControl& control, const SweepSink& sink,
                                const std::function<void(int64_t, int64_t)>& progress, const SweepProcess& process) {
     if (process.size <= 1) return RunSweep(plan, jobs, control, sink, progress);
 
@@ -150,8 +183,13 @@ SweepOutcome RunSweepProcesses(const SweepPlan& plan, int jobs, SweepControl& co
                 // This rank's progress stands for every rank's: they take the same number of runs.
                 progress(std::min(end, begin + (done - doneBefore) * process.size), total);
             };
-        const SweepOutcome part = RunSweep(
-            plan, jobs, control, [&](const SweepRecord& r) { PutRecord(mine, r); }, local, share);
+        // Each record is formatted and packed on the thread that ran it; the ordered hand-on only
+        // appends the bytes.
+        const SweepSink pack{[&](const SweepRecord& r) { return RecordBytes(r, sink.text ? sink.text(r) : ""); },
+                             [&](const SweepRecord&, std::string& bytes) {
+                                 mine.bytes.insert(mine.bytes.end(), bytes.begin(), bytes.end());
+                             }};
+        const SweepOutcome part = RunSweep(plan, jobs, control, pack, local, share);
 
         // Every rank learns whether any rank was cancelled, and the first refused run of the block.
         int64_t failedAt = std::numeric_limits<int64_t>::max();
@@ -185,17 +223,25 @@ SweepOutcome RunSweepProcesses(const SweepPlan& plan, int jobs, SweepControl& co
                     MPI_COMM_WORLD);
 
         if (root) {
-            std::vector<SweepRecord> records;
+            struct Received {
+                SweepRecord record;
+                std::string text;
+            };
+            std::vector<Received> records;
             for (std::size_t i = 0; i < sizes.size(); ++i) {
                 Reader in(all.data() + offsets[i], static_cast<std::size_t>(sizes[i]));
                 const std::string message = in.GetText();
                 if (!message.empty()) outcome.message = message;
-                while (in.More()) records.push_back(GetRecord(in));
+                while (in.More()) {
+                    records.emplace_back();
+                    GetRecord(in, records.back().record, records.back().text);
+                }
             }
-            std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
-            for (const auto& r : records) {
-                if (r.index >= agreed[1]) break;
-                sink(r);
+            std::sort(records.begin(), records.end(),
+                      [](const auto& a, const auto& b) { return a.record.index < b.record.index; });
+            for (auto& r : records) {
+                if (r.record.index >= agreed[1]) break;
+                sink.take(r.record, r.text);
                 ++handed;
             }
             if (progress) progress(std::min(end, agreed[1]), total);

@@ -187,30 +187,63 @@ std::optional<std::string> SaveWriter::Open() {
         // A file its user may not write to is write-protected: refused, although the rename over
         // it would go through (the folder decides that).
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Failure();
+    } else if (errno != ENOENT) {
+        // A loop of symbolic links (ELOOP) or a path through something that is no folder leads to
+        // no file that could be written: the rename would replace the link itself.
+        return Failure();
     }
 
-    // A unique temporary name beside the target, so that the rename stays on one file system and
-    // neither leftovers of interrupted saves nor a long name get in the way.
+    // The temporary lies beside the target, so that the rename stays on one file system. Where the
+    // system allows, it has no name until Commit (O_TMPFILE): whatever ends the program, even a
+    // kill -9, the file goes with it. Elsewhere it has a unique name (mkstemp), so that neither
+    // leftovers of interrupted saves nor a long name get in the way.
     const fs::path folder = fs::path(target).parent_path();
-    std::string temp = (folder.empty() ? fs::path(".duello-XXXXXX") : folder / ".duello-XXXXXX").string();
-    fd_ = ::mkstemp(temp.data());
-    if (fd_ < 0) return Failure();
-    temp_ = std::move(temp);
+    folder_ = folder.empty() ? std::string(".") : folder.string();
+    if (options_.unnamedTemporary && ::access("/proc/self/fd", X_OK) == 0)
+        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+        std::string temp = TemporaryName();
+        fd_ = ::mkstemp(temp.data());
+        if (fd_ < 0) return Failure();
+        temp_ = std::move(temp);
+    }
     written_ = 0;
     failed_ = false;
     return std::nullopt;
 }
 
-void SaveWriter::Write(std::string_view bytes) {
+std::string SaveWriter::TemporaryName() const { return JoinPath(folder_ == "." ? "" : folder_, ".duello-XXXXXX"); }
+
+bool SaveWriter::NameTemporary() {
+    // linkat through /proc names an O_TMPFILE file; the name is made unique by mkstemp, then freed
+    // for the link (taken meanwhile by another save: try again).
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = TemporaryName();
+        const int placeholder = ::mkstemp(name.data());
+        if (placeholder < 0) return false;
+        ::close(placeholder);
+        ::unlink(name.c_str());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temp_ = std::move(name);
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+bool SaveWriter::Write(std::string_view bytes) {
     // Small pieces (the lines of a record file) are gathered into writes of up to 64 KiB.
     constexpr std::size_t kBuffer = 65536;
     if (buffer_.size() + bytes.size() <= kBuffer) {
         buffer_ += bytes;
-        return;
+        return !failed_;
     }
     Flush();
     if (bytes.size() < kBuffer) buffer_ = bytes;
     else WriteOut(bytes);
+    return !failed_;
 }
 
 void SaveWriter::Flush() {
@@ -264,7 +297,7 @@ std::optional<std::string> SaveWriter::Commit() {
     } else if (kept) {
         kept = ::fchmod(fd_, 0666 & ~CurrentUmask()) == 0;
     }
-    if (!kept || failed_ || ::fsync(fd_) != 0) {
+    if (!kept || failed_ || ::fsync(fd_) != 0 || (temp_.empty() && !NameTemporary())) {
         Abandon();
         return Failure();
     }

@@ -72,6 +72,9 @@ struct SaveOptions {
     const FileLock* lock = nullptr;
     /// How long a save waits for another program's lock before it gives up.
     std::chrono::milliseconds lockTimeout = std::chrono::seconds(10);
+    /// A temporary without a name until Commit where the system allows it; tests set false to
+    /// try the named temporary other systems get.
+    bool unnamedTemporary = true;
 };
 
 /// Writes the content as it is into a temporary file of a unique name (mkstemp) beside the target,
@@ -83,8 +86,10 @@ std::optional<std::string> SaveText(const std::string& path, const std::string& 
                                     const SaveOptions& options = {});
 
 /// A safe save written in pieces, so that a long file is never held in memory whole. Open makes a
-/// temporary file of a unique name (mkstemp ".duello-XXXXXX") beside the file the path leads to, Write
-/// appends to it, and Commit renames it over that file as SaveText does: under the target's lock
+/// temporary file beside the file the path leads to: without a name (O_TMPFILE) where the system
+/// allows, which nothing can leave behind, else of a unique name (mkstemp ".duello-XXXXXX"). Write
+/// appends to it, and Commit names it ".duello-XXXXXX" if unnamed and renames it over that file as
+/// SaveText does: under the target's lock
 /// (options.lock, or its own taken by Commit), the permission bits (and owner, where allowed) of a
 /// rewritten file kept, those of an ordinary creation given to a new one, flushed to the disk before
 /// the rename. Until Commit the target is untouched; Abandon, or a writer destroyed uncommitted,
@@ -97,25 +102,29 @@ public:
     SaveWriter& operator=(const SaveWriter&) = delete;
 
     /// Makes the temporary; the error text naming the file when it cannot, or when the path leads
-    /// to something other than a file (a folder, a device, a FIFO), which is never replaced, or to
-    /// a file its user may not write to (write-protected).
+    /// to something other than a file (a folder, a device, a FIFO), which is never replaced, to a
+    /// file its user may not write to (write-protected), or nowhere (a loop of symbolic links).
     std::optional<std::string> Open();
-    /// Appends bytes; a failed write (a full disk) is reported by Commit.
-    void Write(std::string_view bytes);
+    /// Appends bytes (gathered into writes of up to 64 KiB); false once a write to the file has
+    /// failed (a full disk, a file-size limit), which Commit then reports too.
+    bool Write(std::string_view bytes);
     /// Renames the temporary over the target; the error text when any step failed, the target then
     /// as it was and the temporary removed.
     std::optional<std::string> Commit();
     /// Removes the temporary; the target stays as it was.
     void Abandon();
-    /// The temporary's path while it is open, else empty (kept for a handler that must remove it).
+    /// The temporary's path while it is open with a name, else empty (kept for a handler that must
+    /// remove it; an unnamed temporary needs no removing).
     const std::string& TemporaryPath() const { return temp_; }
 
 private:
+    std::string TemporaryName() const;
+    bool NameTemporary();
     void Flush();
     void WriteOut(std::string_view bytes);
     std::string Failure() const;
 
-    std::string path_, temp_, buffer_;
+    std::string path_, folder_, temp_, buffer_;
     SaveOptions options_;
     int fd_ = -1;
     std::size_t written_ = 0;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "port/ui.h"
@@ -23,6 +24,16 @@ std::string SweepPlanRefusal(const SweepPlan& plan) {
     if (plan.noiseLevels.empty()) return "A sweep needs at least one noise level.";
     for (double p : plan.noiseLevels)
         if (!(p >= 0 && p <= 1)) return "Noise levels must lie between 0 and 1.";
+    // A negative seed is sign-extended: -1 is 4294967295, so a range reaching from one to the other
+    // holds the same seed twice, the first repeated one being firstSeed itself.
+    constexpr int64_t kSeeds32 = int64_t{1} << 32;
+    if (plan.firstSeed < 0 && plan.lastSeed >= kSeeds32 + plan.firstSeed)
+        return "Seed " + std::to_string(plan.firstSeed) + " is seed " + std::to_string(kSeeds32 + plan.firstSeed) +
+               ", which the range holds too: the sweep would run it twice.";
+    std::set<double> levels;
+    for (double p : plan.noiseLevels)
+        if (!levels.insert(p).second)
+            return "Noise level " + ShortestText(p) + " is given twice: the sweep would run it twice.";
     return {};
 }
 
@@ -106,20 +117,24 @@ int64_t SweepShare::RunCount(int64_t total) const {
     return (stop - first + parts - 1) / parts;
 }
 
-SweepOutcome RunSweep(const SweepPlan& plan, int jobs, SweepControl& control,
-                      const std::function<void(const SweepRecord&)>& sink,
+SweepOutcome RunSweep(const SweepPlan& plan, int jobs, SweepControl& control, const SweepSink& sink,
                       const std::function<void(int64_t, int64_t)>& progress, SweepShare share) {
     const int64_t mine = share.RunCount(plan.RunCount());
     jobs = std::max(1, jobs);
     if (mine < jobs) jobs = static_cast<int>(std::max<int64_t>(mine, 1));
+    const int64_t ahead = SweepRunsAhead(jobs);
 
     // Runs are numbered j = 0 .. mine-1 within the share (plan index part + j * parts); each thread
     // takes the next free j. Finished records wait in `waiting` until every record before them is out.
+    struct Finished {
+        SweepRecord record;
+        std::string text;
+    };
     std::atomic<int64_t> next{0};
     std::atomic<int64_t> stopAt{mine};
     std::mutex lock;
-    std::condition_variable finished;
-    std::map<int64_t, SweepRecord> waiting;
+    std::condition_variable finished, room;
+    std::map<int64_t, Finished> waiting;
     int64_t nextOut = 0;
     int64_t failedAt = std::numeric_limits<int64_t>::max();
     std::string failure;
@@ -127,24 +142,39 @@ SweepOutcome RunSweep(const SweepPlan& plan, int jobs, SweepControl& control,
     SweepOutcome outcome;
 
     auto handOn = [&] {
+        bool moved = false;
         while (!waiting.empty() && waiting.begin()->first == nextOut) {
-            sink(waiting.begin()->second);
+            Finished& f = waiting.begin()->second;
+            sink.take(f.record, f.text);
             waiting.erase(waiting.begin());
             ++nextOut;
             ++outcome.runs;
+            moved = true;
         }
+        if (moved) room.notify_all();
     };
+    auto cancelled = [&] { return control.cancel.load(std::memory_order_relaxed); };
     auto work = [&] {
         auto scratch = std::make_unique<World>();
         SweepRecord record;
         std::string message;
-        while (!control.cancel.load(std::memory_order_relaxed)) {
+        while (!cancelled()) {
             const int64_t j = next.fetch_add(1);
             if (j >= stopAt.load()) break;
+            {
+                // Too far ahead of the records handed on: wait for the earlier runs (or a stop). The
+                // thread running record nextOut never waits, so the records always move on. A cancel
+                // is not notified: it is read again every 50 ms.
+                std::unique_lock<std::mutex> hold(lock);
+                while (j >= nextOut + ahead && j < stopAt.load() && !cancelled())
+                    room.wait_for(hold, std::chrono::milliseconds(50));
+                if (j >= stopAt.load() || cancelled()) break;
+            }
             const bool ok = RunSweepRun(plan, share.First() + j * share.parts, *scratch, record, message);
+            std::string text = ok && sink.text ? sink.text(record) : std::string();
             std::lock_guard<std::mutex> hold(lock);
             if (ok) {
-                waiting.emplace(j, std::move(record));
+                waiting.emplace(j, Finished{std::move(record), std::move(text)});
                 handOn();
             } else if (j < failedAt) {
                 failedAt = j;
@@ -152,6 +182,7 @@ SweepOutcome RunSweep(const SweepPlan& plan, int jobs, SweepControl& control,
                 int64_t bound = stopAt.load();
                 while (j < bound && !stopAt.compare_exchange_weak(bound, j)) {
                 }
+                room.notify_all();
             }
             control.done.fetch_add(1);
         }
@@ -178,9 +209,9 @@ SweepOutcome RunSweep(const SweepPlan& plan, int jobs, SweepControl& control,
 
     // After a cancel the finished records behind a gap are handed on too; after a failure only
     // those before the failing run, so that the outcome does not depend on timing.
-    for (auto& [j, record] : waiting) {
+    for (auto& [j, f] : waiting) {
         if (j >= failedAt) break;
-        sink(record);
+        sink.take(f.record, f.text);
         ++outcome.runs;
     }
     if (failedAt != std::numeric_limits<int64_t>::max()) {
@@ -191,6 +222,13 @@ SweepOutcome RunSweep(const SweepPlan& plan, int jobs, SweepControl& control,
     }
     if (progress) progress(control.done.load(), mine);
     return outcome;
+}
+
+SweepOutcome RunSweep(const SweepPlan& plan, int jobs, SweepControl& control,
+                      const std::function<void(const SweepRecord&)>& sink,
+                      const std::function<void(int64_t, int64_t)>& progress, SweepShare share) {
+    return RunSweep(plan, jobs, control, SweepSink{{}, [&](const SweepRecord& r, std::string&) { sink(r); }}, progress,
+                    share);
 }
 
 Interval WilsonInterval(long long wins, long long runs) {

@@ -44,7 +44,8 @@ struct SweepPlan {
     int64_t RunCount() const { return SeedCount() * static_cast<int64_t>(noiseLevels.size()); }
 };
 
-/// Why a plan cannot be swept (seeds or noise levels out of range, no run); empty when it can.
+/// Why a plan cannot be swept (seeds or noise levels out of range, no run, a seed or a noise level
+/// that would be run twice); empty when it can.
 std::string SweepPlanRefusal(const SweepPlan& plan);
 
 /// What one run gives. Participants in selection order.
@@ -63,6 +64,31 @@ struct SweepRecord {
     std::string winner;             ///< the name with the strictly largest final population
     std::vector<std::string> tied;  ///< names sharing the largest final population when there is no winner
 };
+
+/// The fields of a record that the records files hold, in their order: the one list that the writers
+/// of the records (CSV, JSON lines) and the messages between MPI ranks visit. visit(name, field) is
+/// called for each, field a reference into the record (const when the record is); the winner, a name
+/// or none, is visited as visit("winner", hasWinner, winner).
+template <typename Record, typename Visit>
+void VisitRecordFields(Record& record, Visit&& visit) {
+    visit("noise", record.noise);
+    visit("seed", record.seed);
+    visit("names", record.names);
+    visit("initialPopulations", record.initialPopulations);
+    visit("finalPopulations", record.finalPopulations);
+    visit("generationCount", record.generationCount);
+    visit("finalCooperationRate", record.finalCooperationRate);
+    visit("totals", record.totals);
+    visit("winner", record.hasWinner, record.winner);
+    visit("tied", record.tied);
+}
+
+/// The fields that place a record in its sweep, which the files leave out (their order tells it).
+template <typename Record, typename Visit>
+void VisitRecordPlace(Record& record, Visit&& visit) {
+    visit("index", record.index);
+    visit("level", record.level);
+}
 
 /// Final population per distinct name (participants of the same name added), in order of first
 /// appearance; winner and tied are decided on these.
@@ -95,17 +121,33 @@ struct SweepShare {
 
 enum class SweepEnd { kComplete, kCancelled, kFailed };
 
+/// What a sweep does with its records. text, when given, is called on the worker thread that ran the
+/// record, several at once, so that records are formatted outside the lock that orders them; take
+/// receives each record with its text in record order, one call at a time.
+struct SweepSink {
+    std::function<std::string(const SweepRecord&)> text;
+    std::function<void(const SweepRecord&, std::string& text)> take;
+};
+
+/// How many runs a worker may be ahead of the first record not yet handed on: a worker that would
+/// be further ahead waits, so that the records waiting for an earlier one stay fewer than this.
+inline int64_t SweepRunsAhead(int jobs) { return 32 * static_cast<int64_t>(jobs < 1 ? 1 : jobs); }
+
 struct SweepOutcome {
     SweepEnd end = SweepEnd::kComplete;
     int64_t runs = 0;     ///< records handed to the sink
     std::string message;  ///< kFailed: the refusal of the first failing run, naming its noise and seed
 };
 
-/// Runs the share of the plan on `jobs` threads (at least 1), each taking the next run when it is free.
-/// sink receives every finished record in index order, one call at a time. progress, when given, is
-/// called on the calling thread about ten times a second and once at the end with the runs finished.
-/// After a cancel no new run starts and the finished records are still handed on, in order. A refused
-/// run stops the sweep after every run before it has finished.
+/// Runs the share of the plan on `jobs` threads (at least 1), each taking the next run when it is free
+/// and at most SweepRunsAhead(jobs) runs ahead. sink receives every finished record in index order.
+/// progress, when given, is called on the calling thread about ten times a second and once at the end
+/// with the runs finished. After a cancel no new run starts and the finished records are still handed
+/// on, in order. A refused run stops the sweep after every run before it has finished.
+SweepOutcome RunSweep(const SweepPlan& plan, int jobs, SweepControl& control, const SweepSink& sink,
+                      const std::function<void(int64_t done, int64_t total)>& progress = {}, SweepShare share = {});
+
+/// The same with records only (no text): sink receives each record in index order, one call at a time.
 SweepOutcome RunSweep(const SweepPlan& plan, int jobs, SweepControl& control,
                       const std::function<void(const SweepRecord&)>& sink,
                       const std::function<void(int64_t done, int64_t total)>& progress = {}, SweepShare share = {});

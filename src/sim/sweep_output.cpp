@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
+#include <vector>
 
+#include "model/encoding.h"
 #include "sim/result_tables.h"
 
 namespace duello {
@@ -24,15 +27,50 @@ namespace {
 
 constexpr const char* kEnd = "\r\n";
 
-template <typename List, typename Text>
-std::string Joined(const List& list, Text text) {
-    std::string out;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i) out += ';';
-        out += text(list[i]);
+// A CSV field always quoted, its quotes doubled.
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
     }
-    return out;
+    return quoted + '"';
 }
+
+template <typename T>
+std::string JsonArray(const std::vector<T>& list) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ',';
+        if constexpr (std::is_same_v<T, std::string>) out += JsonString(Cp1252ToUtf8(list[i]));
+        else out += std::to_string(list[i]);
+    }
+    return out + ']';
+}
+
+// One record's fields as CSV: numbers in their shortest form, lists as quoted JSON arrays.
+struct CsvFields {
+    std::string row;
+    bool first = true;
+    void Next() {
+        if (!first) row += ',';
+        first = false;
+    }
+    void operator()(const char*, double value) { Next(), row += ShortestText(value); }
+    void operator()(const char*, float value) { Next(), row += ShortestText(value); }
+    void operator()(const char*, uint32_t value) { Next(), row += std::to_string(value); }
+    void operator()(const char*, int value) { Next(), row += std::to_string(value); }
+    template <typename T>
+    void operator()(const char*, const std::vector<T>& list) {
+        Next(), row += Quoted(JsonArray(list));
+    }
+    void operator()(const char*, bool has, const std::string& name) {
+        Next();
+        if (has) row += CsvField(Cp1252ToUtf8(name));
+    }
+};
+
+bool Reached(const SweepSummary::Level& level) { return level.runs > 0; }
 
 std::string Fixed(double value, int decimals) {
     char buffer[64];
@@ -50,28 +88,60 @@ std::string PadRight(const std::string& text, std::size_t width) {
 
 }  // namespace
 
+std::string JsonString(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (byte < 0x20) {
+                    out += "\\u00";
+                    out += kHex[byte >> 4];
+                    out += kHex[byte & 15];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + '"';
+}
+
 std::string RecordCsvHeader() {
-    return std::string("noise,seed,names,initialPopulations,finalPopulations,generationCount,finalCooperationRate,") +
-           "totals,winner,tied" + kEnd;
+    std::string header;
+    const SweepRecord none;
+    VisitRecordFields(none, [&](const char* name, const auto&...) {
+        if (!header.empty()) header += ',';
+        header += name;
+    });
+    return header + kEnd;
 }
 
 std::string RecordCsvRow(const SweepRecord& r) {
-    auto number = [](auto v) { return std::to_string(v); };
-    auto name = [](const std::string& s) { return s; };
-    std::string row = ShortestText(r.noise) + ',' + std::to_string(r.seed) + ',';
-    row += CsvField(Joined(r.names, name)) + ',';
-    row += Joined(r.initialPopulations, number) + ',' + Joined(r.finalPopulations, number) + ',';
-    row += std::to_string(r.generationCount) + ',' + ShortestText(r.finalCooperationRate) + ',';
-    row += Joined(r.totals, number) + ',';
-    row += (r.hasWinner ? CsvField(r.winner) : std::string()) + ',';
-    row += CsvField(Joined(r.tied, name));
-    return row + kEnd;
+    CsvFields fields;
+    VisitRecordFields(r, fields);
+    return fields.row + kEnd;
 }
 
-std::string SummaryCsv(const SweepSummary& summary) {
-    std::string out = std::string("noise,name,runs,wins,ties,winFrequency,wilsonLow,wilsonHigh,meanFinalShare,") +
-                      "sdFinalShare,meanFinalCooperationRate" + kEnd;
+std::string StoppedLine(const SweepSummary& summary, long long plannedRuns) {
+    if (summary.runs >= plannedRuns) return {};
+    return "stopped after " + std::to_string(summary.runs) + " of " + std::to_string(plannedRuns) + " runs";
+}
+
+std::string SummaryCsv(const SweepSummary& summary, long long plannedRuns) {
+    std::string out = StoppedLine(summary, plannedRuns);
+    if (!out.empty()) out += kEnd;
+    out += std::string("noise,name,runs,wins,ties,winFrequency,wilsonLow,wilsonHigh,meanFinalShare,") +
+           "sdFinalShare,meanFinalCooperationRate" + kEnd;
     for (const auto& level : summary.levels) {
+        if (!Reached(level)) continue;
         for (const auto& s : level.strategies) {
             const Interval wilson = s.Wilson();
             out += ShortestText(level.noise) + ',' + CsvField(s.name) + ',' + std::to_string(s.runs) + ',' +
@@ -83,11 +153,14 @@ std::string SummaryCsv(const SweepSummary& summary) {
     return out;
 }
 
-std::string SummaryText(const SweepSummary& summary) {
-    std::string out;
-    for (std::size_t l = 0; l < summary.levels.size(); ++l) {
-        const auto& level = summary.levels[l];
-        if (l) out += '\n';
+std::string SummaryText(const SweepSummary& summary, long long plannedRuns) {
+    std::string out = StoppedLine(summary, plannedRuns);
+    if (!out.empty()) out += '\n';
+    bool first = true;
+    for (const auto& level : summary.levels) {
+        if (!Reached(level)) continue;
+        if (!first) out += '\n';
+        first = false;
         out += "Noise " + ShortestText(level.noise) + ": " + std::to_string(level.runs) +
                (level.runs == 1 ? " run" : " runs") + ", mean final cooperation rate " +
                Fixed(level.MeanFinalCooperationRate(), 2) + " %\n";

@@ -1,8 +1,9 @@
-// Sweep results as text: the per-run records as CSV rows, the summary as CSV or as aligned tables.
-// Texts are Windows-1252, like the names they hold.
+// Sweep results as text: the per-run records as CSV rows (UTF-8), the summary as CSV or as aligned
+// tables (Windows-1252, like the names they hold).
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "sim/sweep.h"
 
@@ -12,15 +13,25 @@ namespace duello {
 std::string ShortestText(double value);
 std::string ShortestText(float value);
 
-/// The header line and one line per record; lists inside a field are separated by ";", an absent
-/// winner is an empty field. Lines end with CR LF.
+/// A JSON string holding the text as it is (UTF-8), escaped as nlohmann::json writes it.
+std::string JsonString(std::string_view text);
+
+/// The header line and one line per record, in UTF-8. A list (names, populations, totals, tied) is
+/// one field holding a JSON array, quoted for CSV, so that any CSV reader gets the list back whole;
+/// an absent winner is an empty field. Lines end with CR LF.
 std::string RecordCsvHeader();
 std::string RecordCsvRow(const SweepRecord& record);
 
-/// The summary as CSV: a header, then one row per noise level and strategy.
-std::string SummaryCsv(const SweepSummary& summary);
+/// The first line of a summary of a sweep cut short ("stopped after N of M runs"): empty when the
+/// summary holds every one of the plannedRuns.
+std::string StoppedLine(const SweepSummary& summary, long long plannedRuns);
 
-/// The summary as one aligned table per noise level, separated by blank lines (LF line ends).
-std::string SummaryText(const SweepSummary& summary);
+/// The summary as CSV: the stopped line when cut short, a header, then one row per noise level
+/// reached and strategy.
+std::string SummaryCsv(const SweepSummary& summary, long long plannedRuns);
+
+/// The summary as one aligned table per noise level reached, separated by blank lines, after the
+/// stopped line when cut short (LF line ends).
+std::string SummaryText(const SweepSummary& summary, long long plannedRuns);
 
 }  // namespace duello

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 
 #include "cli/run_output.h"
+#include "files/file_lock.h"
+#include "model/encoding.h"
 #include "support/cli_runner.h"
 #include "support/temp_folder.h"
 
@@ -42,6 +44,9 @@ TEST(CliSweep, EqualsTournamentsRunOneSeedAtATime) {
     ASSERT_EQ(lines.size(), 10u);
     const json summary = json::parse(sweep.out);
     EXPECT_EQ(summary["runs"], 10);
+    // A sweep that ran every run says so in its last key.
+    EXPECT_EQ(summary["complete"], true);
+    EXPECT_EQ(sweep.out.substr(sweep.out.rfind(",\n") + 2), "  \"complete\": true\n}\n");
     ASSERT_EQ(summary["levels"].size(), 2u);
 
     for (std::size_t level = 0; level < noises.size(); ++level) {
@@ -234,7 +239,7 @@ TEST(CliSweep, SameBytesWhateverTheThreads) {
             for (const char* jobs : {"1", "2", "7"}) {
                 const std::string records = folder.File(std::string("runs") + jobs + extension);
                 auto r = RunCli({"sweep", "--def", kDefault, "--select", kSelect, "--length", "40", "--seeds", "1..30",
-                                 "--noise", "0,0", "--jobs", jobs, "--records", records, "--format", format});
+                                 "--noise", "0,0.02", "--jobs", jobs, "--records", records, "--format", format});
                 ASSERT_EQ(r.code, 0) << r.err;
                 EXPECT_EQ(r.err, "");
                 if (first.empty()) {
@@ -264,8 +269,10 @@ TEST(CliSweep, FormatsOfSummaryAndRecords) {
     EXPECT_EQ(TempFolder::Read(records),
               "noise,seed,names,initialPopulations,finalPopulations,generationCount,finalCooperationRate,totals,"
               "winner,tied\r\n"
-              "0,1,always cooperate;always defect,100;100,0;200,7,0,300;600,always defect,\r\n"
-              "0,2,always cooperate;always defect,100;100,0;200,7,0,300;600,always defect,\r\n");
+              "0,1,\"[\"\"always cooperate\"\",\"\"always defect\"\"]\",\"[100,100]\",\"[0,200]\",7,0,\"[300,600]\","
+              "always defect,\"[]\"\r\n"
+              "0,2,\"[\"\"always cooperate\"\",\"\"always defect\"\"]\",\"[100,100]\",\"[0,200]\",7,0,\"[300,600]\","
+              "always defect,\"[]\"\r\n");
     auto text = RunCli(
         {"sweep", "--def", kDefault, "--select", "always cooperate,always defect", "--seeds", "1..2", "--noise", "0"});
     EXPECT_EQ(text.out,
@@ -351,6 +358,126 @@ TEST(CliSweep, RecordsFileIsSavedAsTheProgramSavesFiles) {
     }
 }
 
+// The rows of a CSV text as any CSV reader reads them: fields split at commas outside quotes, a
+// quoted field's doubled quotes made one, rows ending with CR LF.
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c != '"') field += c;
+            else if (i + 1 < text.size() && text[i + 1] == '"') field += '"', ++i;
+            else quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            row.push_back(field), field.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            row.push_back(field), field.clear();
+            rows.push_back(row), row.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    EXPECT_TRUE(field.empty() && row.empty()) << "the last row does not end with CR LF";
+    return rows;
+}
+
+// Every list of a CSV record is a JSON array in its field, so a name holding ";", a quote, a comma
+// and an accented letter comes back whole and in UTF-8, the lists lining up with the JSON lines'.
+TEST(CliSweep, CsvRecordListsReadBackExactly) {
+    TempFolder folder;
+    const std::string odd = "x;y \"q\", \xE9t\xE9\tz";  // Windows-1252, with a tab
+    const std::string oddUtf8 = "x;y \"q\", \u00e9t\u00e9\tz";
+    auto block = [](const std::string& name, const char* definition) {
+        return name + "\r\n 1 \r\n" + definition + "\r\nbegining of comment:\r\n\r\nend of comment\r\n";
+    };
+    // Every strategy of the file is swept (--select splits at commas).
+    const std::string head = "definition file type\r\nbegining of comment:\r\n\r\nend of comment\r\n";
+    const std::string tie = folder.Write("tie.def", head + block(odd, "C") + block("plain", "C") + block("more", "C"));
+    const std::string win =
+        folder.Write("win.def", head + block(odd, "C") + block("grim", "D") + block("tft", "CCDCD"));
+    for (const auto& [def, records] : {std::pair{tie, "runs"}, std::pair{win, "win"}}) {
+        for (const char* extension : {".csv", ".jsonl"}) {
+            auto r = RunCli({"sweep", "--def", def, "--seeds", "1..2", "--noise", "0,0.1", "--records",
+                             folder.File(std::string(records) + extension), "--quiet"});
+            ASSERT_EQ(r.code, 0) << r.err;
+        }
+    }
+    for (const char* name : {"runs", "win"}) {
+        SCOPED_TRACE(name);
+        const auto rows = CsvRows(TempFolder::Read(folder.File(std::string(name) + ".csv")));
+        const auto lines = JsonLines(TempFolder::Read(folder.File(std::string(name) + ".jsonl")));
+        ASSERT_EQ(rows.size(), 5u);
+        ASSERT_EQ(lines.size(), 4u);
+        // One list of fields: the CSV header is the JSON lines' keys, in their order.
+        const std::string text = TempFolder::Read(folder.File(std::string(name) + ".jsonl"));
+        const auto keys = nlohmann::ordered_json::parse(text.substr(0, text.find('\n')));
+        std::vector<std::string> keyNames;
+        for (const auto& item : keys.items()) keyNames.push_back(item.key());
+        EXPECT_EQ(rows[0], keyNames);
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const auto& row = rows[k + 1];
+            ASSERT_EQ(row.size(), rows[0].size());
+            for (std::size_t f = 0; f < row.size(); ++f) {
+                const std::string key = rows[0][f];
+                SCOPED_TRACE(key);
+                const json& value = lines[k][key];
+                if (value.is_array()) EXPECT_EQ(row[f], value.dump());  // the very text of the JSON line
+                else if (value.is_string()) EXPECT_EQ(row[f], value.get<std::string>());
+                else if (value.is_null()) EXPECT_EQ(row[f], "");
+                else EXPECT_EQ(json::parse(row[f]), value);
+            }
+            EXPECT_EQ(lines[k]["names"][0], oddUtf8);
+        }
+        if (std::string(name) == "runs") EXPECT_EQ(lines[0]["tied"], json({oddUtf8, "plain", "more"}));
+        else EXPECT_EQ(lines[0]["winner"], "grim");
+    }
+}
+
+// A records file that another program is writing (its lock held) refuses the sweep before any run;
+// a records path that leads to no file (a loop of links, a link into a missing folder) refuses it too,
+// and the links stay.
+TEST(CliSweep, RecordsFileLockedOrLeadingNowhereRefusedBeforeAnyRun) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    const std::string locked = folder.Write("locked.csv", "old");
+    fs::create_symlink("b.csv", folder.File("a.csv"));
+    fs::create_symlink("a.csv", folder.File("b.csv"));
+    fs::create_symlink("self.jsonl", folder.File("self.jsonl"));
+    fs::create_symlink("no/such/folder.csv", folder.File("nowhere.csv"));
+    const auto lock = FileLock::Acquire(locked);
+    ASSERT_TRUE(lock);
+    const struct {
+        std::string records;
+        std::string message;
+    } cases[] = {
+        {locked, "The file " + locked + " is being written by another program; nothing was changed.\n"},
+        {folder.File("a.csv"), "The file " + folder.File("a.csv") + " could not be written.\n"},
+        {folder.File("self.jsonl"), "The file " + folder.File("self.jsonl") + " could not be written.\n"},
+        {folder.File("nowhere.csv"), "The file " + folder.File("nowhere.csv") + " could not be written.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.records);
+        // Far more runs than a test could wait for: a refusal after the runs would never come.
+        auto r = RunCli({"sweep", "--def", kDefault, "--select", kSelect, "--seeds", "1..4000000000", "--noise",
+                         "0,0.1", "--records", c.records, "--quiet"});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(TempFolder::Read(locked), "old");
+    EXPECT_EQ(fs::read_symlink(folder.File("a.csv")).string(), "b.csv");
+    EXPECT_EQ(fs::read_symlink(folder.File("b.csv")).string(), "a.csv");
+    EXPECT_EQ(fs::read_symlink(folder.File("self.jsonl")).string(), "self.jsonl");
+    EXPECT_EQ(folder.Entries(),
+              (std::vector<std::string>{"a.csv", "b.csv", "locked.csv", "nowhere.csv", "self.jsonl"}));
+}
+
 TEST(CliSweep, MeetingFileAndRandomMeetings) {
     auto meeting = RunCli({"sweep", "--meeting", std::string(DUELLO_DATA_DIR) + "/classics.met", "--seeds", "1..3",
                            "--noise", "0", "--format", "json"});
@@ -383,7 +510,7 @@ TEST(CliSweep, NoiseLevelsReadAsTournamentReadsNoise) {
         auto single = RunCli({"tournament", "--def", kDefault, "--select", "tit for tat,always defect", "--seed", "1",
                               "--noise", text, "--format", "json"});
         auto sweep = RunCli({"sweep", "--def", kDefault, "--select", "tit for tat,always defect", "--seeds", "1..1",
-                             "--noise", std::string("0,") + text, "--format", "json"});
+                             "--noise", std::string("0.3,") + text, "--format", "json"});
         ASSERT_EQ(sweep.code, single.code) << sweep.err << single.err;
         if (single.code != 0) continue;
         EXPECT_EQ(json::parse(sweep.out)["levels"][1]["noise"], json::parse(single.out)["noise"]);
@@ -410,6 +537,14 @@ TEST(CliSweep, RefusalsAndUsage) {
         {"negative noise", {"--def", kDefault, "--seeds", "1..2", "--noise", "-0.1"}, 2, nullptr},
         {"noise with exponent", {"--def", kDefault, "--seeds", "1..2", "--noise", "1e-2"}, 2, nullptr},
         {"empty noise level", {"--def", kDefault, "--seeds", "1..2", "--noise", "0,,0.1"}, 2, nullptr},
+        {"a seed twice",
+         {"--def", kDefault, "--seeds", "-32768..4294967295", "--noise", "0"},
+         2,
+         "Seed -32768 is seed 4294934528, which the range holds too: the sweep would run it twice."},
+        {"a noise level twice",
+         {"--def", kDefault, "--seeds", "1..2", "--noise", "0,0.5,0.50"},
+         2,
+         "Noise level 0.5 is given twice: the sweep would run it twice."},
         {"records extension",
          {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--records", folder.File("r.txt")},
          2,

@@ -27,4 +27,48 @@ status=0
     --seeds 1..3 --noise 0 > "$work/out" 2> "$work/err" || status=$?
 test "$status" -eq 1
 test "$(grep -c 'Strategie nobody not found!' "$work/err")" -eq 1
-echo "three ranks wrote the bytes of one process"
+
+# A rank that dies (kill -9) or a job ended by its launcher (SIGTERM to mpirun, which may SIGKILL
+# rank 0 before it can act) leaves no temporary file beside the records: it has no name until the
+# records are complete. The old records file stays as it was.
+# The process id of rank $1 of the running job: the process whose command line names this test's
+# records file and whose environment gives its rank.
+rank_pid() {
+    for pid in $(pgrep -f "$work/rec/runs.csv"); do
+        if tr '\0' '\n' < "/proc/$pid/environ" 2> /dev/null | grep -qx "OMPI_COMM_WORLD_RANK=$1"; then
+            echo "$pid"
+        fi
+    done
+}
+# Starts the sweep and waits until rank 0 writes its records (the temporary, which has no name,
+# found among its open files beside the records file, open for its lock).
+long_sweep() {
+    "$mpiexec" --oversubscribe --allow-run-as-root -np 3 "$cli" sweep --def "$def" --seeds 1..100000000 \
+        --noise 0 --jobs 1 --quiet --records "$work/rec/runs.csv" > "$work/out" 2> "$work/err" &
+    job=$!
+    tries=0
+    until root=$(rank_pid 0) && [ -n "$root" ] && ls -l "/proc/$root/fd" 2> /dev/null | grep "$work/rec/" | grep -qv "/runs.csv$"; do
+        tries=$((tries + 1))
+        test "$tries" -lt 600 || { echo "the records are not written"; kill -9 "$job"; exit 1; }
+        sleep 0.05
+    done
+}
+for ending in rank mpirun; do
+    rm -rf "$work/rec"
+    mkdir "$work/rec"
+    echo old > "$work/rec/runs.csv"
+    long_sweep
+    if [ "$ending" = rank ]; then
+        victim=$(rank_pid 1)
+        test -n "$victim" || { echo "rank 1 not found"; kill -9 "$job"; exit 1; }
+        kill -9 "$victim"
+    else
+        kill -TERM "$job"
+    fi
+    status=0
+    wait "$job" || status=$?
+    test "$status" -ne 0
+    test "$(ls -A "$work/rec")" = runs.csv || { echo "$ending: left $(ls -A "$work/rec")"; exit 1; }
+    test "$(cat "$work/rec/runs.csv")" = old
+done
+echo "three ranks wrote the bytes of one process and left no temporary file"

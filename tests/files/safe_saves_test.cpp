@@ -230,49 +230,93 @@ TEST(SafeSaves, WhatIsNoRegularFileIsNeverReplaced) {
     EXPECT_TRUE(fs::is_directory(dir.File("folder.def")));
 }
 
+// A loop of symbolic links leads to no file: refused as a link into a missing folder is, and the
+// links stay as they were (the rename would have replaced the link with a file).
+TEST(SafeSaves, ALoopOfLinksIsRefusedAndStays) {
+    TempFolder dir;
+    fs::create_symlink("b.def", dir.File("a.def"));
+    fs::create_symlink("a.def", dir.File("b.def"));
+    fs::create_symlink("self.def", dir.File("self.def"));
+    fs::create_symlink("no/such/folder.def", dir.File("nowhere.def"));
+    for (const char* name : {"a.def", "self.def", "nowhere.def"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.File(name);
+        const auto error = WriteDefinitionFile(path, "new", kOne);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, "The file " + path + " could not be written; nothing was changed.");
+    }
+    EXPECT_EQ(fs::read_symlink(dir.File("a.def")).string(), "b.def");
+    EXPECT_EQ(fs::read_symlink(dir.File("b.def")).string(), "a.def");
+    EXPECT_EQ(fs::read_symlink(dir.File("self.def")).string(), "self.def");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.def", "b.def", "nowhere.def", "self.def"}));
+}
+
 // A save written in pieces: nothing of the old file changes before Commit, a failed piece or an
-// abandoned writer leaves it whole and no temporary behind, a committed one holds every piece.
+// abandoned writer leaves it whole and no temporary behind, a committed one holds every piece. The
+// temporary has no name until Commit (nothing to leave behind, whatever ends the program); where
+// the system allows no unnamed file, it is named ".duello-XXXXXX" beside the file.
 TEST(SafeSaves, AWriterInPiecesCommitsOrLeavesTheOldFile) {
-    // Lines of 100 bytes, more in all than the writer gathers before it writes.
-    std::string line(98, 'x');
-    line += "\r\n";
-    const int pieces = 2000;
-    struct Row {
-        const char* label;
-        std::size_t failAfterBytes;
-        bool commit;
-        bool saved;
-    } rows[] = {
-        {"committed", static_cast<std::size_t>(-1), true, true},
-        {"full disk after the first writes", 70000, true, false},
-        {"full disk at the last byte", 200000 - 1, true, false},
-        {"abandoned", static_cast<std::size_t>(-1), false, false},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        TempFolder dir;
-        const std::string path = dir.Write("runs.csv", "old");
-        SaveOptions options;
-        options.failAfterBytes = row.failAfterBytes;
-        {
-            SaveWriter writer(path, options);
-            ASSERT_FALSE(writer.Open());
-            EXPECT_EQ(fs::path(writer.TemporaryPath()).parent_path(), fs::path(path).parent_path());
-            EXPECT_EQ(fs::path(writer.TemporaryPath()).filename().string().rfind(".duello-", 0), 0u);
-            for (int i = 0; i < pieces; ++i) writer.Write(line);
-            EXPECT_EQ(TempFolder::Read(path), "old");
-            if (row.commit) {
-                const auto error = writer.Commit();
-                EXPECT_EQ(error.has_value(), !row.saved);
-                if (error) {
-                    EXPECT_EQ(*error, "The file " + path + " could not be written; nothing was changed.");
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary" : "named temporary");
+        // Lines of 100 bytes, more in all than the writer gathers before it writes.
+        std::string line(98, 'x');
+        line += "\r\n";
+        const int pieces = 2000;
+        struct Row {
+            const char* label;
+            std::size_t failAfterBytes;
+            bool commit;
+            bool saved;
+        } rows[] = {
+            {"committed", static_cast<std::size_t>(-1), true, true},
+            {"full disk after the first writes", 70000, true, false},
+            {"full disk at the last byte", 200000 - 1, true, false},
+            {"abandoned", static_cast<std::size_t>(-1), false, false},
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.label);
+            TempFolder dir;
+            const std::string path = dir.Write("runs.csv", "old");
+            SaveOptions options;
+            options.failAfterBytes = row.failAfterBytes;
+            options.unnamedTemporary = unnamed;
+            {
+                SaveWriter writer(path, options);
+                ASSERT_FALSE(writer.Open());
+                if (unnamed) {
+                    EXPECT_EQ(writer.TemporaryPath(), "");
+                } else {
+                    EXPECT_EQ(fs::path(writer.TemporaryPath()).parent_path(), fs::path(path).parent_path());
+                    EXPECT_EQ(fs::path(writer.TemporaryPath()).filename().string().rfind(".duello-", 0), 0u);
+                }
+                EXPECT_EQ(dir.Entries().size(), unnamed ? 1u : 2u);
+                // Write says false from the first piece whose write to the disk failed on.
+                int firstRefused = -1;
+                for (int i = 0; i < pieces; ++i) {
+                    const bool written = writer.Write(line);
+                    if (!written && firstRefused < 0) firstRefused = i;
+                    EXPECT_EQ(written, firstRefused < 0) << i;
+                }
+                if (row.failAfterBytes == 70000) {
+                    EXPECT_GE(firstRefused * line.size(), 70000u);
+                    EXPECT_LT(firstRefused, pieces);
+                } else {
+                    EXPECT_EQ(firstRefused, -1);  // gathered, not yet written: Commit finds the failure
+                }
+                EXPECT_EQ(TempFolder::Read(path), "old");
+                if (row.commit) {
+                    const auto error = writer.Commit();
+                    EXPECT_EQ(error.has_value(), !row.saved);
+                    if (error) {
+                        EXPECT_EQ(*error, "The file " + path + " could not be written; nothing was changed.");
+                    }
                 }
             }
+            std::string all;
+            for (int i = 0; i < pieces; ++i) all += line;
+            EXPECT_EQ(TempFolder::Read(path), row.saved ? all : std::string("old"));
+            EXPECT_EQ(dir.Entries(), std::vector<std::string>{"runs.csv"});
         }
-        std::string all;
-        for (int i = 0; i < pieces; ++i) all += line;
-        EXPECT_EQ(TempFolder::Read(path), row.saved ? all : std::string("old"));
-        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"runs.csv"});
     }
 }
 

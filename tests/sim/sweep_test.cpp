@@ -1,8 +1,13 @@
 // Sweeps: the runs against single runs, the order of the records, the winner and tie rule, the
 // Wilson interval and the summary on hand-worked tables, thread counts, shares, cancel and refusals.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "files/definition_file.h"
 #include "model/strategy_table.h"
@@ -48,7 +53,8 @@ std::string Bytes(const std::vector<SweepRecord>& records, const std::vector<dou
         out += RecordCsvRow(r);
         summary.Add(r);
     }
-    return out + SummaryCsv(summary) + SummaryText(summary);
+    const auto runs = static_cast<long long>(records.size());
+    return out + SummaryCsv(summary, runs) + SummaryText(summary, runs);
 }
 
 TEST(Sweep, EachRunIsTheSingleRunWithItsSeedAndNoise) {
@@ -272,15 +278,16 @@ TEST(SweepOutput, CsvAndTextOfOneRecord) {
     r.generationCount = 12;
     r.totals = {600, -3};
     EXPECT_EQ(RecordCsvRow(r),
-              "0.05,4294967291,\"tit for tat;a,b\",100;100,120;80,12,53.15739,600;-3,tit for tat,\r\n");
+              "0.05,4294967291,\"[\"\"tit for tat\"\",\"\"a,b\"\"]\",\"[100,100]\",\"[120,80]\",12,53.15739,"
+              "\"[600,-3]\",tit for tat,\"[]\"\r\n");
     SweepSummary summary({0.05});
     summary.Add(r);
-    EXPECT_EQ(SummaryCsv(summary),
+    EXPECT_EQ(SummaryCsv(summary, 1),
               "noise,name,runs,wins,ties,winFrequency,wilsonLow,wilsonHigh,meanFinalShare,sdFinalShare,"
               "meanFinalCooperationRate\r\n"
               "0.05,tit for tat,1,1,0,1,0.2065493117918027,1,0.6,0,53.15739059448242\r\n"
               "0.05,\"a,b\",1,0,0,0,0,0.7934506882081973,0.4,0,53.15739059448242\r\n");
-    EXPECT_EQ(SummaryText(summary),
+    EXPECT_EQ(SummaryText(summary, 1),
               "Noise 0.05: 1 run, mean final cooperation rate 53.16 %\n"
               "Strategy       Runs    Wins    Ties  Win freq.  Wilson 95 %      Mean share  SD share\n"
               "tit for tat       1       1       0     1.0000  0.2065 - 1.0000      0.6000    0.0000\n"
@@ -335,6 +342,114 @@ TEST(Sweep, RefusedRunStopsWithItsMessage) {
     EXPECT_EQ(o.message.rfind("Noise 0, seed 5: The populations of the selection add up to", 0), 0u) << o.message;
 }
 
+// Formatting runs on the workers outside the lock that orders the records, and a worker does not run
+// ahead of the first record not yet handed on by more than SweepRunsAhead: while record 0's text is
+// held up, the other threads format records 1 .. ahead - 1 and then wait.
+TEST(Sweep, RecordsFormattedOnTheWorkersAndTheBufferBounded) {
+    const SweepPlan plan = SmallPlan(1, 1500);
+    const int jobs = 3;
+    const int64_t ahead = SweepRunsAhead(jobs);
+    ASSERT_LT(ahead, plan.RunCount());
+    std::mutex m;
+    std::condition_variable formatted;
+    int64_t others = 0, othersWhileHeld = -1;
+    SweepSink sink;
+    sink.text = [&](const SweepRecord& r) {
+        std::unique_lock<std::mutex> hold(m);
+        if (r.index != 0) {
+            ++others;
+            formatted.notify_all();
+        } else {
+            formatted.wait_for(hold, std::chrono::seconds(20), [&] { return others >= ahead - 1; });
+            // Room for a worker that would go further to show itself.
+            hold.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            hold.lock();
+            othersWhileHeld = others;
+        }
+        return "record " + std::to_string(r.index) + " seed " + std::to_string(r.seed);
+    };
+    std::vector<int64_t> order;
+    sink.take = [&](const SweepRecord& r, std::string& text) {
+        EXPECT_EQ(text, "record " + std::to_string(r.index) + " seed " + std::to_string(r.seed));
+        order.push_back(r.index);
+    };
+    SweepControl control;
+    const SweepOutcome o = RunSweep(plan, jobs, control, sink);
+    EXPECT_EQ(o.end, SweepEnd::kComplete);
+    EXPECT_EQ(othersWhileHeld, ahead - 1);
+    ASSERT_EQ(order.size(), 1500u);
+    for (std::size_t k = 0; k < order.size(); ++k) EXPECT_EQ(order[k], static_cast<int64_t>(k));
+}
+
+// A seed below 0 is sign-extended (-1 is 4294967295): a range holding both forms of one seed, or a
+// noise level given twice, would run a run twice. Checked against the generator seeds of the range.
+TEST(Sweep, RepeatedSeedsAndLevelsRefused) {
+    struct Case {
+        int64_t first, last;
+        std::vector<double> levels;
+        const char* repeated;  // what the refusal names; nullptr: accepted
+    };
+    const Case cases[] = {
+        {kLowestSeed, kHighestSeed, {0}, "Seed -32768 is seed 4294934528"},
+        {-1, kHighestSeed, {0}, "Seed -1 is seed 4294967295"},
+        {-1, kHighestSeed - 1, {0}, nullptr},
+        {-5, 4294967291, {0}, "Seed -5 is seed 4294967291"},
+        {-5, 4294967290, {0}, nullptr},
+        {-3, 4294967294, {0}, "Seed -3 is seed 4294967293"},
+        {kLowestSeed, -1, {0}, nullptr},
+        {0, kHighestSeed, {0}, nullptr},
+        {1, 10, {0.5, 0.5}, "Noise level 0.5 is given twice"},
+        {1, 10, {0, 0.1, 0.05, 0.1}, "Noise level 0.1 is given twice"},
+        {1, 10, {0, 0.01, 0.1, 1}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
+        SweepPlan plan;
+        plan.firstSeed = c.first;
+        plan.lastSeed = c.last;
+        plan.noiseLevels = c.levels;
+        // The plain reading: a negative seed whose generator seed lies in the range's other part.
+        bool repeats = false;
+        for (int64_t s = c.first; s < 0 && s <= c.last; ++s) {
+            const int64_t generator = GeneratorSeed(s);
+            repeats = repeats || (generator >= std::max<int64_t>(c.first, 0) && generator <= c.last);
+        }
+        for (std::size_t i = 0; i < c.levels.size(); ++i)
+            for (std::size_t k = 0; k < i; ++k) repeats = repeats || c.levels[i] == c.levels[k];
+        EXPECT_EQ(repeats, c.repeated != nullptr);
+        const std::string refusal = SweepPlanRefusal(plan);
+        if (c.repeated) {
+            EXPECT_EQ(refusal.rfind(c.repeated, 0), 0u) << refusal;
+            EXPECT_NE(refusal.find("twice"), std::string::npos) << refusal;
+        } else {
+            EXPECT_EQ(refusal, "");
+        }
+    }
+}
+
+// A summary cut short says so on its first line and leaves out the levels no run reached.
+TEST(SweepOutput, SummaryOfASweepCutShort) {
+    SweepSummary summary({0, 0.1, 0.2});
+    summary.Add(Hand(0, {"a", "b"}, {30, 10}, 40.0f));
+    summary.Add(Hand(0, {"a", "b"}, {10, 30}, 60.0f));
+    const std::string text = SummaryText(summary, 6);
+    EXPECT_EQ(text,
+              "stopped after 2 of 6 runs\n"
+              "Noise 0: 2 runs, mean final cooperation rate 50.00 %\n"
+              "Strategy    Runs    Wins    Ties  Win freq.  Wilson 95 %      Mean share  SD share\n"
+              "a              2       1       0     0.5000  0.0945 - 0.9055      0.5000    0.2500\n"
+              "b              2       1       0     0.5000  0.0945 - 0.9055      0.5000    0.2500\n");
+    const std::string csv = SummaryCsv(summary, 6);
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n") + 2), "stopped after 2 of 6 runs\r\n");
+    EXPECT_EQ(csv.find("\r\n0.1,"), std::string::npos);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);  // the line, the header, a and b
+    // Complete: neither the line nor a change to the rest.
+    EXPECT_EQ(SummaryText(summary, 2), text.substr(text.find('\n') + 1));
+    EXPECT_EQ(SummaryCsv(summary, 2), csv.substr(csv.find('\n') + 1));
+    EXPECT_EQ(StoppedLine(summary, 2), "");
+}
+
 TEST(Sweep, PlanRefusals) {
     struct Case {
         const char* label;
@@ -344,7 +459,8 @@ TEST(Sweep, PlanRefusals) {
     };
     const Case cases[] = {
         {"ordinary", 1, 100, {0, 0.05}, false},
-        {"widest seeds", kLowestSeed, kHighestSeed, {1}, false},
+        {"widest seeds without a repeat", kLowestSeed, kHighestSeed + kLowestSeed - 1, {1}, false},
+        {"positive seeds to the highest", 0, kHighestSeed, {0}, false},
         {"seed below", kLowestSeed - 1, 3, {0}, true},
         {"seed above", 0, kHighestSeed + 1, {0}, true},
         {"reversed", 5, 4, {0}, true},

@@ -1,0 +1,245 @@
+// duello-cli sweep as a program of its own, in a child process: stopped by SIGINT, SIGTERM and SIGHUP
+// mid-sweep, and with its records file past a file-size limit. What it leaves: the finished runs
+// written whole, the summary of the runs done, the exit code, and no temporary file.
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace duello {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempFolder;
+
+const std::string kDefault = std::string(DUELLO_DATA_DIR) + "/default.def";
+// Far more runs than any test waits for: the sweep is always stopped before its end.
+const std::vector<std::string> kLongSweep = {
+    "sweep",   "--def",        kDefault,  "--select", "tit for tat,random:50,always defect,grudger:150",
+    "--seeds", "1..100000000", "--noise", "0,0.05",   "--jobs",
+    "2",       "--quiet"};
+constexpr long long kLongSweepRuns = 200000000;
+
+struct Finished {
+    int status = -1;
+    std::string out, err;
+};
+
+// duello-cli started with args, its streams going to files of outputs; fileSizeLimit, when given,
+// is the child's RLIMIT_FSIZE (its files cannot grow past it).
+class Child {
+public:
+    Child(const std::vector<std::string>& args, const TempFolder& outputs, rlim_t fileSizeLimit = RLIM_INFINITY)
+        : out_(outputs.File("out")), err_(outputs.File("err")) {
+        std::vector<std::string> all = {DUELLO_CLI};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int out = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(out, STDOUT_FILENO);
+            ::dup2(err, STDERR_FILENO);
+            if (fileSizeLimit != RLIM_INFINITY) {
+                const rlimit limit{fileSizeLimit, fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+    }
+    ~Child() {
+        if (pid_ > 0 && !reaped_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    void Signal(int signal) const { ::kill(pid_, signal); }
+    pid_t Pid() const { return pid_; }
+
+    // Waits for the end (killing the child after 60 s, so that a fault cannot hang the tests).
+    Finished Wait() {
+        Finished f;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (::waitpid(pid_, &f.status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the sweep did not end";
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, &f.status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        reaped_ = true;
+        f.out = TempFolder::Read(out_);
+        f.err = TempFolder::Read(err_);
+        return f;
+    }
+
+private:
+    std::string out_, err_;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+};
+
+// The names in a folder, sorted.
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Waits until the sweep has written to its records' temporary file in folder (the first 64 KiB: some
+// hundred records), found among the child's open files: it has no name in the folder. The records
+// file itself is open too, for its lock.
+bool WaitForRecordsBeingWritten(pid_t pid, const std::string& folder, const std::string& records) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(fds, ec)) {
+            std::error_code gone;
+            const std::string target = fs::read_symlink(e.path(), gone).string();
+            if (!gone && target.rfind(folder + "/", 0) == 0 && target != records && fs::file_size(e.path(), gone) > 0 &&
+                !gone)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// The records of a CSV records file, each checked to be whole: the header, then rows of ten fields
+// (lists are quoted JSON arrays), every line ending with CR LF.
+long long WholeCsvRecords(const std::string& text) {
+    if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) {
+        ADD_FAILURE() << "the records end inside a line";
+        return -1;
+    }
+    long long rows = -1;
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = text.find("\r\n", from);
+        const std::string line = text.substr(from, end - from);
+        from = end + 2;
+        if (rows++ < 0) {
+            EXPECT_EQ(line.rfind("noise,seed,names,", 0), 0u) << line;
+            continue;
+        }
+        int fields = 1;
+        bool quoted = false;
+        for (char c : line) {
+            if (c == '"') quoted = !quoted;
+            else if (c == ',' && !quoted) ++fields;
+        }
+        EXPECT_EQ(fields, 10) << line;
+        EXPECT_FALSE(quoted) << line;
+    }
+    return rows;
+}
+
+// The runs a summary counts: "runs" of the JSON, or the number N of its "stopped after N of M runs".
+long long SummaryRuns(const std::string& format, const std::string& out) {
+    if (format == "json") {
+        const auto j = nlohmann::json::parse(out);
+        EXPECT_EQ(j["complete"], false);
+        return j["runs"].get<long long>();
+    }
+    const std::string line = out.substr(0, out.find_first_of("\r\n"));
+    long long done = -1, total = -1;
+    EXPECT_EQ(std::sscanf(line.c_str(), "stopped after %lld of %lld runs", &done, &total), 2) << line;
+    EXPECT_EQ(line, "stopped after " + std::to_string(done) + " of " + std::to_string(total) + " runs");
+    EXPECT_EQ(total, kLongSweepRuns);
+    return done;
+}
+
+// SIGTERM (a time limit, `timeout`, systemd) and SIGHUP stop a sweep as Ctrl+C does: the finished
+// runs written whole over the old records file, the summary of those runs, exit 128 + the signal.
+// A second signal ends the program at once, and so does a kill -9. In no case is a temporary file
+// left beside the records (it has no name while the sweep runs).
+TEST(CliSweepProcess, StopSignalsKeepTheFinishedRunsAndLeaveNoTemporary) {
+    struct Case {
+        const char* label;
+        int signal;
+        const char* format;
+        bool twice;
+    };
+    const Case cases[] = {
+        {"SIGINT", SIGINT, "text", false},      {"SIGTERM", SIGTERM, "json", false},
+        {"SIGHUP", SIGHUP, "csv", false},       {"SIGTERM twice", SIGTERM, "text", true},
+        {"SIGHUP twice", SIGHUP, "json", true}, {"SIGKILL", SIGKILL, "text", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder outputs;  // the records in a folder of their own
+        const std::string records = outputs.Write("records/runs.csv", "old"), folder = outputs.File("records");
+        auto args = kLongSweep;
+        args.insert(args.end(), {"--format", c.format, "--records", records});
+        Child child(args, outputs);
+        ASSERT_TRUE(WaitForRecordsBeingWritten(child.Pid(), folder, records));
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{"runs.csv"});
+        child.Signal(c.signal);
+        if (c.twice) child.Signal(c.signal);
+        const Finished f = child.Wait();
+        if (c.signal == SIGKILL) {
+            EXPECT_TRUE(WIFSIGNALED(f.status) && WTERMSIG(f.status) == SIGKILL) << "status " << f.status;
+            EXPECT_EQ(Entries(folder), std::vector<std::string>{"runs.csv"});
+            EXPECT_EQ(TempFolder::Read(records), "old");
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(f.status)) << "status " << f.status;
+        EXPECT_EQ(WEXITSTATUS(f.status), 128 + c.signal) << f.err;
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{"runs.csv"});
+        const std::string written = TempFolder::Read(records);
+        if (c.twice && written == "old") continue;  // ended before the records were renamed into place
+        const long long rows = WholeCsvRecords(written);
+        if (c.twice && f.out.empty()) continue;  // ended after the rename, before the summary
+        EXPECT_GT(rows, 0);
+        EXPECT_EQ(SummaryRuns(c.format, f.out), rows);
+        if (!c.twice) {
+            EXPECT_EQ(f.err, "Cancelled after " + std::to_string(rows) + " of " + std::to_string(kLongSweepRuns) +
+                                 " runs; the finished runs are kept.\n");
+        }
+    }
+}
+
+// A records file that cannot grow (here a file-size limit; a full disk alike) stops the sweep at the
+// first failed write: the old file stays, no temporary is left, and the summary of the runs done is
+// printed, saying that the sweep stopped.
+TEST(CliSweepProcess, AFailedRecordsWriteStopsTheSweepAndKeepsTheSummary) {
+    for (const char* format : {"text", "csv", "json"}) {
+        SCOPED_TRACE(format);
+        TempFolder outputs;
+        const std::string records = outputs.Write("records/runs.csv", "old"), folder = outputs.File("records");
+        auto args = kLongSweep;
+        args.insert(args.end(), {"--format", format, "--records", records});
+        Child child(args, outputs, 300000);
+        const Finished f = child.Wait();
+        ASSERT_TRUE(WIFEXITED(f.status)) << "status " << f.status;
+        EXPECT_EQ(WEXITSTATUS(f.status), 1);
+        EXPECT_EQ(f.err, "The file " + records + " could not be written; nothing was changed.\n");
+        EXPECT_EQ(TempFolder::Read(records), "old");
+        EXPECT_EQ(Entries(folder), std::vector<std::string>{"runs.csv"});
+        // At least the records that fitted in the limit were run before the write failed.
+        EXPECT_GT(SummaryRuns(format, f.out), 1000);
+    }
+}
+
+}  // namespace
+}  // namespace duello
