@@ -45,7 +45,7 @@ package: build
 	cmake --build $(BUILD) --target package
 
 # clang-tidy (checks in .clang-tidy) on the core: everything under src/ but the windows and the GUI's entry point.
-TIDY_FILES = 'src/(model|sim|files|editors|port|cli)/.*\.cpp$$'
+TIDY_FILES = 'src/(port|model|sim|forms|files|editors|cli)/.*\.cpp$$'
 tidy: configure
 	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) $(TIDY_FILES)
 

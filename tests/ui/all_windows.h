@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "files/run_details.h"
-#include "sim/parameters.h"
+#include "forms/parameters.h"
 #include "test_window.h"
 #include "ui/editors/editor_forms.h"
 #include "ui/files/load_meeting_dialog.h"

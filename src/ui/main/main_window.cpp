@@ -21,8 +21,8 @@
 #include <cmath>
 
 #include "files/definition_file.h"
+#include "forms/noise_setting.h"
 #include "model/start_up.h"
-#include "sim/noise_setting.h"
 #include "ui/controls.h"
 #include "ui/data_folder.h"
 #include "ui/grid.h"

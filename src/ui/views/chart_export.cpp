@@ -8,9 +8,9 @@
 #include <QSvgGenerator>
 #include <algorithm>
 
+#include "forms/noise_setting.h"
 #include "model/text_number.h"
 #include "sim/charts.h"
-#include "sim/noise_setting.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
 #include "ui/save_whole.h"

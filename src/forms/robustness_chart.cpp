@@ -1,9 +1,9 @@
-#include "sim/robustness_chart.h"
+#include "forms/robustness_chart.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "sim/noise_setting.h"
+#include "forms/noise_setting.h"
 #include "sim/sweep_output.h"
 
 namespace duello {
