@@ -6,7 +6,7 @@ FUZZ_TIME ?= 60
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test sanitize bench golden tidy fuzz package clean
+.PHONY: all deps configure build run test sanitize tsan test-clang bench bench-start-up golden tidy fuzz package install-package clean
 
 all: build
 
@@ -40,9 +40,14 @@ sanitize: deps
 golden: configure
 	BUILD=$(BUILD) scripts/update-golden
 
-# The Debian package, build/duello_VERSION_ARCH.deb (dependencies computed from the binaries).
+# The Debian packages, build/duello_VERSION_ARCH.deb and (with MPI) build/duello-mpi_VERSION_ARCH.deb
+# (dependencies computed from the binaries).
 package: build
 	cmake --build $(BUILD) --target package
+
+# Builds the packages and installs duello (MPI=1: duello-mpi too), through sudo unless run as root.
+install-package: package
+	scripts/install-package $(if $(MPI),--mpi)
 
 # clang-tidy (checks in .clang-tidy) on the core: everything under src/ but the windows and the GUI's entry point.
 TIDY_FILES = 'src/(port|model|sim|forms|files|editors|cli)/.*\.cpp$$'
@@ -58,6 +63,13 @@ fuzz: deps
 
 bench: build
 	$(BUILD)/bin/duello_bench
+
+# duello-cli's start-up against a plain C++ program that prints a line, 200 runs of each, alternated;
+# then duello-cli-mpi's, for comparison (docs/DEVELOPING.md, "Benchmarks").
+bench-start-up: build
+	$(BUILD)/bin/start_up_bench 200 $(BUILD)/bin/hello -- $(BUILD)/bin/duello-cli --version
+	if [ -x $(BUILD)/bin/duello-cli-mpi ]; then \
+	    $(BUILD)/bin/start_up_bench 200 $(BUILD)/bin/hello -- $(BUILD)/bin/duello-cli-mpi --version; fi
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
