@@ -1,6 +1,8 @@
 # The two commands that matter: `make run` and `make test` (see README.md).
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
+CLANG_BUILD ?= build-clang
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
 CMAKE_FLAGS ?=
@@ -35,6 +37,21 @@ sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUELLO_SANITIZE=ON -DDUELLO_GUI=ON -DDUELLO_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The core's, the sweep's and the CLI's tests (every test but the windows') built with ThreadSanitizer:
+# the sweeps' worker threads, their ordered buffer and the robustness of the records' sink. Built
+# without MPI (Open MPI's own threads are not ours to check); the windows' sweep is the same RunSweep.
+TSAN_ENV = TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUELLO_TSAN=ON -DDUELLO_GUI=OFF -DDUELLO_BENCH=OFF -DDUELLO_MPI=OFF $(CMAKE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	$(TSAN_ENV) ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS)
+
+# Every test built with clang++ (warnings are errors), so the code stays the C++ both compilers read.
+test-clang: deps
+	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DDUELLO_WERROR=ON -DDUELLO_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
 
 # Accepts duello-cli's current outputs as the golden files (tests/data/expected); review the diff.
 golden: configure
@@ -72,4 +89,4 @@ bench-start-up: build
 	    $(BUILD)/bin/start_up_bench 200 $(BUILD)/bin/hello -- $(BUILD)/bin/duello-cli-mpi --version; fi
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)

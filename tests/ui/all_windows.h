@@ -137,7 +137,7 @@ inline std::vector<WindowMaker> AllWindows() {
     };
     for (auto [name, kind] : {std::pair{"Saisie_save_strat", ui::SaveFileDialog::Kind::kStrategies},
                               std::pair{"Saisie_save_meet", ui::SaveFileDialog::Kind::kMeeting}}) {
-        all.push_back({QString::fromLatin1(name), [kind](TestWindow& t) -> std::unique_ptr<QWidget> {
+        all.push_back({QString::fromLatin1(name), [kind = kind](TestWindow& t) -> std::unique_ptr<QWidget> {
                            auto none = [](const std::string&, const std::string&, const std::string&) { return false; };
                            return std::make_unique<ui::SaveFileDialog>(kind, none, t.window.get());
                        }});
