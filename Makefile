@@ -1,12 +1,14 @@
 # The two commands that matter: `make run` and `make test` (see README.md).
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
+CLANG_BUILD ?= build-clang
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test sanitize bench golden tidy fuzz package clean
+.PHONY: all deps configure build run test sanitize tsan test-clang bench bench-start-up golden tidy fuzz package install-package clean
 
 all: build
 
@@ -36,16 +38,36 @@ sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
+# The core's, the sweep's and the CLI's tests (every test but the windows') built with ThreadSanitizer:
+# the sweeps' worker threads, their ordered buffer and the robustness of the records' sink. Built
+# without MPI (Open MPI's own threads are not ours to check); the windows' sweep is the same RunSweep.
+TSAN_ENV = TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUELLO_TSAN=ON -DDUELLO_GUI=OFF -DDUELLO_BENCH=OFF -DDUELLO_MPI=OFF $(CMAKE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	$(TSAN_ENV) ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS)
+
+# Every test built with clang++ (warnings are errors), so the code stays the C++ both compilers read.
+test-clang: deps
+	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DDUELLO_WERROR=ON -DDUELLO_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS)
+
 # Accepts duello-cli's current outputs as the golden files (tests/data/expected); review the diff.
 golden: configure
 	BUILD=$(BUILD) scripts/update-golden
 
-# The Debian package, build/duello_VERSION_ARCH.deb (dependencies computed from the binaries).
+# The Debian packages, build/duello_VERSION_ARCH.deb and (with MPI) build/duello-mpi_VERSION_ARCH.deb
+# (dependencies computed from the binaries).
 package: build
 	cmake --build $(BUILD) --target package
 
+# Builds the packages and installs duello (MPI=1: duello-mpi too), through sudo unless run as root.
+install-package: package
+	scripts/install-package $(if $(MPI),--mpi)
+
 # clang-tidy (checks in .clang-tidy) on the core: everything under src/ but the windows and the GUI's entry point.
-TIDY_FILES = 'src/(model|sim|dynamics|files|editors|port|cli)/.*\.cpp$$'
+TIDY_FILES = 'src/(port|model|families|sim|dynamics|forms|files|editors|cli)/.*\.cpp$$'
 tidy: configure
 	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) $(TIDY_FILES)
 
@@ -59,5 +81,12 @@ fuzz: deps
 bench: build
 	$(BUILD)/bin/duello_bench
 
+# duello-cli's start-up against a plain C++ program that prints a line, 200 runs of each, alternated;
+# then duello-cli-mpi's, for comparison (docs/DEVELOPING.md, "Benchmarks").
+bench-start-up: build
+	$(BUILD)/bin/start_up_bench 200 $(BUILD)/bin/hello -- $(BUILD)/bin/duello-cli --version
+	if [ -x $(BUILD)/bin/duello-cli-mpi ]; then \
+	    $(BUILD)/bin/start_up_bench 200 $(BUILD)/bin/hello -- $(BUILD)/bin/duello-cli-mpi --version; fi
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)

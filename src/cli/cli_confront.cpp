@@ -6,8 +6,8 @@
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/numbers.h"
+#include "forms/confrontation.h"
 #include "model/strategy_table.h"
-#include "sim/confrontation.h"
 
 namespace duello::cli {
 

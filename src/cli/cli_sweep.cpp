@@ -29,10 +29,10 @@
 #include "files/file_lock.h"
 #include "files/meeting_file.h"
 #include "files/text_lines.h"
+#include "forms/parameters.h"
 #include "model/encoding.h"
 #include "model/strategy_table.h"
 #include "model/text_number.h"
-#include "sim/parameters.h"
 #include "sim/run_simulation.h"
 #include "sim/sweep_output.h"
 

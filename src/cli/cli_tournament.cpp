@@ -8,9 +8,9 @@
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/numbers.h"
+#include "forms/parameters.h"
 #include "model/strategy_table.h"
 #include "model/text_number.h"
-#include "sim/parameters.h"
 #include "sim/random_meeting.h"
 #include "sim/run_simulation.h"
 

@@ -1,4 +1,4 @@
-// A sweep in one process: duello-cli built without MPI.
+// A sweep in one process: duello-cli (duello-cli-mpi shares it over the ranks of an MPI job).
 #include "cli/sweep_run.h"
 
 namespace duello::cli {

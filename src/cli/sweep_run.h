@@ -1,5 +1,6 @@
-// How duello-cli runs a sweep: on the threads of one process, or shared over the ranks of an MPI job
-// (when built with Open MPI and started by mpirun or srun), rank 0 receiving every record in order.
+// How a sweep runs: on the threads of one process (sweep_run.cpp, duello-cli), or shared over the
+// ranks of an MPI job (sweep_run_mpi.cpp, duello-cli-mpi started by mpirun or srun), rank 0
+// receiving every record in order.
 #pragma once
 
 #include <functional>
@@ -14,7 +15,7 @@ struct SweepProcess {
     int size = 1;
 };
 
-/// True when duello-cli was built with MPI.
+/// True in duello-cli-mpi.
 bool BuiltWithMpi();
 
 /// The rank and size of this process; starts MPI the first time when the process was started by an

@@ -4,9 +4,9 @@
 #include <charconv>
 
 #include "files/definition_file.h"
+#include "forms/noise_setting.h"
 #include "model/encoding.h"
 #include "model/strategy_table.h"
-#include "sim/noise_setting.h"
 
 namespace duello {
 

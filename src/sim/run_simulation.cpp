@@ -8,7 +8,7 @@
 #include "model/move_rules.h"
 #include "model/text_number.h"
 #include "sim/meeting.h"
-#include "sim/parameters.h"
+#include "sim/score_limit.h"
 
 namespace duello {
 

@@ -1,11 +1,13 @@
 #!/bin/sh
-# duello-cli sweep over three MPI ranks writes the same bytes as one process: the summary in each
-# format and the records as CSV and JSON lines, with a block boundary inside the sweep and noise.
-# Usage: sweep_mpi_test.sh MPIEXEC DUELLO-CLI DEFINITION-FILE
+# duello-cli-mpi sweep over three MPI ranks, and started alone, writes the same bytes as one
+# duello-cli process: the summary in each format and the records as CSV and JSON lines, with a block
+# boundary inside the sweep and noise.
+# Usage: sweep_mpi_test.sh MPIEXEC DUELLO-CLI DUELLO-CLI-MPI DEFINITION-FILE
 set -e
 mpiexec=$1
 cli=$2
-def=$3
+cli_mpi=$3
+def=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 select="tit for tat,random:50,always defect,grudger:150,win-stay lose-shift,gradual"
@@ -14,16 +16,19 @@ for format in text json csv; do
         set -- sweep --def "$def" --select "$select" --length 50 --seeds -3..700 --noise 0,0.05,0.2 \
             --format "$format" --quiet
         "$cli" "$@" --jobs 3 --records "$work/one.$records" > "$work/one.out"
-        "$mpiexec" --oversubscribe --allow-run-as-root -np 3 "$cli" "$@" --jobs 2 \
+        "$mpiexec" --oversubscribe --allow-run-as-root -np 3 "$cli_mpi" "$@" --jobs 2 \
             --records "$work/three.$records" > "$work/three.out"
+        "$cli_mpi" "$@" --jobs 2 --records "$work/alone.$records" > "$work/alone.out"
         cmp "$work/one.out" "$work/three.out"
         cmp "$work/one.$records" "$work/three.$records"
+        cmp "$work/one.out" "$work/alone.out"
+        cmp "$work/one.$records" "$work/alone.$records"
         test -s "$work/one.$records"
     done
 done
 # A refusal is reported once, by rank 0, with the exit code of one process.
 status=0
-"$mpiexec" --oversubscribe --allow-run-as-root -np 3 "$cli" sweep --def "$def" --select "nobody" \
+"$mpiexec" --oversubscribe --allow-run-as-root -np 3 "$cli_mpi" sweep --def "$def" --select "nobody" \
     --seeds 1..3 --noise 0 > "$work/out" 2> "$work/err" || status=$?
 test "$status" -eq 1
 test "$(grep -c 'Strategie nobody not found!' "$work/err")" -eq 1
@@ -43,7 +48,7 @@ rank_pid() {
 # Starts the sweep and waits until rank 0 writes its records (the temporary, which has no name,
 # found among its open files beside the records file, open for its lock).
 long_sweep() {
-    "$mpiexec" --oversubscribe --allow-run-as-root -np 3 "$cli" sweep --def "$def" --seeds 1..100000000 \
+    "$mpiexec" --oversubscribe --allow-run-as-root -np 3 "$cli_mpi" sweep --def "$def" --seeds 1..100000000 \
         --noise 0 --jobs 1 --quiet --records "$work/rec/runs.csv" > "$work/out" 2> "$work/err" &
     job=$!
     tries=0

@@ -1,29 +1,77 @@
-// Every golden case of tests/data/cases.txt gives exactly its expected text. To accept new outputs
-// after a deliberate change: `make golden` (scripts/update-golden), then review the diff.
+// Every golden case of tests/data/cases.txt, one test each, gives exactly its expected text. To accept
+// new outputs after a deliberate change: `make golden` (scripts/update-golden), then review the diff.
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "golden/golden_cases.h"
 
 namespace duello::golden {
+
+// Failure messages name a case, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 namespace {
 
 const Folders kFolders{DUELLO_TEST_DATA_DIR, DUELLO_DATA_DIR};
 
-TEST(Golden, EveryCaseGivesItsExpectedText) {
-    const std::vector<Case> cases = ReadCases(std::string(kFolders.data) + "/cases.txt");
-    ASSERT_FALSE(cases.empty());
-    for (const Case& c : cases) {
-        std::string expected;
-        try {
-            expected = ReadFile(ExpectedPath(c, kFolders));
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << c.name << " (cases.txt line " << c.line << "): " << e.what() << " (run `make golden`)";
-            continue;
-        }
-        const std::string difference = FirstDifference(expected, RunCase(c, kFolders));
-        EXPECT_EQ(difference, "") << c.name << " (cases.txt line " << c.line << ") differs from "
-                                  << ExpectedPath(c, kFolders) << " at " << difference;
+std::string CasesPath() { return std::string(kFolders.data) + "/cases.txt"; }
+
+// The listed cases, each a test of its own (`ctest -R confront_default_length`); a list that cannot
+// be read gives none, and Golden.CaseListReads says why.
+std::vector<Case> ListedCases() {
+    try {
+        return ReadCases(CasesPath());
+    } catch (const std::exception&) {
+        return {};
     }
+}
+
+// A case's test name: its name with "-" as "_" (a test name holds letters, digits and "_" only).
+std::string TestName(const Case& c) {
+    std::string name = c.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+class GoldenCase : public testing::TestWithParam<Case> {};
+
+TEST_P(GoldenCase, GivesItsExpectedText) {
+    const Case& c = GetParam();
+    std::string expected;
+    try {
+        expected = ReadFile(ExpectedPath(c, kFolders));
+    } catch (const std::exception& e) {
+        FAIL() << c.name << " (cases.txt line " << c.line << "): " << e.what() << " (run `make golden`)";
+    }
+    const std::string difference = FirstDifference(expected, RunCase(c, kFolders));
+    EXPECT_EQ(difference, "") << c.name << " (cases.txt line " << c.line << ") differs from "
+                              << ExpectedPath(c, kFolders) << " at " << difference;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenCase, testing::ValuesIn(ListedCases()),
+                         [](const testing::TestParamInfo<Case>& info) { return TestName(info.param); });
+// An unreadable list instantiates no case; CaseListReads fails instead.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenCase);
+
+// The list reads, its cases have distinct test names, and every expected text belongs to a case
+// (a renamed case would otherwise leave its old text behind, compared with nothing).
+TEST(Golden, CaseListReads) {
+    std::vector<Case> cases;
+    ASSERT_NO_THROW(cases = ReadCases(CasesPath()));
+    ASSERT_FALSE(cases.empty());
+    std::set<std::string> names, files;
+    for (const Case& c : cases) {
+        EXPECT_TRUE(names.insert(TestName(c)).second) << c.name << " (cases.txt line " << c.line << ")";
+        files.insert(c.name + ".txt");
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(kFolders.data) + "/expected"))
+        EXPECT_TRUE(files.count(entry.path().filename().string())) << entry.path() << " belongs to no case";
 }
 
 TEST(Golden, FirstDifferenceNamesTheLineAndShowsBothVersions) {

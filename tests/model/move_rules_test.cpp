@@ -184,13 +184,32 @@ TEST(MoveRulesFaults, MalformedDefinitionsNeitherCrashNorLoop) {
         Strategy("r", kReactive11, ""),
         Strategy("e", kState01E, "C"),
     };
+    // Each is played to the end of a 1000-move meeting, as either player, or stopped by a move
+    // history error with its message. A played meeting holds 1000 moves of C, D or none (an empty
+    // move), and the periodic opponent plays its own cycle throughout.
+    const auto cycle = [](const std::string& period) {
+        std::string moves;
+        while (moves.size() < 1000) moves += period;
+        return moves.substr(0, 1000);
+    };
+    const auto onlyMoves = [](const std::string& moves) {
+        return moves.find_first_not_of(std::string("CD\0", 3)) == std::string::npos;
+    };
     for (const auto& s : malformed) {
-        World w;
-        w.MeetingLength = 1000;
-        ScriptedUi ui;
-        PlayMeeting(w, ui, s, Periodic("CDRD"));
-        PlayMeeting(w, ui, Periodic("DDC"), s);
-        SUCCEED();
+        SCOPED_TRACE("family " + std::to_string(s.Family) + " \"" + s.Definition + "\"");
+        for (int player : {1, 2}) {
+            World w;
+            w.MeetingLength = 1000;
+            ScriptedUi ui;
+            const bool played =
+                player == 1 ? PlayMeeting(w, ui, s, Periodic("CDCD")) : PlayMeeting(w, ui, Periodic("DDC"), s);
+            if (!played) {
+                EXPECT_FALSE(ui.Messages().empty()) << "player " << player << ": stopped without a message";
+                continue;
+            }
+            EXPECT_TRUE(onlyMoves(Moves(w, player, 1000))) << "player " << player;
+            EXPECT_EQ(Moves(w, 3 - player, 1000), cycle(player == 1 ? "CD" : "DDC")) << "player " << player;
+        }
     }
     // The missing separators count as the end of the text.
     EXPECT_EQ(SplitNumberFields("C5"), (std::array<std::string, 3>{"5", "", ""}));

@@ -47,9 +47,10 @@ StrategyRecord RandomStrategy(std::mt19937& gen, int forcedFamily = -1) {
         case 7: r.Definition = letters(10); break;
         case 8: r.Definition = letters(18); break;
         case 10: {
+            // The parentheses tell clang that the two literals make one name.
             const char* names[] = {"gentille",
-                                   "m\xE9"
-                                   "chant",
+                                   ("m\xE9"
+                                    "chant"),
                                    "lunatique",
                                    "rancuni\xE8re",
                                    "tit_for_tat",

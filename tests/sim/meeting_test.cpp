@@ -116,14 +116,6 @@ TEST(Confrontation, DefectorAgainstCooperatorOverThirtyMoves) {
     EXPECT_EQ(result->total2, 0);
 }
 
-TEST(Confrontation, LengthMustBeAWholeNumberFromOneToThousand) {
-    ScriptedUi ui;
-    EXPECT_EQ(ConfrontationLength(ui, "30"), 30);
-    EXPECT_EQ(ConfrontationLength(ui, " 1000"), 1000);
-    for (const char* bad : {"0", "1001", "abc", "", "-3", "2.5"}) EXPECT_FALSE(ConfrontationLength(ui, bad)) << bad;
-    EXPECT_EQ(ui.Messages().size(), 6u);
-}
-
 TEST(Confrontation, HistoryErrorStopsWithItsMessage) {
     World w;
     ScriptedUi ui;

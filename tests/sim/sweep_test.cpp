@@ -10,10 +10,11 @@
 #include <thread>
 
 #include "files/definition_file.h"
+#include "forms/robustness_chart.h"
 #include "model/strategy_table.h"
 #include "sim/random_meeting.h"
+#include "forms/robustness_chart.h"
 #include "sim/charts.h"
-#include "sim/robustness_chart.h"
 #include "sim/run_simulation.h"
 #include "sim/sweep.h"
 #include "sim/sweep_output.h"

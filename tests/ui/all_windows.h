@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "files/run_details.h"
-#include "sim/parameters.h"
+#include "forms/parameters.h"
 #include "test_window.h"
 #include "ui/editors/editor_forms.h"
 #include "ui/files/load_meeting_dialog.h"
@@ -137,7 +137,7 @@ inline std::vector<WindowMaker> AllWindows() {
     };
     for (auto [name, kind] : {std::pair{"Saisie_save_strat", ui::SaveFileDialog::Kind::kStrategies},
                               std::pair{"Saisie_save_meet", ui::SaveFileDialog::Kind::kMeeting}}) {
-        all.push_back({QString::fromLatin1(name), [kind](TestWindow& t) -> std::unique_ptr<QWidget> {
+        all.push_back({QString::fromLatin1(name), [kind = kind](TestWindow& t) -> std::unique_ptr<QWidget> {
                            auto none = [](const std::string&, const std::string&, const std::string&) { return false; };
                            return std::make_unique<ui::SaveFileDialog>(kind, none, t.window.get());
                        }});

@@ -7,10 +7,10 @@
 #include <QtTest>
 
 #include "files/definition_file.h"
+#include "forms/confrontation.h"
 #include "list_clicks.h"
 #include "modal_driver.h"
 #include "model/strategy_table.h"
-#include "sim/confrontation.h"
 #include "ui/grid.h"
 #include "ui/main/main_window.h"
 #include "ui/twips.h"

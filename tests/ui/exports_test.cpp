@@ -24,7 +24,7 @@
 #include "families/family_list.h"
 #include "model/encoding.h"
 #include "sim/charts.h"
-#include "sim/noise_setting.h"
+#include "forms/noise_setting.h"
 #include "sim/run_simulation.h"
 #include "test_window.h"
 #include "ui/main/main_exports.h"

@@ -16,10 +16,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "forms/noise_setting.h"
 #include "list_clicks.h"
 #include "modal_driver.h"
 #include "model/strategy_table.h"
-#include "sim/noise_setting.h"
 #include "test_window.h"
 #include "ui/grid.h"
 #include "ui/views/run_details_window.h"

@@ -6,10 +6,10 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "forms/parameters.h"
 #include "list_clicks.h"
 #include "modal_driver.h"
 #include "recording_ui.h"
-#include "sim/parameters.h"
 #include "support/fixtures.h"
 #include "ui/main/length_dialog.h"
 #include "ui/main/main_window.h"

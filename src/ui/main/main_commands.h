@@ -6,9 +6,9 @@
 #include <QObject>
 #include <memory>
 
+#include "forms/replay_decision.h"
 #include "port/ui.h"
 #include "sim/charts.h"
-#include "sim/replay_decision.h"
 
 namespace duello::ui {
 

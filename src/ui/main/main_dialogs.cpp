@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "forms/parameters.h"
 #include "model/strategy_table.h"
-#include "sim/parameters.h"
 #include "ui/main/length_dialog.h"
 #include "ui/main/main_window.h"
 #include "ui/main/matrix_dialog.h"

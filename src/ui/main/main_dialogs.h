@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "sim/confrontation.h"
+#include "forms/confrontation.h"
 
 namespace duello::ui {
 

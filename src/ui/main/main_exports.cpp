@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QRadioButton>
 
-#include "sim/noise_setting.h"
+#include "forms/noise_setting.h"
 #include "sim/result_tables.h"
 #include "ui/main/main_window.h"
 #include "ui/picture_box.h"

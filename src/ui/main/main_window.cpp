@@ -24,8 +24,8 @@
 
 #include "families/family_list.h"
 #include "files/definition_file.h"
+#include "forms/noise_setting.h"
 #include "model/start_up.h"
-#include "sim/noise_setting.h"
 #include "ui/controls.h"
 #include "ui/data_folder.h"
 #include "ui/grid.h"

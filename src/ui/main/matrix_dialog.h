@@ -4,8 +4,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "forms/parameters.h"
 #include "model/world.h"
-#include "sim/parameters.h"
 #include "ui/qt_text.h"
 
 class QLineEdit;

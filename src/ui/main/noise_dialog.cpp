@@ -1,6 +1,6 @@
 #include "ui/main/noise_dialog.h"
 
-#include "sim/noise_setting.h"
+#include "forms/noise_setting.h"
 #include "ui/controls.h"
 #include "ui/qt_text.h"
 

@@ -2,8 +2,8 @@
 
 #include <QListWidget>
 
+#include "forms/parameters.h"
 #include "model/strategy_table.h"
-#include "sim/parameters.h"
 #include "sim/selection.h"
 #include "ui/controls.h"
 #include "ui/list_box.h"

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "forms/noise_setting.h"
 #include "model/text_number.h"
 #include "sim/charts.h"
-#include "sim/noise_setting.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
 #include "ui/save_whole.h"

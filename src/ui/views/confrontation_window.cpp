@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QTableWidgetItem>
 
-#include "sim/confrontation.h"
+#include "forms/confrontation.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/list_box.h"

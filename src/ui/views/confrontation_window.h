@@ -4,9 +4,9 @@
 
 #include <QDialog>
 
+#include "forms/confrontation.h"
 #include "model/world.h"
 #include "port/ui.h"
-#include "sim/confrontation.h"
 
 class QLineEdit;
 class QListWidget;

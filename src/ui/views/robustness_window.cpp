@@ -14,8 +14,8 @@
 #include <atomic>
 #include <thread>
 
-#include "sim/noise_setting.h"
-#include "sim/robustness_chart.h"
+#include "forms/noise_setting.h"
+#include "forms/robustness_chart.h"
 #include "sim/run_simulation.h"
 #include "sim/sweep.h"
 #include "sim/sweep_output.h"

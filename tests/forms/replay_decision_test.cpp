@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-#include "sim/replay_decision.h"
+#include "forms/replay_decision.h"
 #include "sim/run_simulation.h"
 #include "support/fixtures.h"
 

@@ -1,7 +1,7 @@
 // The checks and the storing behind the parameter dialogs.
 #include <gtest/gtest.h>
 
-#include "sim/parameters.h"
+#include "forms/parameters.h"
 #include "support/fixtures.h"
 
 namespace duello {

@@ -1,4 +1,4 @@
-#include "sim/replay_decision.h"
+#include "forms/replay_decision.h"
 
 namespace duello {
 

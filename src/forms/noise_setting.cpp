@@ -1,4 +1,4 @@
-#include "sim/noise_setting.h"
+#include "forms/noise_setting.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "sim/parameters.h"
+#include "forms/parameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,20 +10,6 @@ namespace duello {
 
 namespace {
 
-constexpr long kScoreLimit = 32767;
-
-int LargestPayoff(const PayoffMatrix& m) {
-    int largest = 0;
-    for (int v : {m.R, m.S, m.T, m.P}) largest = std::max(largest, std::abs(v));
-    return largest;
-}
-
-std::string OverflowText(long length, double largest) {
-    if (length * largest <= kScoreLimit) return {};
-    return "A meeting of " + std::to_string(length) + " moves with a payoff of " + PlainNumber(largest) +
-           " can score more than 32767 points: shorten the meetings or lower the payoffs.";
-}
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
@@ -31,8 +17,6 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 bool ClassicalConstraints(const PayoffMatrix& m) {
     return m.T > m.R && m.R > m.P && m.P > m.S && (static_cast<double>(m.T) + m.S) / 2.0 < m.R;
 }
-
-std::string ScoreOverflowRefusal(long length, const PayoffMatrix& m) { return OverflowText(length, LargestPayoff(m)); }
 
 bool StoreMatrix(World& w, Ui& ui, const MatrixTexts& texts) {
     for (const std::string* text : {&texts.R, &texts.S, &texts.T, &texts.P}) {
@@ -51,7 +35,7 @@ bool StoreMatrix(World& w, Ui& ui, const MatrixTexts& texts) {
     }
     // A length below 1 cannot be stored; it must not let a payoff past 16 bits through.
     const long length = std::max<long>(w.MeetingLength, 1);
-    if (std::string refusal = OverflowText(length, largest); !refusal.empty()) {
+    if (std::string refusal = ScoreOverflowRefusal(length, largest); !refusal.empty()) {
         ui.Message(refusal);
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include "model/world.h"
 #include "port/ui.h"
+#include "sim/score_limit.h"
 
 namespace duello {
 
@@ -18,10 +19,6 @@ struct MatrixTexts {
 
 /// T > R > P > S and (T + S) / 2 < R (the mean compared in floating point).
 bool ClassicalConstraints(const PayoffMatrix& m);
-
-/// Why a meeting of this length cannot be scored in 16 bits with these payoffs (the largest
-/// absolute payoff times the length above 32767); empty when it can.
-std::string ScoreOverflowRefusal(long length, const PayoffMatrix& m);
 
 /// OK of the matrix dialog: R, S, T, P take the whole parts of the texts and ResultsValid is
 /// cleared. Refused, after a message and with nothing stored, when a text is not a number or a

@@ -1,10 +1,10 @@
-#include "sim/robustness_chart.h"
+#include "forms/robustness_chart.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "forms/noise_setting.h"
 #include "sim/charts.h"
-#include "sim/noise_setting.h"
 #include "sim/sweep_output.h"
 
 namespace duello {

@@ -1,7 +1,7 @@
 // The confrontation view's choice of the pair: "Go" and the double-click memory of the left list.
 #include <gtest/gtest.h>
 
-#include "sim/confrontation.h"
+#include "forms/confrontation.h"
 #include "support/fixtures.h"
 
 namespace duello {
@@ -114,6 +114,14 @@ TEST(Open, ClearsTheStateOfBothPlayers) {
     EXPECT_EQ(w.PlayerState.At(1, 2), 0);
     EXPECT_EQ(w.PlayerState.At(2, 2), 0);
     EXPECT_EQ(w.PlayerState.At(1, 3), 7);
+}
+
+TEST(Confrontation, LengthMustBeAWholeNumberFromOneToThousand) {
+    ScriptedUi ui;
+    EXPECT_EQ(ConfrontationLength(ui, "30"), 30);
+    EXPECT_EQ(ConfrontationLength(ui, " 1000"), 1000);
+    for (const char* bad : {"0", "1001", "abc", "", "-3", "2.5"}) EXPECT_FALSE(ConfrontationLength(ui, bad)) << bad;
+    EXPECT_EQ(ui.Messages().size(), 6u);
 }
 
 TEST(Grid, MoveHeadingsAndColumnWidths) {
