@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -515,7 +515,10 @@ private slots:
         QVERIFY2(widest > 400, "a line of the comment is wider than half the offscreen screen");
         // Every line whole on one line of the box: the blank line, the comment, two blank lines and
         // the question.
-        QCOMPARE(QString(shown).replace(QChar::LineSeparator, QLatin1Char('\n')).split(QLatin1Char('\n')).mid(1, lines.size()),
+        QCOMPARE(QString(shown)
+                     .replace(QChar::LineSeparator, QLatin1Char('\n'))
+                     .split(QLatin1Char('\n'))
+                     .mid(1, lines.size()),
                  lines);
         QVERIFY2(labelWidth >= widest, qPrintable(QStringLiteral("%1 < %2").arg(labelWidth).arg(widest)));
         QCOMPARE(labelHeight, lineSpacing * static_cast<int>(lines.size() + 4));

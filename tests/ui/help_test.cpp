@@ -316,10 +316,18 @@ void HelpTest::movedSectionsKeepTheirAnchors_data() {
     QTest::addColumn<QString>("anchor");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("phrase");  // a sentence of the section, now on the page
-    QTest::newRow("noise") << "noise" << "noise.html" << "two tit for tats fall into";
-    QTest::newRow("robustness") << "robustness" << "robustness.html" << "a result that holds for one seed only";
-    QTest::newRow("repeat") << "repeat" << "run-details.html" << "takes <tt>--seed</tt>, <tt>--skip</tt>";
-    QTest::newRow("export") << "export" << "exports.html" << "every generation from generation 0";
+    QTest::newRow("noise") << "noise"
+                           << "noise.html"
+                           << "two tit for tats fall into";
+    QTest::newRow("robustness") << "robustness"
+                                << "robustness.html"
+                                << "a result that holds for one seed only";
+    QTest::newRow("repeat") << "repeat"
+                            << "run-details.html"
+                            << "takes <tt>--seed</tt>, <tt>--skip</tt>";
+    QTest::newRow("export") << "export"
+                            << "exports.html"
+                            << "every generation from generation 0";
 }
 
 void HelpTest::movedSectionsKeepTheirAnchors() {

@@ -309,12 +309,11 @@ void NoiseUiTest::runDetailsOfAFileInAFolderWithAnAccent() {
     QVERIFY(ui.Messages().empty());
 }
 
-
 // The folder of the program holds a duello-cli (or not); PATH finds that one, another one, or none.
 void NoiseUiTest::commandLineProgramIsTheOneBesideUnlessPathFindsIt_data() {
-    QTest::addColumn<bool>("beside");      // an executable duello-cli in the program's folder
-    QTest::addColumn<QString>("path");     // PATH: "program", "other" (another duello-cli), "none"
-    QTest::addColumn<bool>("fullPath");    // the line starts with the path of the one beside
+    QTest::addColumn<bool>("beside");    // an executable duello-cli in the program's folder
+    QTest::addColumn<QString>("path");   // PATH: "program", "other" (another duello-cli), "none"
+    QTest::addColumn<bool>("fullPath");  // the line starts with the path of the one beside
     QTest::newRow("beside, not on PATH") << true << "none" << true;
     QTest::newRow("beside, on PATH") << true << "program" << false;
     QTest::newRow("beside, another first on PATH") << true << "other:program" << true;
@@ -344,10 +343,12 @@ void NoiseUiTest::commandLineProgramIsTheOneBesideUnlessPathFindsIt() {
     makeProgram(otherFolder);
     QStringList folders;
     for (const QString& part : path.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        folders << (part == QStringLiteral("program") ? programFolder : part == QStringLiteral("other") ? otherFolder
-                                                                                                      : emptyFolder);
+        folders << (part == QStringLiteral("program") ? programFolder
+                    : part == QStringLiteral("other") ? otherFolder
+                                                      : emptyFolder);
     const std::string word = CliProgramWord(programFolder, folders.join(QLatin1Char(':')));
-    const std::string full = QFile::encodeName(QDir(programFolder).filePath(QStringLiteral("duello-cli"))).toStdString();
+    const std::string full =
+        QFile::encodeName(QDir(programFolder).filePath(QStringLiteral("duello-cli"))).toStdString();
     QCOMPARE(QString::fromStdString(word), QString::fromStdString(fullPath ? full : std::string("duello-cli")));
 }
 

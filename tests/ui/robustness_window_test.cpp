@@ -23,9 +23,9 @@
 #include <QTimer>
 #include <cstring>
 
+#include "modal_driver.h"
 #include "sim/run_simulation.h"
 #include "sim/sweep.h"
-#include "modal_driver.h"
 #include "test_window.h"
 #include "ui/grid.h"
 #include "ui/main/main_commands.h"
@@ -279,9 +279,11 @@ private slots:
         QCOMPARE(window.findChild<QProgressBar*>(QStringLiteral("progress"))->text(), QString());
         QCOMPARE(Text(&window, "results_label"), QStringLiteral("No sweep has been run yet."));
         QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("Copy"))->isEnabled());
-        QCOMPARE(Text(&window, "plan_label"), QStringLiteral("Run sweeps the seeds 1 to 100 at each noise level: 500 runs."));
+        QCOMPARE(Text(&window, "plan_label"),
+                 QStringLiteral("Run sweeps the seeds 1 to 100 at each noise level: 500 runs."));
         Prepare(window, 1, 30, "0, 2.5");
-        QCOMPARE(Text(&window, "plan_label"), QStringLiteral("Run sweeps the seeds 1 to 30 at each noise level: 60 runs."));
+        QCOMPARE(Text(&window, "plan_label"),
+                 QStringLiteral("Run sweeps the seeds 1 to 30 at each noise level: 60 runs."));
         window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("0, five"));
         QCOMPARE(Text(&window, "plan_label"), QStringLiteral("Run sweeps the seeds 1 to 30 at each noise level."));
     }
@@ -293,14 +295,20 @@ private slots:
         QTest::addColumn<QString>("noise");
         QTest::addColumn<QString>("message");
         const QString seeds = QStringLiteral("The number of seeds must be a whole number from 1 to 100000.");
-        QTest::newRow("150000 seeds") << "150000" << "0, 1" << seeds;
-        QTest::newRow("100001 seeds") << "100001" << "0" << seeds;
-        QTest::newRow("no seed") << "0" << "0" << seeds;
-        QTest::newRow("5, 5") << "10" << "5, 5"
+        QTest::newRow("150000 seeds") << "150000"
+                                      << "0, 1" << seeds;
+        QTest::newRow("100001 seeds") << "100001"
+                                      << "0" << seeds;
+        QTest::newRow("no seed") << "0"
+                                 << "0" << seeds;
+        QTest::newRow("5, 5") << "10"
+                              << "5, 5"
                               << "The noise level 5 % is given twice: each level is swept once.";
-        QTest::newRow("0 and 0.00") << "10" << "1, 0, 2, 0.00"
+        QTest::newRow("0 and 0.00") << "10"
+                                    << "1, 0, 2, 0.00"
                                     << "The noise level 0 % is given twice: each level is swept once.";
-        QTest::newRow("2.5 and 2.50") << "10" << "2.5 2.50"
+        QTest::newRow("2.5 and 2.50") << "10"
+                                      << "2.5 2.50"
                                       << "The noise level 2.5 % is given twice: each level is swept once.";
     }
     void refusesSeedsAndLevelsItCannotRun() {
@@ -341,22 +349,22 @@ private slots:
         Prepare(*window, 2, 12, "0, 2.5, 10");
         RunSweepOf(*window);
         QVERIFY(w.ui.log.empty());
-        const QString names = QStringLiteral("%1 (100), %2 (40), %3 (100)")
-                                  .arg(ToQt(world.Selection[0].Name), ToQt(world.Selection[1].Name),
-                                       ToQt(world.Selection[2].Name));
+        const QString names =
+            QStringLiteral("%1 (100), %2 (40), %3 (100)")
+                .arg(ToQt(world.Selection[0].Name), ToQt(world.Selection[1].Name), ToQt(world.Selection[2].Name));
         const QString swept = QStringLiteral("Results of seeds 1 to 12 at noise 0, 2.5, 10 % for ") + names +
                               QStringLiteral("; 60 moves a meeting, payoffs R 4, S 0, T 6, P 1.");
         QCOMPARE(Text(window, "results_label"), swept);
 
         const QString line = window->findChild<QPlainTextEdit*>(QStringLiteral("command_line"))->toPlainText();
         const QString cli = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("duello-cli"));
-        const std::string file = QFile::encodeName(QDir(QStringLiteral(DUELLO_DATA_DIR)).absoluteFilePath(
-                                                        QStringLiteral("default.def")))
-                                     .toStdString();
-        QCOMPARE(line, QString::fromStdString(
-                           DescribeSweep(world, 1, 12, {0, 0.025, 0.1}, [&](const std::string&) { return file; },
-                                         cli.toStdString())
-                               .commandLine));
+        const std::string file =
+            QFile::encodeName(QDir(QStringLiteral(DUELLO_DATA_DIR)).absoluteFilePath(QStringLiteral("default.def")))
+                .toStdString();
+        QCOMPARE(line, QString::fromStdString(DescribeSweep(
+                                                  world, 1, 12, {0, 0.025, 0.1},
+                                                  [&](const std::string&) { return file; }, cli.toStdString())
+                                                  .commandLine));
         QVERIFY2(line.contains(QStringLiteral(" sweep --def ")) && line.contains(QStringLiteral(" --seeds 1..12 ")) &&
                      line.endsWith(QStringLiteral(" --noise 0,0.025,0.1")),
                  qPrintable(line));

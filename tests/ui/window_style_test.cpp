@@ -94,10 +94,10 @@ private slots:
         QTest::addColumn<qreal>("scale");
         QTest::addColumn<int>("areas");  // framed scroll areas the window holds
         const std::pair<const char*, int> windows[] = {
-            {"Selection_strat", 2}, {"choix", 1},  {"confront", 3},         {"period", 1},
-            {"Saisie_load_strat", 2}, {"Saisie_save_meet", 3}, {"gener", 1}, {"Form1", 1}};
-        const std::pair<const char*, qreal> scales[] = {
-            {"1", 1.0}, {"1.25", 1.25}, {"1.5", 1.5}, {"1.75", 1.75}, {"2", 2.0}, {"screen", 0.0}};
+            {"Selection_strat", 2},  {"choix", 1}, {"confront", 3}, {"period", 1}, {"Saisie_load_strat", 2},
+            {"Saisie_save_meet", 3}, {"gener", 1}, {"Form1", 1}};
+        const std::pair<const char*, qreal> scales[] = {{"1", 1.0},     {"1.25", 1.25}, {"1.5", 1.5},
+                                                        {"1.75", 1.75}, {"2", 2.0},     {"screen", 0.0}};
         for (auto [window, areas] : windows)
             for (auto [scaleName, scale] : scales)
                 QTest::addRow("%s at %s", window, scaleName) << QString::fromLatin1(window) << scale << areas;
@@ -143,8 +143,8 @@ private slots:
         window.resize(520, 520);
         QList<QAbstractScrollArea*> areas;
         for (int i = 0; i < 16; ++i) {
-            QAbstractScrollArea* area = i % 2 ? static_cast<QAbstractScrollArea*>(new QPlainTextEdit(&window))
-                                              : new QListWidget(&window);
+            QAbstractScrollArea* area =
+                i % 2 ? static_cast<QAbstractScrollArea*>(new QPlainTextEdit(&window)) : new QListWidget(&window);
             area->setGeometry(10 + (i % 4) * 125 + i % 4, 10 + (i / 4) * 125 + i / 4, 100 + i / 4, 100 + i % 4);
             areas.push_back(area);
         }

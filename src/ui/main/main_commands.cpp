@@ -223,8 +223,8 @@ void Commands::TraceRunDetails() {
         ui_->Message("No run has been made yet: run a selection first.");
         return;
     }
-    auto* window = new RunDetailsWindow(
-        DescribeRun(w, ResolveSources(window_.StartUpDefinitionFile()), CliProgram()), &window_);
+    auto* window =
+        new RunDetailsWindow(DescribeRun(w, ResolveSources(window_.StartUpDefinitionFile()), CliProgram()), &window_);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);
     window->show();

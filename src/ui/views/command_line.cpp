@@ -34,8 +34,8 @@ std::string CliProgramWord(const QString& folder, const QString& searchPath) {
     if (!beside.isFile() || !beside.isExecutable()) return plain;
     const QStringList folders = searchPath.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     // Given no folders at all, findExecutable would search this process's PATH instead.
-    const QString found = folders.isEmpty() ? QString()
-                                            : QStandardPaths::findExecutable(QString::fromStdString(plain), folders);
+    const QString found =
+        folders.isEmpty() ? QString() : QStandardPaths::findExecutable(QString::fromStdString(plain), folders);
     if (!found.isEmpty() && QFileInfo(found).canonicalFilePath() == beside.canonicalFilePath()) return plain;
     return QFile::encodeName(beside.absoluteFilePath()).toStdString();
 }

@@ -33,9 +33,9 @@ QPlainTextEdit* ReadOnlyText(QWidget* parent, const QString& name, const QString
 
 /// The controls that show a command line. Copy puts the line shown on the clipboard.
 struct CommandLineControls {
-    QLabel* heading = nullptr;    ///< "command_heading"
+    QLabel* heading = nullptr;       ///< "command_heading"
     QPlainTextEdit* text = nullptr;  ///< "command_line": four lines high, wrapped
-    QPushButton* copy = nullptr;  ///< "Copy"
+    QPushButton* copy = nullptr;     ///< "Copy"
 };
 
 /// Makes the three controls, showing nothing yet; the caller lays them out.

@@ -1,9 +1,9 @@
 #include "ui/views/robustness_window.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,17 +81,14 @@ QString SweepText(const SweepPlan& plan) {
     const World& w = plan.base;
     QStringList participants;
     for (const StrategyRecord& p : w.Selection)
-        participants << QStringLiteral("%1 (%2)").arg(ToQt(p.Name)).arg(p.Population);
-    return QStringLiteral("Results of seeds %1 to %2 at noise %3 for %4; %5 moves a meeting, payoffs R %6, S %7, "
-                          "T %8, P %9.")
-        .arg(plan.firstSeed)
-        .arg(plan.lastSeed)
-        .arg(LevelsText(plan.noiseLevels), participants.join(QStringLiteral(", ")))
-        .arg(w.MeetingLength)
-        .arg(w.Payoff.R)
-        .arg(w.Payoff.S)
-        .arg(w.Payoff.T)
-        .arg(w.Payoff.P);
+        participants << ToQt(p.Name) + QStringLiteral(" (%1)").arg(p.Population);
+    // One pass over the placeholders: a name holding "%5" stays as it is.
+    auto n = [](long long v) { return QString::number(v); };
+    return QStringLiteral(
+               "Results of seeds %1 to %2 at noise %3 for %4; %5 moves a meeting, payoffs R %6, S %7, "
+               "T %8, P %9.")
+        .arg(n(plan.firstSeed), n(plan.lastSeed), LevelsText(plan.noiseLevels), participants.join(QStringLiteral(", ")),
+             n(w.MeetingLength), n(w.Payoff.R), n(w.Payoff.S), n(w.Payoff.T), n(w.Payoff.P));
 }
 
 // A path as the file system has it, when the file exists.
