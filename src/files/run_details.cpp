@@ -48,7 +48,41 @@ std::string ShellWord(const std::string& word) {
     return quoted + "'";
 }
 
-RunDetails DescribeRun(const World& w, const SourceResolver& resolve) {
+std::string CommandLine(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const std::string& a : arguments) line += (line.empty() ? "" : " ") + ShellWord(a);
+    return line;
+}
+
+NamedParticipants NameParticipants(const std::vector<StrategyRecord>& participants, const SourceResolver& resolve) {
+    NamedParticipants named;
+    for (const StrategyRecord& p : participants) {
+        const std::string path = p.SourceFile.empty() ? std::string() : resolve(p.SourceFile);
+        named.whyNot = WhyNotRepeatable(p, path);
+        if (named.whyNot.empty() && !named.file.empty() && path != named.file)
+            named.whyNot = "The participants come from more than one definition file; --def reads one.";
+        if (!named.whyNot.empty()) return {{}, {}, named.whyNot};
+        named.file = path;
+        if (!named.select.empty()) named.select += ',';
+        named.select += Cp1252ToUtf8(p.Name) + ":" + std::to_string(p.Population);
+    }
+    return named;
+}
+
+namespace {
+
+// --length, --matrix and --include-random of a run or sweep with these parameters.
+void AddParameters(std::vector<std::string>& arguments, int meetingLength, const PayoffMatrix& payoff,
+                   bool includeRandomLetter) {
+    arguments.insert(arguments.end(), {"--length", std::to_string(meetingLength), "--matrix",
+                                       std::to_string(payoff.R) + "," + std::to_string(payoff.S) + "," +
+                                           std::to_string(payoff.T) + "," + std::to_string(payoff.P)});
+    if (includeRandomLetter) arguments.push_back("--include-random");
+}
+
+}  // namespace
+
+RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std::string& program) {
     const RunResults& r = w.Run;
     RunDetails d;
     if (r.participants.empty()) return d;
@@ -65,7 +99,6 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve) {
     // Names and populations in columns, padded with blanks.
     std::size_t nameWidth = 0;
     for (const StrategyRecord& p : r.participants) nameWidth = std::max(nameWidth, p.Name.size());
-    std::string file, select;
     for (const StrategyRecord& p : r.participants) {
         const std::string path = p.SourceFile.empty() ? std::string() : resolve(p.SourceFile);
         const std::string population = std::to_string(p.Population);
@@ -76,32 +109,33 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve) {
                    : path.empty()       ? p.SourceFile
                                         : path) +
                   crlf;
-        if (!d.whyNot.empty()) continue;
-        d.whyNot = WhyNotRepeatable(p, path);
-        if (d.whyNot.empty() && !file.empty() && path != file)
-            d.whyNot = "The participants come from more than one definition file; --def reads one.";
-        file = path;
-        if (!select.empty()) select += ',';
-        select += Cp1252ToUtf8(p.Name) + ":" + std::to_string(p.Population);
     }
+    const NamedParticipants named = NameParticipants(r.participants, resolve);
+    d.whyNot = named.whyNot;
     if (!d.whyNot.empty()) return d;
-    d.arguments = {"duello-cli",
-                   "tournament",
-                   "--def",
-                   file,
-                   "--select",
-                   select,
-                   "--length",
-                   std::to_string(r.meetingLength),
-                   "--matrix",
-                   std::to_string(r.payoff.R) + "," + std::to_string(r.payoff.S) + "," + std::to_string(r.payoff.T) +
-                       "," + std::to_string(r.payoff.P),
-                   "--seed",
-                   std::to_string(r.start.seed)};
+    d.arguments = {program, "tournament", "--def", named.file, "--select", named.select};
+    AddParameters(d.arguments, r.meetingLength, r.payoff, false);
+    d.arguments.insert(d.arguments.end(), {"--seed", std::to_string(r.start.seed)});
     if (r.includeRandomLetter) d.arguments.push_back("--include-random");
     if (r.start.skip > 0) d.arguments.insert(d.arguments.end(), {"--skip", std::to_string(r.start.skip)});
     if (r.start.noise > 0) d.arguments.insert(d.arguments.end(), {"--noise", DecimalText(r.start.noise)});
-    for (const std::string& a : d.arguments) d.commandLine += (d.commandLine.empty() ? "" : " ") + ShellWord(a);
+    d.commandLine = CommandLine(d.arguments);
+    return d;
+}
+
+RunDetails DescribeSweep(const World& w, int64_t firstSeed, int64_t lastSeed, const std::vector<double>& noiseLevels,
+                         const SourceResolver& resolve, const std::string& program) {
+    RunDetails d;
+    const NamedParticipants named = NameParticipants(w.Selection, resolve);
+    d.whyNot = named.whyNot;
+    if (!d.whyNot.empty()) return d;
+    std::string noise;
+    for (double level : noiseLevels) noise += (noise.empty() ? "" : ",") + DecimalText(level);
+    d.arguments = {program, "sweep", "--def", named.file, "--select", named.select};
+    AddParameters(d.arguments, w.MeetingLength, w.Payoff, w.RandomMeeting.IncludeRandomLetter);
+    d.arguments.insert(d.arguments.end(),
+                       {"--seeds", std::to_string(firstSeed) + ".." + std::to_string(lastSeed), "--noise", noise});
+    d.commandLine = CommandLine(d.arguments);
     return d;
 }
 

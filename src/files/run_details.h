@@ -1,7 +1,8 @@
-// What the last run was made of, and the duello-cli command line that repeats it exactly when
-// every participant comes from a saved definition file.
+// What the last run was made of, and the duello-cli command lines that repeat it, or a sweep of the
+// selection, exactly when every participant comes from a saved definition file.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,10 +28,32 @@ struct RunDetails {
 /// native file-system bytes (UTF-8 here), given to the file functions and to --def as they are.
 using SourceResolver = std::function<std::string(const std::string& sourceFile)>;
 
-/// The details of the run held in w.Run (nothing run yet: an empty text). The command line is given
-/// when every participant comes from one saved definition file whose first strategy of that name is
-/// the participant, and its name can be written in --select.
-RunDetails DescribeRun(const World& w, const SourceResolver& resolve);
+/// The participants as duello-cli names them: the one definition file they come from (--def) and
+/// the names with their populations (--select), both UTF-8; whyNot (UTF-8) says why they cannot be
+/// named, empty when they can.
+struct NamedParticipants {
+    std::string file;
+    std::string select;
+    std::string whyNot;
+};
+
+/// Names the participants when every one comes from one saved definition file whose first strategy
+/// of that name is the participant, and its name can be written in --select.
+NamedParticipants NameParticipants(const std::vector<StrategyRecord>& participants, const SourceResolver& resolve);
+
+/// The details of the run held in w.Run (nothing run yet: an empty text) and the `tournament` command
+/// line that repeats it, when NameParticipants names its participants. program is the command's first
+/// word.
+RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std::string& program = "duello-cli");
+
+/// The `sweep` command line that repeats a sweep of w's selection and parameters (payoffs, meeting
+/// length, include randomize) over the seeds first..last and the noise levels (probabilities), when
+/// NameParticipants names the selection; the details' text is left empty.
+RunDetails DescribeSweep(const World& w, int64_t firstSeed, int64_t lastSeed, const std::vector<double>& noiseLevels,
+                         const SourceResolver& resolve, const std::string& program = "duello-cli");
+
+/// The arguments as one shell command line, each a ShellWord.
+std::string CommandLine(const std::vector<std::string>& arguments);
 
 /// A shell word: as it is when it needs no quoting, else in single quotes.
 std::string ShellWord(const std::string& word);

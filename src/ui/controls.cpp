@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/twips.h"
+#include "ui/window_style.h"
 
 namespace duello::ui {
 
@@ -16,8 +17,7 @@ void FocusScrollBar::paintEvent(QPaintEvent* event) {
     QScrollBar::paintEvent(event);
     if (!hasFocus()) return;
     QPainter p(this);
-    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    DrawFocusMark(&p, rect());
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, double points, int left, int top,

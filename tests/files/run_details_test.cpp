@@ -106,10 +106,13 @@ TEST(RunDetails, NoCommandLineWhenAParticipantCannotBeReadBack) {
     for (const Case& c : cases) {
         World w = RunOfFile(path);
         c.change(w, other);
-        const RunDetails d = DescribeRun(w, Same);
-        EXPECT_EQ(d.whyNot.rfind(c.why, 0), 0u) << c.label << ": " << d.whyNot;
-        EXPECT_TRUE(d.arguments.empty()) << c.label;
-        EXPECT_EQ(d.commandLine, "") << c.label;
+        // A run and a sweep of the same participants are refused by the same rule.
+        w.Selection = w.Run.participants;
+        for (const RunDetails& d : {DescribeRun(w, Same), DescribeSweep(w, 1, 10, {0}, Same)}) {
+            EXPECT_EQ(d.whyNot.rfind(c.why, 0), 0u) << c.label << ": " << d.whyNot;
+            EXPECT_TRUE(d.arguments.empty()) << c.label;
+            EXPECT_EQ(d.commandLine, "") << c.label;
+        }
     }
     World w = RunOfFile(path);
     const RunDetails unknown = DescribeRun(w, [](const std::string&) { return std::string(); });
@@ -125,6 +128,42 @@ TEST(RunDetails, RandomLettersThatMayBeRAreRepeatedToo) {
     const RunDetails d = DescribeRun(w, Same);
     EXPECT_NE(d.text.find("Random letters may also be R"), std::string::npos);
     EXPECT_NE(d.commandLine.find(" --seed 4294967289 --include-random --skip 12"), std::string::npos) << d.commandLine;
+}
+
+// The sweep of the selection with the window's parameters, its seeds and its levels: every level's
+// shortest decimal, which --noise reads back to the same probability.
+TEST(RunDetails, SweepCommandLine) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("three.def", kFile);
+    World w = RunOfFile(path);
+    w.Selection[2].Population = 7;
+    w.RandomMeeting.IncludeRandomLetter = true;
+    const RunDetails d = DescribeSweep(w, 1, 150, {0, 0.025, 0.1, 1}, Same);
+    EXPECT_EQ(d.whyNot, "");
+    EXPECT_EQ(d.text, "");
+    EXPECT_EQ(d.arguments, (std::vector<std::string>{"duello-cli", "sweep", "--def", path, "--select",
+                                                     "tit for tat:40,always 'D':100,random:7", "--length", "50",
+                                                     "--matrix", "4,0,6,1", "--include-random", "--seeds", "1..150",
+                                                     "--noise", "0,0.025,0.1,1"}));
+    EXPECT_EQ(d.commandLine, CommandLine(d.arguments));
+    w.RandomMeeting.IncludeRandomLetter = false;
+    EXPECT_EQ(DescribeSweep(w, 1, 150, {0}, Same).commandLine.find("--include-random"), std::string::npos);
+}
+
+// The first word is the program the caller names (the GUI gives the path of the duello-cli beside
+// it when that one is not on PATH), quoted as any word.
+TEST(RunDetails, ProgramWordStartsTheCommandLine) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("three.def", kFile);
+    World w = RunOfFile(path);
+    w.Selection = w.Run.participants;
+    for (const std::string program : {"duello-cli", "/opt/duello/bin/duello-cli", "/my programs/duello-cli"}) {
+        for (const RunDetails& d : {DescribeRun(w, Same, program), DescribeSweep(w, 1, 2, {0}, Same, program)}) {
+            ASSERT_FALSE(d.arguments.empty());
+            EXPECT_EQ(d.arguments[0], program);
+            EXPECT_EQ(d.commandLine.rfind(ShellWord(program) + " ", 0), 0u) << d.commandLine;
+        }
+    }
 }
 
 TEST(RunDetails, ShellWords) {

@@ -4,11 +4,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -473,6 +476,52 @@ private slots:
         QCOMPARE(window.meetingGrid()->Rows(), 3);
         QCOMPARE(window.meetingGrid()->Cell(1, 0), QString::fromStdString(w.Selection[0].Name));
         QCOMPARE(window.meetingGrid()->Cell(2, 0), QString::fromStdString(w.Selection[1].Name));
+    }
+
+    // The question before a meeting is read shows its comment line for line as the file has it:
+    // the box wrapped each of classics.met's lines (wider than half the screen) a second time.
+    void theConfirmBoxKeepsTheCommentsLineBreaks() {
+        MainWindowOptions options;  // the program's own message boxes
+        options.programFolder = DUELLO_DATA_DIR;
+        MainWindow window(options);
+        const QString path = QStringLiteral(DUELLO_DATA_DIR "/classics.met");
+        const MeetingFileRead read = ReadMeeting(path.toStdString());
+        QVERIFY(read.comment);
+        const QStringList lines = ToQtLines(read.comment->text).split(QLatin1Char('\n'));
+        QVERIFY(lines.size() >= 3);
+        bool found = false;
+        QString shown;
+        int labelWidth = 0, labelHeight = 0, widest = 0, lineSpacing = 0;
+        WhenModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            found = true;
+            QCOMPARE(box->windowTitle(), QStringLiteral("Confirm"));
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(label);
+            const QFontMetrics metrics(label->font());
+            for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+            lineSpacing = metrics.lineSpacing();
+            labelWidth = label->width();
+            labelHeight = label->height();
+            QTextDocument document;
+            if (label->textFormat() == Qt::RichText) document.setHtml(label->text());
+            else document.setPlainText(label->text());
+            shown = document.toPlainText();
+            box->button(QMessageBox::No)->click();
+        });
+        QVERIFY(!window.LoadMeeting(path.toStdString(), true));
+        QVERIFY(found);
+        QVERIFY2(widest > 400, "a line of the comment is wider than half the offscreen screen");
+        // Every line whole on one line of the box: the blank line, the comment, two blank lines and
+        // the question.
+        QCOMPARE(QString(shown)
+                     .replace(QChar::LineSeparator, QLatin1Char('\n'))
+                     .split(QLatin1Char('\n'))
+                     .mid(1, lines.size()),
+                 lines);
+        QVERIFY2(labelWidth >= widest, qPrintable(QStringLiteral("%1 < %2").arg(labelWidth).arg(widest)));
+        QCOMPARE(labelHeight, lineSpacing * static_cast<int>(lines.size() + 4));
     }
 
     void saveMeetingChecksBeforeItsDialogOpens() {

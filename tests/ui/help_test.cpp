@@ -1,5 +1,6 @@
 // The help: the Help menu at the end of the menu bar, every page opened from it, every link of
-// every page leading to a page and an anchor that exist, and F1 opening the page of each window.
+// every page leading to a page and an anchor that exist, the anchors of the sections that moved to
+// pages of their own, a heading over every table column, and F1 opening the page of each window.
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -87,6 +88,9 @@ private slots:
     void f1InEachDialog();
     void f1InTheResultWindows_data();
     void f1InTheResultWindows();
+    void movedSectionsKeepTheirAnchors_data();
+    void movedSectionsKeepTheirAnchors();
+    void everyTableColumnHasAHeading();
     void everyEditorBoxSaysWhatItDecides_data();
     void everyEditorBoxSaysWhatItDecides();
     void mainWindowControlsHaveTooltips();
@@ -101,7 +105,8 @@ void HelpTest::helpMenuEndsTheMenuBar() {
     QCOMPARE(bar[bar.size() - 2]->objectName(), QStringLiteral("a_propos_de"));  // About stays where it was
     QStringList captions;
     for (QAction* a : bar.back()->menu()->actions()) captions << a->text();
-    QCOMPARE(captions, (QStringList{"Getting started", "Strategy families", "The payoff matrix", "Keyboard"}));
+    QCOMPARE(captions, (QStringList{"Getting started", "Strategy families", "The payoff matrix", "Noise", "Robustness",
+                                    "Run details", "Exports", "Keyboard"}));
 }
 
 void HelpTest::everyPageOpensFromTheMenu_data() {
@@ -138,7 +143,8 @@ void HelpTest::everyLinkLeadsToAPageAndAnAnchor_data() {
 void HelpTest::everyLinkLeadsToAPageAndAnAnchor() {
     QFETCH(QUrl, page);
     const QList<QUrl> links = Links(page);
-    QVERIFY(links.size() >= 3);  // each page links to the three others
+    const qsizetype others = static_cast<qsizetype>(HelpPages().size()) - 1;
+    QVERIFY(links.size() >= others);  // each page links to every other
     QSet<QString> pagesLinked;
     for (const QUrl& link : links) {
         QCOMPARE(link.scheme(), QStringLiteral("qrc"));
@@ -151,7 +157,7 @@ void HelpTest::everyLinkLeadsToAPageAndAnAnchor() {
         browser.setSource(link);
         QVERIFY2(!browser.toPlainText().isEmpty(), qPrintable(link.toString()));
     }
-    QCOMPARE(pagesLinked.size() + (pagesLinked.contains(page.path()) ? 0 : 1), 4);
+    QCOMPARE(pagesLinked.size() + (pagesLinked.contains(page.path()) ? 0 : 1), others + 1);
 }
 
 void HelpTest::backAndForward() {
@@ -208,7 +214,7 @@ void HelpTest::f1InEachDialog_data() {
         {"save_strats", "Saisie_save_strat", "getting-started.html#files"},
         {"load_meeting", "Saisie_load_meet", "getting-started.html#files"},
         {"a_propos_de", "a_propos", "getting-started.html"},
-        {"noise_menu", "Noise_dialog", "getting-started.html#noise"},
+        {"noise_menu", "Noise_dialog", "noise.html"},
     };
     for (const auto& r : rows) QTest::newRow(r[1]) << r[0] << r[1] << r[2];
 }
@@ -256,10 +262,16 @@ void HelpTest::f1InTheResultWindows_data() {
                                       << "getting-started.html#generations" << true;
     QTest::newRow("export_chart") << "export_chart"
                                   << "export_chart"
-                                  << "getting-started.html#export" << true;
+                                  << "exports.html" << true;
     QTest::newRow("export_tables") << "export_tables"
                                    << "export_tables"
-                                   << "getting-started.html#export" << true;
+                                   << "exports.html" << true;
+    QTest::newRow("run_details") << "run_details"
+                                 << "run_details"
+                                 << "run-details.html" << true;
+    QTest::newRow("robustness") << "robustness"
+                                << "robustness"
+                                << "robustness.html" << false;
 }
 
 void HelpTest::f1InTheResultWindows() {
@@ -294,7 +306,79 @@ void HelpTest::f1InTheResultWindows() {
         opened->hide();
     }
     QCOMPARE(shown, QUrl(QStringLiteral("qrc:/help/") + page));
-    QVERIFY(HasAnchor(PageText(shown), shown.fragment()));
+    QVERIFY(!PageText(shown).isEmpty());
+    QVERIFY(!shown.hasFragment() || HasAnchor(PageText(shown), shown.fragment()));
+}
+
+// Noise, robustness, run details and exports have pages of their own; the anchors their sections
+// had in Getting started are still there, each beside a link to the page that took its text.
+void HelpTest::movedSectionsKeepTheirAnchors_data() {
+    QTest::addColumn<QString>("anchor");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("phrase");  // a sentence of the section, now on the page
+    QTest::newRow("noise") << "noise"
+                           << "noise.html"
+                           << "two tit for tats fall into";
+    QTest::newRow("robustness") << "robustness"
+                                << "robustness.html"
+                                << "a result that holds for one seed only";
+    QTest::newRow("repeat") << "repeat"
+                            << "run-details.html"
+                            << "takes <tt>--seed</tt>, <tt>--skip</tt>";
+    QTest::newRow("export") << "export"
+                            << "exports.html"
+                            << "every generation from generation 0";
+}
+
+void HelpTest::movedSectionsKeepTheirAnchors() {
+    QFETCH(QString, anchor);
+    QFETCH(QString, page);
+    QFETCH(QString, phrase);
+    const QString start = PageText(QUrl(QStringLiteral("qrc:/help/getting-started.html")));
+    const qsizetype at = start.indexOf(QStringLiteral("name=\"%1\"").arg(anchor));
+    QVERIFY2(at >= 0, qPrintable(anchor));
+    // The link to the page follows the anchor within its paragraph.
+    const qsizetype link = start.indexOf(QStringLiteral("href=\"%1\"").arg(page), at);
+    QVERIFY2(link > at && start.indexOf(QStringLiteral("</p>"), at) > link, qPrintable(anchor));
+    QVERIFY2(!start.contains(phrase), qPrintable(phrase));
+    QVERIFY2(PageText(QUrl(QStringLiteral("qrc:/help/") + page)).simplified().contains(phrase), qPrintable(phrase));
+}
+
+// Every column of every table of the help has a heading; a heading cell is empty only above a
+// column of headings (the corner of a two-way table).
+void HelpTest::everyTableColumnHasAHeading() {
+    const QRegularExpression table(QStringLiteral("<table[^>]*>(.*?)</table>"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression row(QStringLiteral("<tr>(.*?)</tr>"), QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression cell(QStringLiteral("<(th|td)[^>]*>(.*?)</\\1>"),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    int tables = 0;
+    for (const HelpPage& p : HelpPages()) {
+        const QString html = PageText(QUrl(QString::fromLatin1(p.url)));
+        for (auto t = table.globalMatch(html); t.hasNext();) {
+            ++tables;
+            std::vector<std::vector<std::pair<QString, QString>>> rows;  // (tag, text) of each cell
+            const QString body = t.next().captured(1);
+            for (auto r = row.globalMatch(body); r.hasNext();) {
+                rows.emplace_back();
+                const QString cells = r.next().captured(1);
+                for (auto c = cell.globalMatch(cells); c.hasNext();) {
+                    const auto m = c.next();
+                    rows.back().emplace_back(m.captured(1), m.captured(2).trimmed());
+                }
+            }
+            QVERIFY(rows.size() >= 2);
+            for (std::size_t c = 0; c < rows[0].size(); ++c) {
+                const auto& [tag, text] = rows[0][c];
+                QCOMPARE(tag, QStringLiteral("th"));
+                if (!text.isEmpty()) continue;
+                for (std::size_t r = 1; r < rows.size(); ++r)
+                    QVERIFY2(c < rows[r].size() && rows[r][c].first == QStringLiteral("th"),
+                             qPrintable(QStringLiteral("%1: column %2 has no heading").arg(p.url).arg(c + 1)));
+            }
+        }
+    }
+    QVERIFY(tables >= 3);
 }
 
 // The tooltip shown when the mouse rests at pos on widget.

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +23,7 @@
 #include "model/strategy_table.h"
 #include "test_window.h"
 #include "ui/grid.h"
+#include "ui/views/command_line.h"
 #include "ui/views/run_details_window.h"
 
 using namespace duello;
@@ -45,13 +47,11 @@ void Shot(QWidget* widget, const char* name) {
     widget->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png"));
 }
 
-// The command line of the run details, run by the shell, gives the populations of every
+// The command line of the run details, run by the shell as pasted, gives the populations of every
 // generation of the run held in w.
 void RepeatsTheRun(const QString& line, const World& w) {
-    const QString cli = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("duello-cli"));
     QProcess shell;
-    shell.start(QStringLiteral("/bin/sh"),
-                {QStringLiteral("-c"), QString(line).replace(0, 10, cli) + QStringLiteral(" --format json")});
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line + QStringLiteral(" --format json")});
     QVERIFY(shell.waitForFinished(20000));
     QCOMPARE(shell.exitCode(), 0);
     const QJsonObject out = QJsonDocument::fromJson(shell.readAllStandardOutput()).object();
@@ -80,6 +80,8 @@ private slots:
     void runDetailsCommandLineRepeatsTheGuiRun();
     void runDetailsSaysWhyNoCommandLine();
     void runDetailsOfAFileInAFolderWithAnAccent();
+    void commandLineProgramIsTheOneBesideUnlessPathFindsIt_data();
+    void commandLineProgramIsTheOneBesideUnlessPathFindsIt();
 };
 
 void NoiseUiTest::noiseDialogStoresThePercentageAndTheTitleShowsIt() {
@@ -233,7 +235,10 @@ void NoiseUiTest::runDetailsCommandLineRepeatsTheGuiRun() {
     t.window->action(QStringLiteral("run_details"))->trigger();
     QTRY_VERIFY(found);
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    QVERIFY2(line.startsWith(QStringLiteral("duello-cli tournament ")), qPrintable(line));
+    // The tests' duello-cli is beside them and not on PATH: the line names it by its path.
+    const QString cli = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("duello-cli"));
+    QVERIFY2(line.startsWith(QString::fromStdString(ShellWord(cli.toStdString())) + QStringLiteral(" tournament ")),
+             qPrintable(line));
     QVERIFY(line.contains(QStringLiteral(" --noise 0.05")));
 
     RepeatsTheRun(line, w);
@@ -302,6 +307,49 @@ void NoiseUiTest::runDetailsOfAFileInAFolderWithAnAccent() {
     QVERIFY2(line.contains(QStringLiteral("--def '") + file + QStringLiteral("'")), qPrintable(line));
     RepeatsTheRun(line, w);
     QVERIFY(ui.Messages().empty());
+}
+
+// The folder of the program holds a duello-cli (or not); PATH finds that one, another one, or none.
+void NoiseUiTest::commandLineProgramIsTheOneBesideUnlessPathFindsIt_data() {
+    QTest::addColumn<bool>("beside");    // an executable duello-cli in the program's folder
+    QTest::addColumn<QString>("path");   // PATH: "program", "other" (another duello-cli), "none"
+    QTest::addColumn<bool>("fullPath");  // the line starts with the path of the one beside
+    QTest::newRow("beside, not on PATH") << true << "none" << true;
+    QTest::newRow("beside, on PATH") << true << "program" << false;
+    QTest::newRow("beside, another first on PATH") << true << "other:program" << true;
+    QTest::newRow("beside, PATH empty") << true << "" << true;
+    QTest::newRow("none beside") << false << "other" << false;
+    QTest::newRow("none beside, nothing on PATH") << false << "none" << false;
+}
+
+void NoiseUiTest::commandLineProgramIsTheOneBesideUnlessPathFindsIt() {
+    QFETCH(bool, beside);
+    QFETCH(QString, path);
+    QFETCH(bool, fullPath);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString programFolder = temp.filePath(QStringLiteral("my programs"));
+    const QString otherFolder = temp.filePath(QStringLiteral("other"));
+    const QString emptyFolder = temp.filePath(QStringLiteral("none"));
+    for (const QString& folder : {programFolder, otherFolder, emptyFolder}) QVERIFY(QDir().mkpath(folder));
+    auto makeProgram = [](const QString& folder) {
+        QFile file(QDir(folder).filePath(QStringLiteral("duello-cli")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+    };
+    if (beside) makeProgram(programFolder);
+    makeProgram(otherFolder);
+    QStringList folders;
+    for (const QString& part : path.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        folders << (part == QStringLiteral("program") ? programFolder
+                    : part == QStringLiteral("other") ? otherFolder
+                                                      : emptyFolder);
+    const std::string word = CliProgramWord(programFolder, folders.join(QLatin1Char(':')));
+    const std::string full =
+        QFile::encodeName(QDir(programFolder).filePath(QStringLiteral("duello-cli"))).toStdString();
+    QCOMPARE(QString::fromStdString(word), QString::fromStdString(fullPath ? full : std::string("duello-cli")));
 }
 
 QTEST_MAIN(NoiseUiTest)

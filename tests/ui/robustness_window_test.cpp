@@ -1,9 +1,20 @@
 // The robustness window: opened from "&Trace", a sweep with its progress bar, Cancel keeping the
-// finished runs, the chart drawn in the curve colours, the table and the main window left alone.
+// finished runs, the chart drawn in the curve colours, the table and the main window left alone; what
+// it runs and what its results are of, its refusals, and the duello-cli command line that repeats it.
 #include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -14,12 +25,15 @@
 
 #include "families/family_list.h"
 #include "sim/charts.h"
+#include "modal_driver.h"
 #include "sim/run_simulation.h"
 #include "sim/sweep.h"
 #include "test_window.h"
 #include "ui/grid.h"
 #include "ui/main/main_commands.h"
 #include "ui/picture_box.h"
+#include "ui/qt_text.h"
+#include "ui/views/command_line.h"
 #include "ui/views/robustness_window.h"
 
 using namespace duello;
@@ -58,6 +72,17 @@ void Prepare(RobustnessWindow& window, int jobs, int seeds, const char* noise) {
     window.SetJobs(jobs);
     window.findChild<QSpinBox*>(QStringLiteral("seeds_box"))->setValue(seeds);
     window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QString::fromLatin1(noise));
+}
+
+QString Text(const QWidget* window, const char* label) {
+    return window->findChild<QLabel*>(QLatin1String(label))->text();
+}
+
+// Runs the window's sweep (its threads set) and waits for its end.
+void RunSweepOf(RobustnessWindow& window) {
+    QSignalSpy ended(&window, &RobustnessWindow::sweepEnded);
+    window.findChild<QPushButton*>(QStringLiteral("run_button"))->click();
+    QVERIFY(ended.wait(20000) || ended.count() == 1);
 }
 
 }  // namespace
@@ -243,6 +268,153 @@ private slots:
         QCOMPARE(world.Rng.SeedValue(), seed);
         QCOMPARE(world.Rng.Draws(), draws);
         QVERIFY(std::memcmp(before.data(), &world.Run.PopulationHistory, before.size()) == 0);
+    }
+
+    // Before any sweep nothing reads as a result ("0 of 1 runs" was shown); the line under the boxes
+    // says which seeds Run plays and how many runs that makes, as the boxes change.
+    void saysWhatRunWillDoBeforeAnySweep() {
+        World world = FourStrategies(100);
+        ScriptedUi ui;
+        RobustnessWindow window(world, ui);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.findChild<QProgressBar*>(QStringLiteral("progress"))->text(), QString());
+        QCOMPARE(Text(&window, "results_label"), QStringLiteral("No sweep has been run yet."));
+        QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("Copy"))->isEnabled());
+        QCOMPARE(Text(&window, "plan_label"),
+                 QStringLiteral("Run sweeps the seeds 1 to 100 at each noise level: 500 runs."));
+        Prepare(window, 1, 30, "0, 2.5");
+        QCOMPARE(Text(&window, "plan_label"),
+                 QStringLiteral("Run sweeps the seeds 1 to 30 at each noise level: 60 runs."));
+        window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(QStringLiteral("0, five"));
+        QCOMPARE(Text(&window, "plan_label"), QStringLiteral("Run sweeps the seeds 1 to 30 at each noise level."));
+    }
+
+    // What the boxes cannot take is refused with a message, before any run: a count of seeds beyond
+    // the window's maximum (typed, it was cut to its first five digits), none, and a level twice.
+    void refusesSeedsAndLevelsItCannotRun_data() {
+        QTest::addColumn<QString>("seeds");  // typed into the box
+        QTest::addColumn<QString>("noise");
+        QTest::addColumn<QString>("message");
+        const QString seeds = QStringLiteral("The number of seeds must be a whole number from 1 to 100000.");
+        QTest::newRow("150000 seeds") << "150000"
+                                      << "0, 1" << seeds;
+        QTest::newRow("100001 seeds") << "100001"
+                                      << "0" << seeds;
+        QTest::newRow("no seed") << "0"
+                                 << "0" << seeds;
+        QTest::newRow("5, 5") << "10"
+                              << "5, 5"
+                              << "The noise level 5 % is given twice: each level is swept once.";
+        QTest::newRow("0 and 0.00") << "10"
+                                    << "1, 0, 2, 0.00"
+                                    << "The noise level 0 % is given twice: each level is swept once.";
+        QTest::newRow("2.5 and 2.50") << "10"
+                                      << "2.5 2.50"
+                                      << "The noise level 2.5 % is given twice: each level is swept once.";
+    }
+    void refusesSeedsAndLevelsItCannotRun() {
+        QFETCH(QString, seeds);
+        QFETCH(QString, noise);
+        QFETCH(QString, message);
+        World world = FourStrategies(100);
+        ScriptedUi ui;
+        RobustnessWindow window(world, ui);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* seedsBox = window.findChild<QSpinBox*>(QStringLiteral("seeds_box"));
+        seedsBox->setFocus();
+        test::Type(seedsBox, seeds);
+        window.findChild<QLineEdit*>(QStringLiteral("noise_box"))->setText(noise);
+        window.findChild<QPushButton*>(QStringLiteral("run_button"))->click();
+        QCOMPARE(seedsBox->text(), seeds);  // as typed, never cut
+        QVERIFY(!window.Running());
+        QCOMPARE(ui.Messages(), std::vector<std::string>{message.toStdString()});
+        QCOMPARE(window.Summary().runs, 0LL);
+        QCOMPARE(Text(&window, "results_label"), QStringLiteral("No sweep has been run yet."));
+    }
+
+    // A sweep of strategies read from default.def: the line above the chart names its seeds, levels
+    // and participants, and still does once the selection has changed and the window is opened
+    // again; the command line it gives (Copy puts it on the clipboard), run by the shell as pasted,
+    // counts the same wins at every level.
+    void resultsSayWhatWasSweptAndTheCommandLineRepeatsIt() {
+        test::TestWindow w;
+        World& world = w.world();
+        QVERIFY(world.StrategyCount() >= 4);
+        world.Selection = {world.StrategyTable[0], world.StrategyTable[2], world.StrategyTable[3]};
+        world.Selection[1].Population = 40;
+        world.MeetingLength = 60;
+        world.Payoff = {4, 0, 6, 1};
+        w.window->action(QStringLiteral("robustness"))->trigger();
+        auto* window = w.window->findChild<RobustnessWindow*>(QStringLiteral("robustness"));
+        Prepare(*window, 2, 12, "0, 2.5, 10");
+        RunSweepOf(*window);
+        QVERIFY(w.ui.log.empty());
+        const QString names =
+            QStringLiteral("%1 (100), %2 (40), %3 (100)")
+                .arg(ToQt(world.Selection[0].Name), ToQt(world.Selection[1].Name), ToQt(world.Selection[2].Name));
+        const QString swept = QStringLiteral("Results of seeds 1 to 12 at noise 0, 2.5, 10 % for ") + names +
+                              QStringLiteral("; 60 moves a meeting, payoffs R 4, S 0, T 6, P 1.");
+        QCOMPARE(Text(window, "results_label"), swept);
+
+        const QString line = window->findChild<QPlainTextEdit*>(QStringLiteral("command_line"))->toPlainText();
+        const QString cli = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("duello-cli"));
+        const std::string file =
+            QFile::encodeName(QDir(QStringLiteral(DUELLO_DATA_DIR)).absoluteFilePath(QStringLiteral("default.def")))
+                .toStdString();
+        QCOMPARE(line, QString::fromStdString(DescribeSweep(
+                                                  world, 1, 12, {0, 0.025, 0.1},
+                                                  [&](const std::string&) { return file; }, cli.toStdString())
+                                                  .commandLine));
+        QVERIFY2(line.contains(QStringLiteral(" sweep --def ")) && line.contains(QStringLiteral(" --seeds 1..12 ")) &&
+                     line.endsWith(QStringLiteral(" --noise 0,0.025,0.1")),
+                 qPrintable(line));
+        QCOMPARE(Text(window, "command_heading"), QStringLiteral("duello-cli command line that repeats this sweep:"));
+        auto* copy = window->findChild<QPushButton*>(QStringLiteral("Copy"));
+        QVERIFY(copy->isEnabled());
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), line);
+
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line + QStringLiteral(" --format json --quiet")});
+        QVERIFY(shell.waitForFinished(30000));
+        QCOMPARE(shell.exitCode(), 0);
+        const QJsonObject out = QJsonDocument::fromJson(shell.readAllStandardOutput()).object();
+        QCOMPARE(out.value(QStringLiteral("runs")).toInteger(), window->Summary().runs);
+        const QJsonArray levels = out.value(QStringLiteral("levels")).toArray();
+        QCOMPARE(levels.size(), qsizetype(3));
+        for (qsizetype l = 0; l < levels.size(); ++l) {
+            const QJsonArray strategies = levels[l].toObject().value(QStringLiteral("strategies")).toArray();
+            const auto& shown = window->Summary().levels[static_cast<std::size_t>(l)].strategies;
+            QCOMPARE(strategies.size(), qsizetype(shown.size()));
+            for (qsizetype i = 0; i < strategies.size(); ++i) {
+                const QJsonObject s = strategies[i].toObject();
+                QCOMPARE(s.value(QStringLiteral("name")).toString(), ToQt(shown[static_cast<std::size_t>(i)].name));
+                QCOMPARE(s.value(QStringLiteral("wins")).toInteger(), shown[static_cast<std::size_t>(i)].wins);
+                QCOMPARE(s.value(QStringLiteral("ties")).toInteger(), shown[static_cast<std::size_t>(i)].ties);
+            }
+        }
+
+        // Reopened after the selection changed: the results are still said to be those of the sweep.
+        window->close();
+        world.Selection.pop_back();
+        w.window->action(QStringLiteral("robustness"))->trigger();
+        QCOMPARE(Text(window, "results_label"), swept);
+        QCOMPARE(window->findChild<QPlainTextEdit*>(QStringLiteral("command_line"))->toPlainText(), line);
+    }
+
+    // A participant that no definition file holds: no command line, and the window says why.
+    void noCommandLineForAStrategyNeverSaved() {
+        World world = FourStrategies(30);
+        ScriptedUi ui;
+        RobustnessWindow window(world, ui);
+        Prepare(window, 1, 2, "0");
+        RunSweepOf(window);
+        QCOMPARE(Text(&window, "command_heading"), QStringLiteral("No command line repeats this sweep:"));
+        QCOMPARE(window.findChild<QPlainTextEdit*>(QStringLiteral("command_line"))->toPlainText(),
+                 QStringLiteral("tit for tat was never saved in a definition file."));
+        QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("Copy"))->isEnabled());
     }
 
     void refusesASelectionNoRunCanTake() {

@@ -38,7 +38,7 @@ constexpr WindowPage kWindowPages[] = {
     {"s_matrix", "payoff.html"},
     {"Saisie_l", "getting-started.html#parameters"},
     {"Randomi", "getting-started.html#parameters"},
-    {"run_details", "getting-started.html#repeat"},
+    {"run_details", "run-details.html"},
     {"Rnd_meeting", "getting-started.html#select"},
     {"Selection_strat", "getting-started.html#select"},
     {"Popul", "getting-started.html#select"},
@@ -51,11 +51,11 @@ constexpr WindowPage kWindowPages[] = {
     {"Saisie_save_strat", "getting-started.html#files"},
     {"Saisie_load_meet", "getting-started.html#files"},
     {"Saisie_save_meet", "getting-started.html#files"},
-    {"export_chart", "getting-started.html#export"},
-    {"export_tables", "getting-started.html#export"},
+    {"export_chart", "exports.html"},
+    {"export_tables", "exports.html"},
     {"a_propos", "getting-started.html"},
-    {"Noise_dialog", "getting-started.html#noise"},
-    {"robustness", "getting-started.html#robustness"},
+    {"Noise_dialog", "noise.html"},
+    {"robustness", "robustness.html"},
 };
 
 HelpWindow* HelpOf(QWidget* owner) {
@@ -91,6 +91,10 @@ const std::vector<HelpPage>& HelpPages() {
         {"help_getting_started", "Getting started", "qrc:/help/getting-started.html"},
         {"help_families", "Strategy families", "qrc:/help/families.html"},
         {"help_payoff", "The payoff matrix", "qrc:/help/payoff.html"},
+        {"help_noise", "Noise", "qrc:/help/noise.html"},
+        {"help_robustness", "Robustness", "qrc:/help/robustness.html"},
+        {"help_run_details", "Run details", "qrc:/help/run-details.html"},
+        {"help_exports", "Exports", "qrc:/help/exports.html"},
         {"help_keyboard", "Keyboard", "qrc:/help/keyboard.html"},
     };
     return pages;

@@ -15,6 +15,7 @@
 #include "ui/main/main_window.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
+#include "ui/views/command_line.h"
 #include "ui/views/context_menus.h"
 #include "ui/views/generations_window.h"
 #include "ui/views/robustness_window.h"
@@ -222,17 +223,8 @@ void Commands::TraceRunDetails() {
         ui_->Message("No run has been made yet: run a selection first.");
         return;
     }
-    const QFileInfo startUpFile(window_.StartUpDefinitionFile());
-    const auto resolve = [startUpFile](const std::string& source) -> std::string {
-        // SourceFile and the path returned are native file-system bytes.
-        const QString name = QFile::decodeName(source.c_str());
-        QFileInfo file(name);
-        // The file read at start-up is known by its bare name (DescribeRun reads it back to check).
-        if (file.isRelative() && name == startUpFile.fileName()) file = startUpFile;
-        if (!file.exists()) return {};
-        return QFile::encodeName(file.absoluteFilePath()).toStdString();
-    };
-    auto* window = new RunDetailsWindow(DescribeRun(w, resolve), &window_);
+    auto* window =
+        new RunDetailsWindow(DescribeRun(w, ResolveSources(window_.StartUpDefinitionFile()), CliProgram()), &window_);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(Qt::ApplicationModal);
     window->show();
@@ -254,7 +246,10 @@ void Commands::TraceGenerations() {
 
 void Commands::TraceRobustness() {
     // One robustness window, kept while the main window lives; it reads the selection at each Run.
-    if (!robustness_) robustness_ = new RobustnessWindow(window_.world(), *ui_, &window_);
+    if (!robustness_) {
+        robustness_ = new RobustnessWindow(window_.world(), *ui_, &window_);
+        robustness_->SetSources(ResolveSources(window_.StartUpDefinitionFile()));
+    }
     robustness_->show();
     robustness_->raise();
     robustness_->activateWindow();

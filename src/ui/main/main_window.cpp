@@ -40,6 +40,7 @@
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
 #include "ui/twips.h"
+#include "ui/window_style.h"
 
 namespace duello::ui {
 
@@ -55,6 +56,8 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
         ownUi_ = std::make_unique<QtUi>(this);
         ui_ = ownUi_.get();
     }
+    // Before the first control: every window of the program is drawn in this style.
+    InstallWindowStyle();
     setObjectName(QStringLiteral("Form1"));
     UpdateTitle();
     BuildControls();

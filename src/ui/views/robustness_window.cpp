@@ -1,10 +1,13 @@
 #include "ui/views/robustness_window.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -12,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
+#include <climits>
+#include <set>
 #include <thread>
 
 #include "forms/noise_setting.h"
@@ -34,6 +39,9 @@ struct RobustnessWindow::Job {
     SweepControl control;
     std::unique_ptr<SweepSummary> summary;
     SweepOutcome outcome;
+    /// What was swept and the command line that repeats it, shown with the results.
+    QString results;
+    RunDetails command;
     std::atomic<bool> ended{false};
     std::thread thread;
 
@@ -61,17 +69,51 @@ QLabel* Label(const QString& text, QWidget* parent) {
 
 QString Number(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
+// The levels as the table labels them, "0, 1, 2.5 %".
+QString LevelsText(const std::vector<double>& levels) {
+    QStringList texts;
+    for (double level : levels) texts << ToQt(NoisePercentText(level));
+    return texts.join(QStringLiteral(", ")) + QStringLiteral(" %");
+}
+
+// What a sweep of plan runs, for the line above the chart: seeds, levels, participants, parameters.
+QString SweepText(const SweepPlan& plan) {
+    const World& w = plan.base;
+    QStringList participants;
+    for (const StrategyRecord& p : w.Selection)
+        participants << ToQt(p.Name) + QStringLiteral(" (%1)").arg(p.Population);
+    // One pass over the placeholders: a name holding "%5" stays as it is.
+    auto n = [](long long v) { return QString::number(v); };
+    return QStringLiteral(
+               "Results of seeds %1 to %2 at noise %3 for %4; %5 moves a meeting, payoffs R %6, S %7, "
+               "T %8, P %9.")
+        .arg(n(plan.firstSeed), n(plan.lastSeed), LevelsText(plan.noiseLevels), participants.join(QStringLiteral(", ")),
+             n(w.MeetingLength), n(w.Payoff.R), n(w.Payoff.S), n(w.Payoff.T), n(w.Payoff.P));
+}
+
+// A path as the file system has it, when the file exists.
+std::string ExistingFile(const std::string& source) {
+    const QFileInfo file(QFile::decodeName(source.c_str()));
+    return file.exists() ? QFile::encodeName(file.absoluteFilePath()).toStdString() : std::string();
+}
+
 }  // namespace
 
 RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
-    : QDialog(parent), world_(world), ui_(ui), summary_(std::make_unique<SweepSummary>(std::vector<double>{})) {
+    : QDialog(parent),
+      world_(world),
+      ui_(ui),
+      resolve_(ExistingFile),
+      summary_(std::make_unique<SweepSummary>(std::vector<double>{})) {
     setObjectName(QStringLiteral("robustness"));
     setWindowTitle(QStringLiteral("DUELLO: robustness"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     seeds_ = new QSpinBox(this);
     seeds_->setObjectName(QStringLiteral("seeds_box"));
-    seeds_->setRange(1, 100000);
+    // Any count typed is held and checked by Run, which refuses more than kMaxSeeds with a message
+    // (a spin box of that maximum would drop the last digit of a larger count without a word).
+    seeds_->setRange(0, INT_MAX);
     seeds_->setValue(100);
     seeds_->setFont(TimesBold(9.75));
     seeds_->setToolTip(QStringLiteral("Each run uses one of the seeds 1 to N"));
@@ -87,10 +129,16 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     progress_->setObjectName(QStringLiteral("progress"));
     progress_->setRange(0, 1);
     progress_->setValue(0);
-    progress_->setFormat(QStringLiteral("%v of %m runs"));
+    // Empty until the first sweep starts (a bar of 0 runs would read "0 of 1 runs").
+    progress_->setFormat(QString());
     progress_->setFont(TimesBold(9.75));
     status_ = Label(QString(), this);
     status_->setObjectName(QStringLiteral("status"));
+    plan_ = Label(QString(), this);
+    plan_->setObjectName(QStringLiteral("plan_label"));
+    results_ = Label(QStringLiteral("No sweep has been run yet."), this);
+    results_->setObjectName(QStringLiteral("results_label"));
+    results_->setWordWrap(true);
 
     chart_ = new PictureBox(this);
     chart_->setObjectName(QStringLiteral("robustness_chart"));
@@ -98,6 +146,9 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     table_ = new Grid(this);
     table_->setObjectName(QStringLiteral("robustness_table"));
     table_->setMinimumHeight(160);
+    command_ = MakeCommandLine(this);
+    command_.heading->setText(QStringLiteral("duello-cli command line that repeats this sweep:"));
+    command_.text->setPlainText(QStringLiteral("Given here once a sweep has run."));
 
     auto* controls = new QHBoxLayout;
     controls->addWidget(Label(QStringLiteral("Seeds"), this));
@@ -111,15 +162,22 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(status_, 1);
     bottom->addWidget(close_);
+    auto* commandLine = new QHBoxLayout;
+    commandLine->addWidget(command_.text, 1);
+    commandLine->addWidget(command_.copy, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controls);
+    layout->addWidget(plan_);
     layout->addWidget(progress_);
+    layout->addWidget(results_);
     layout->addWidget(chart_, 3);
     layout->addWidget(table_, 2);
+    layout->addWidget(command_.heading);
+    layout->addLayout(commandLine);
     layout->addLayout(bottom);
-    resize(1040, 700);
-    // Tab order as the window reads: the top line, the table, then Close at the bottom.
-    QWidget* order[] = {seeds_, noise_, run_, cancel_, table_, close_};
+    resize(1040, 760);
+    // Tab order as the window reads: the top line, the table, the command line, then Close.
+    QWidget* order[] = {seeds_, noise_, run_, cancel_, table_, command_.text, command_.copy, close_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
     AddChartMenu(chart_, ui_, [this] { return ExportPicture(); });
@@ -130,6 +188,9 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     poll_ = new QTimer(this);
     poll_->setInterval(50);
     connect(poll_, &QTimer::timeout, this, &RobustnessWindow::Poll);
+    connect(seeds_, &QSpinBox::valueChanged, this, &RobustnessWindow::ShowPlan);
+    connect(noise_, &QLineEdit::textChanged, this, &RobustnessWindow::ShowPlan);
+    ShowPlan();
     colours_ = world_.CurveColours;
     FillTable();
     QTimer::singleShot(0, this, &RobustnessWindow::DrawChart);
@@ -153,14 +214,35 @@ bool RobustnessWindow::ParseNoiseBox(const QString& text, std::vector<double>& p
     return !probabilities.empty();
 }
 
+void RobustnessWindow::ShowPlan() {
+    const int seeds = seeds_->value();
+    std::vector<double> levels;
+    QString text = QStringLiteral("Run sweeps the seeds 1 to %1 at each noise level").arg(seeds);
+    if (ParseNoiseBox(noise_->text(), levels))
+        text += QStringLiteral(": %1 runs").arg(static_cast<long long>(seeds) * static_cast<long long>(levels.size()));
+    plan_->setText(text + QLatin1Char('.'));
+}
+
 void RobustnessWindow::Start() {
     if (job_) return;
     auto job = std::make_unique<Job>();
+    if (seeds_->value() < 1 || seeds_->value() > kMaxSeeds) {
+        ui_.Message("The number of seeds must be a whole number from 1 to " + std::to_string(kMaxSeeds) + ".");
+        return;
+    }
     if (!ParseNoiseBox(noise_->text(), job->plan.noiseLevels)) {
         ui_.Message(
             "The noise levels must be percentages from 0 to 100 with at most two decimals, separated by "
             "commas, for example 0, 1, 2, 5, 10.");
         return;
+    }
+    // Each level is read exactly (to the hundredth of a percent), so a level given twice is equal.
+    std::set<double> seen;
+    for (double level : job->plan.noiseLevels) {
+        if (!seen.insert(level).second) {
+            ui_.Message("The noise level " + NoiseLevelText(level) + " is given twice: each level is swept once.");
+            return;
+        }
     }
     job->plan.base = world_;
     job->plan.base.ResultsValid = false;
@@ -175,7 +257,11 @@ void RobustnessWindow::Start() {
         return;
     }
     colours_ = world_.CurveColours;
+    job->results = SweepText(job->plan);
+    job->command = DescribeSweep(job->plan.base, job->plan.firstSeed, job->plan.lastSeed, job->plan.noiseLevels,
+                                 resolve_, CliProgram());
     job->summary = std::make_unique<SweepSummary>(job->plan.noiseLevels);
+    progress_->setFormat(QStringLiteral("%v of %m runs"));
     progress_->setRange(0, static_cast<int>(job->plan.RunCount()));
     progress_->setValue(0);
     status_->setText(QStringLiteral("Running %1 runs…").arg(job->plan.RunCount()));
@@ -226,6 +312,8 @@ void RobustnessWindow::ShowResults() {
     cancel_->setEnabled(false);
     seeds_->setEnabled(true);
     noise_->setEnabled(true);
+    results_->setText(job->results);
+    ShowCommandLine(command_, job->command, QStringLiteral("sweep"));
     FillTable();
     DrawChart();
     if (job->outcome.end == SweepEnd::kFailed) ui_.Message(job->outcome.message);

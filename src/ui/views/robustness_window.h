@@ -6,8 +6,10 @@
 #include <QDialog>
 #include <memory>
 
+#include "files/run_details.h"
 #include "model/world.h"
 #include "port/ui.h"
+#include "ui/views/command_line.h"
 
 class QLabel;
 class QLineEdit;
@@ -45,6 +47,11 @@ public:
     QPixmap ExportPicture() const;
     /// Worker threads of a sweep (all cores unless set, for tests).
     void SetJobs(int jobs) { jobs_ = jobs; }
+    /// How the command line finds the participants' definition files (by default a path as it is).
+    void SetSources(SourceResolver resolve) { resolve_ = std::move(resolve); }
+
+    /// The most seeds a sweep of the window takes.
+    static constexpr int kMaxSeeds = 100000;
 
     /// The noise levels of the box, in percent, separated by commas or blanks; false when one is not a
     /// percentage the noise dialog would take (ParseNoisePercent).
@@ -65,6 +72,7 @@ private:
     void StopSweep();
     void FillTable();
     void DrawChart();
+    void ShowPlan();
 
     const World& world_;
     Ui& ui_;
@@ -76,6 +84,10 @@ private:
     QPushButton* close_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* plan_ = nullptr;
+    QLabel* results_ = nullptr;
+    CommandLineControls command_;
+    SourceResolver resolve_;
     PictureBox* chart_ = nullptr;
     Grid* table_ = nullptr;
     QTimer* poll_ = nullptr;
