@@ -49,7 +49,7 @@ std::string ShellWord(const std::string& word) {
 }
 
 RunDetails DescribeRun(const World& w, const SourceResolver& resolve) {
-    const RunResults& r = w.Run;
+    const RunDef& r = w.Run.def;
     RunDetails d;
     if (r.participants.empty()) return d;
     const std::string crlf = "\r\n";

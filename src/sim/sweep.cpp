@@ -73,23 +73,26 @@ bool RunSweepRun(const SweepPlan& plan, int64_t index, World& w, SweepRecord& re
     if (!ran) return refused();
 
     const RunResults& r = w.Run;
-    const int n = r.participantCount;
-    const int last = r.GenerationCount - 1;
+    const Trajectory& t = r.trajectory;
+    const int n = r.Count();
+    const int last = t.Rows() - 1;
     record.index = index;
     record.level = level;
     record.noise = noise;
     record.seed = GeneratorSeed(seed);
-    record.names.assign(r.names.begin(), r.names.begin() + n);
+    record.names.resize(static_cast<std::size_t>(n));
     record.initialPopulations.resize(static_cast<std::size_t>(n));
     record.finalPopulations.resize(static_cast<std::size_t>(n));
     record.totals.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        record.initialPopulations[static_cast<std::size_t>(i)] = r.PopulationHistory[i][0];
-        record.finalPopulations[static_cast<std::size_t>(i)] = r.PopulationHistory[i][last];
-        record.totals[static_cast<std::size_t>(i)] = static_cast<long long>(r.RunStats.TournamentTotal[i]);
+        record.names[static_cast<std::size_t>(i)] = r.Name(i);
+        record.initialPopulations[static_cast<std::size_t>(i)] = t.Population(0, i);
+        record.finalPopulations[static_cast<std::size_t>(i)] = t.Population(last, i);
+        record.totals[static_cast<std::size_t>(i)] =
+            static_cast<long long>(r.tables.totals[static_cast<std::size_t>(i)]);
     }
-    record.generationCount = r.GenerationCount;
-    record.finalCooperationRate = last >= 1 ? r.CooperationRate[last] : 0.0f;
+    record.generationCount = t.Rows();
+    record.finalCooperationRate = last >= 1 ? t.cooperationRate[static_cast<std::size_t>(last)] : 0.0f;
     DecideWinner(record);
     return true;
 }

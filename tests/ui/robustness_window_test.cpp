@@ -219,9 +219,7 @@ private slots:
         world.Selection = FourStrategies(1000).Selection;
         world.MeetingLength = 1000;
         QVERIFY(RunSimulation(world, w.ui));
-        const std::vector<char> before(
-            reinterpret_cast<const char*>(&world.Run.PopulationHistory),
-            reinterpret_cast<const char*>(&world.Run.PopulationHistory) + sizeof world.Run.PopulationHistory);
+        const std::vector<int16_t> before = world.Run.trajectory.populations;
         const uint32_t seed = world.Rng.SeedValue();
         const uint64_t draws = world.Rng.Draws();
         w.window->action(QStringLiteral("robustness"))->trigger();
@@ -240,7 +238,7 @@ private slots:
         QVERIFY(world.ResultsValid);
         QCOMPARE(world.Rng.SeedValue(), seed);
         QCOMPARE(world.Rng.Draws(), draws);
-        QVERIFY(std::memcmp(before.data(), &world.Run.PopulationHistory, before.size()) == 0);
+        QVERIFY(world.Run.trajectory.populations == before);
     }
 
     void refusesASelectionNoRunCanTake() {

@@ -29,9 +29,7 @@ QFont ChartFont(double pixels, bool bold = false) {
     return font;
 }
 
-int CurveCount(const World& w) {
-    return std::min({w.Run.participantCount, static_cast<int>(w.Run.names.size()), kCurveCount});
-}
+int CurveCount(const World& w) { return std::min(w.Run.Count(), kCurveCount); }
 
 struct LegendItem {
     QString name;
@@ -58,7 +56,7 @@ double LayOutLegend(std::vector<LegendItem>& items, const QFontMetricsF& fm, dou
 }  // namespace
 
 QString ChartCaption(const World& w) {
-    const RunResults& r = w.Run;
+    const RunDef& r = w.Run.def;
     const PayoffMatrix& m = r.payoff;
     return QStringLiteral("Payoffs R = %1, S = %2, T = %3, P = %4; meetings of %5 moves; noise %6 %; seed %7, skip %8")
         .arg(m.R)
@@ -92,9 +90,7 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
     std::vector<LegendItem> legend;
     if (populations)
         for (int i = 0; i < CurveCount(w); ++i)
-            legend.push_back({ToQt(r.names[static_cast<std::size_t>(i)]),
-                              PictureBox::ToQColor(w.CurveColours[static_cast<std::size_t>(i)]),
-                              {}});
+            legend.push_back({ToQt(r.Name(i)), PictureBox::ToQColor(w.CurveColours[static_cast<std::size_t>(i)]), {}});
     const double legendHeight = LayOutLegend(legend, fm, 0, 0, W - 2 * kMargin);
     bottom -= legendHeight + (legend.empty() ? 0 : 6);
     const double legendTop = bottom + 6;
@@ -102,8 +98,8 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
     const double xTitleTop = bottom;
     bottom -= fm.height() + 8;
 
-    const int G = std::max(1, r.GenerationCount - 1);
-    const int peak = r.PeakPopulation > 0 ? r.PeakPopulation : 1;
+    const int G = std::max(1, r.trajectory.Rows() - 1);
+    const int peak = r.trajectory.peakPopulation > 0 ? r.trajectory.peakPopulation : 1;
     const double top = kMargin + fm.height() / 2;
     auto yLabel = [&](int i) {
         return populations ? ToQt(PrintedNumber((10 - i) * (peak / 10.0))).trimmed()
@@ -159,13 +155,13 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
             p.setPen(QPen(legend[static_cast<std::size_t>(i)].colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             QPainterPath path;
             bool open = false;
-            for (int g = 1; g < r.GenerationCount; ++g) {
-                if (!PopulationSegmentDrawn(r, i, g)) {
+            for (int g = 1; g < r.trajectory.Rows(); ++g) {
+                if (!PopulationSegmentDrawn(r.trajectory, i, g)) {
                     open = false;
                     continue;
                 }
-                if (!open) path.moveTo(X(g - 1), Y(double(r.PopulationHistory[i][g - 1]) / peak));
-                path.lineTo(X(g), Y(double(r.PopulationHistory[i][g]) / peak));
+                if (!open) path.moveTo(X(g - 1), Y(double(r.trajectory.Population(g - 1, i)) / peak));
+                path.lineTo(X(g), Y(double(r.trajectory.Population(g, i)) / peak));
                 open = true;
             }
             p.drawPath(path);
@@ -174,8 +170,8 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
         p.setPen(QPen(PictureBox::ToQColor(w.CurveColours[kColourCooperation]), 1.8, Qt::SolidLine, Qt::RoundCap,
                       Qt::RoundJoin));
         QPainterPath path;
-        for (int g = 1; g < r.GenerationCount; ++g) {
-            const QPointF point(X(g), Y(r.CooperationRate[g] / 100.0));
+        for (int g = 1; g < r.trajectory.Rows(); ++g) {
+            const QPointF point(X(g), Y(r.trajectory.cooperationRate[static_cast<std::size_t>(g)] / 100.0));
             if (g == 1) path.moveTo(point);
             else path.lineTo(point);
         }
