@@ -11,7 +11,8 @@
 #include <thread>
 
 #include "port/ui.h"
-#include "sim/seeded_run.h"
+#include "sim/random_meeting.h"
+#include "sim/run_simulation.h"
 #include "sim/sweep_output.h"
 
 namespace duello {
@@ -59,18 +60,29 @@ bool RunSweepRun(const SweepPlan& plan, int64_t index, World& w, SweepRecord& re
     const int level = static_cast<int>(index / seeds);
     const int64_t seed = plan.firstSeed + index % seeds;
     const double noise = plan.noiseLevels[static_cast<std::size_t>(level)];
-    w = plan.base;
     ScriptedUi ui;
     auto refused = [&] {
         message = "Noise " + ShortestText(noise) + ", seed " + std::to_string(seed) + ":";
         for (const auto& m : ui.Messages()) message += " " + m;
         return false;
     };
-    const RunStart start{GeneratorSeed(seed), 0, noise};
-    const bool ran = plan.source == SweepSource::kRandomMeeting
-                         ? static_cast<bool>(RandomMeetingFromStart(w, ui, start))
-                         : static_cast<bool>(RunFromStart(w, ui, start));
-    if (!ran) return refused();
+    // The run's def is the base's; w only lends the generators and the meeting scratch, and, for a
+    // random meeting, the table the composition draws from (and may add invented strategies to).
+    RunDef def = RunDefOf(plan.base);
+    w.Rng.Seed32(GeneratorSeed(seed));
+    if (plan.source == SweepSource::kRandomMeeting) {
+        w.StrategyTable = plan.base.StrategyTable;
+        w.RandomMeeting = plan.base.RandomMeeting;
+        if (!ComposeRandomMeeting(w, ui)) return refused();
+        def.participants = w.Selection;
+    }
+    def.start = {w.Rng.SeedValue(), w.Rng.Draws(), noise};
+    std::string refusal = StartRefusal(def);
+    if (refusal.empty()) refusal = PlayRun(def, w, ui, w.Run);
+    if (!refusal.empty()) {
+        ui.Message(refusal);
+        return refused();
+    }
 
     const RunResults& r = w.Run;
     const Trajectory& t = r.trajectory;
