@@ -169,6 +169,7 @@ struct SweepOptions {
     bool randomMeeting = false, randomStrategies = false, randomPopulations = false, includeRandom = false;
     std::string strategies, populations;
     std::string length = "100";
+    std::string dynamics = kDefaultDynamics;
     int jobs = 0;
     bool quiet = false;
     CLI::Option* lengthOption = nullptr;
@@ -212,6 +213,7 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
         return kRefused;
     }
     if (!o.matrix.empty()) w.Payoff = matrix;
+    w.DynamicsName = o.dynamics;
     // As tournament --include-random, whatever the source: lunatique's random letters may also be R.
     w.RandomMeeting.IncludeRandomLetter = o.includeRandom;
     // The length goes through the checks of the meeting-length dialog.
@@ -329,6 +331,7 @@ void AddSweep(CLI::App& app, Streams io, int& exitCode) {
     cmd->add_option("--matrix", o->matrix, "Payoffs R,S,T,P");
     cmd->add_option("--seeds", o->seeds, "Seeds A..B, both included (-32768 to 4294967295)")->required();
     cmd->add_option("--noise", o->noise, "Noise levels P1,P2,... (probabilities from 0 to 1)")->required();
+    AddDynamicsOption(cmd, o->dynamics);
     cmd->add_option("--jobs", o->jobs, "Threads (default: every core)")->transform(Decimal(1, 4096));
     cmd->add_option("--records", o->records, "Write one record per run to FILE.csv or FILE.jsonl");
     cmd->add_option("--format", o->format, "Summary: text, json or csv")

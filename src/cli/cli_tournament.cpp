@@ -140,6 +140,7 @@ void AddTournament(CLI::App& app, Streams io, int& exitCode) {
     cmd->add_flag("--include-random", o->includeRandom,
                   "Random letters (lunatique) may also be R, as with the random-meeting parameter's check box");
     AddStartOptions(cmd, o->start);
+    AddDynamicsOption(cmd, o->start.dynamics);
     AddFormatOption(cmd, o->format);
     cmd->callback([o, io, &exitCode] { exitCode = RunTournament(*o, io); });
 }
@@ -154,6 +155,7 @@ void AddRandomMeeting(CLI::App& app, Streams io, int& exitCode) {
     cmd->add_option("--strategies", o->strategies, "MIN,MAX number of strategies (default 3,5)");
     cmd->add_option("--populations", o->populations, "MIN,MAX population (default 50,200)");
     AddStartOptions(cmd, o->start, {.definitions = true, .matrix = false});
+    AddDynamicsOption(cmd, o->start.dynamics);
     AddFormatOption(cmd, o->format);
     cmd->callback([o, io, &exitCode] { exitCode = RunRandomMeeting(*o, io); });
 }

@@ -60,6 +60,9 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve) {
               std::to_string(r.payoff.T) + ", P " + std::to_string(r.payoff.P) + crlf;
     d.text += "Meeting length: " + std::to_string(r.meetingLength) + crlf;
     if (r.includeRandomLetter) d.text += "Random letters may also be R (include randomize is ticked)" + crlf;
+    // The default dynamic goes unsaid, as on the command line.
+    const bool otherDynamics = r.dynamics.name != kDefaultDynamics;
+    if (otherDynamics) d.text += "Dynamics: " + r.dynamics.name + crlf;
     d.text += "Participants (population, file):" + crlf;
 
     // Names and populations in columns, padded with blanks.
@@ -99,6 +102,7 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve) {
                    "--seed",
                    std::to_string(r.start.seed)};
     if (r.includeRandomLetter) d.arguments.push_back("--include-random");
+    if (otherDynamics) d.arguments.insert(d.arguments.end(), {"--dynamics", r.dynamics.name});
     if (r.start.skip > 0) d.arguments.insert(d.arguments.end(), {"--skip", std::to_string(r.start.skip)});
     if (r.start.noise > 0) d.arguments.insert(d.arguments.end(), {"--noise", DecimalText(r.start.noise)});
     for (const std::string& a : d.arguments) d.commandLine += (d.commandLine.empty() ? "" : " ") + ShellWord(a);

@@ -127,6 +127,20 @@ TEST(RunDetails, RandomLettersThatMayBeRAreRepeatedToo) {
     EXPECT_NE(d.commandLine.find(" --seed 4294967289 --include-random --skip 12"), std::string::npos) << d.commandLine;
 }
 
+TEST(RunDetails, AnotherDynamicIsNamedTheDefaultIsNot) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("three.def", kFile);
+    World w = RunOfFile(path);
+    const RunDetails plain = DescribeRun(w, Same);
+    EXPECT_EQ(plain.text.find("Dynamics"), std::string::npos);
+    EXPECT_EQ(plain.commandLine.find("--dynamics"), std::string::npos);
+    w.Run.def.dynamics.name = "spatial";
+    const RunDetails d = DescribeRun(w, Same);
+    EXPECT_NE(d.text.find("Meeting length: 50\r\nDynamics: spatial\r\nParticipants"), std::string::npos) << d.text;
+    EXPECT_NE(d.commandLine.find(" --seed 4294967289 --dynamics spatial --skip 12"), std::string::npos)
+        << d.commandLine;
+}
+
 TEST(RunDetails, ShellWords) {
     EXPECT_EQ(ShellWord("/a/b-c_d.def"), "/a/b-c_d.def");
     EXPECT_EQ(ShellWord("a b"), "'a b'");

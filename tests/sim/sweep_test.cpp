@@ -161,6 +161,39 @@ TEST(Sweep, RandomMeetingComposedForEachSeed) {
     EXPECT_TRUE(differ);
 }
 
+// A worker keeps its scratch world from run to run: what an earlier run (of another plan, with
+// noise, invented strategies and gradual players) left in it must not change a run.
+TEST(Sweep, ARunDoesNotDependOnWhatTheScratchHeld) {
+    SweepPlan invented;
+    invented.source = SweepSource::kRandomMeeting;
+    ScriptedUi ui;
+    ReadDefinitionFile(invented.base, ui, std::string(DUELLO_DATA_DIR) + "/default.def", "default.def", false, false);
+    invented.base.RandomMeeting.RandomStrategies = true;
+    invented.base.RandomMeeting.IncludeRandomLetter = true;
+    invented.base.Payoff = {5, -2, 9, 1};
+    invented.noiseLevels = {0.2};
+    invented.firstSeed = 3;
+    invented.lastSeed = 8;
+    SweepPlan plan = SmallPlan(20, 25);
+    plan.base.Selection.push_back(Strategy("gradual", kGradual, "C1_2_1"));
+    plan.noiseLevels = {0, 0.05};
+    for (const SweepPlan* p : {&plan, &invented}) {
+        World used;
+        SweepRecord ignored;
+        std::string message;
+        for (int64_t k = 0; k < p->RunCount(); ++k) {
+            SCOPED_TRACE(k);
+            const SweepPlan& other = p == &plan ? invented : plan;
+            ASSERT_TRUE(RunSweepRun(other, (k * 5) % other.RunCount(), used, ignored, message)) << message;
+            World fresh;
+            SweepRecord expected, reused;
+            ASSERT_TRUE(RunSweepRun(*p, k, fresh, expected, message)) << message;
+            ASSERT_TRUE(RunSweepRun(*p, k, used, reused, message)) << message;
+            EXPECT_EQ(RecordCsvRow(reused), RecordCsvRow(expected));
+        }
+    }
+}
+
 SweepRecord Hand(int level, std::vector<std::string> names, std::vector<int> finals, float rate = 0) {
     SweepRecord r;
     r.level = level;
