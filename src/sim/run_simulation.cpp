@@ -64,8 +64,9 @@ std::string StartRefusal(const World& w) {
     return RunRefusal(w);
 }
 
-std::string PlayRun(const RunDef& def, World& engine, Ui& ui, RunResults& out) {
-    out.def = def;
+std::string PlayRun(RunDef run, World& engine, Ui& ui, RunResults& out) {
+    out.def = std::move(run);
+    const RunDef& def = out.def;
     out.tables = {};
     out.trajectory.participants = 0;
     out.trajectory.populations.clear();
@@ -86,8 +87,13 @@ std::string PlayRun(const RunDef& def, World& engine, Ui& ui, RunResults& out) {
 }
 
 RunOutcome RunSimulation(World& w, Ui& ui) {
-    if (std::string refusal = StartRefusal(w); !refusal.empty()) return Refused(ui, std::move(refusal));
-    if (std::string fault = PlayRun(RunDefOf(w), w, ui, w.Run); !fault.empty()) return Refused(ui, std::move(fault));
+    // StartRefusal(w), with the def made once.
+    if (w.SelectionCount() < 2) return Refused(ui, "Please select more than two strategies");
+    if (w.ResultsValid) return Refused(ui, "Operations allready performed");
+    RunDef def = RunDefOf(w);
+    if (std::string refusal = RunRefusal(def); !refusal.empty()) return Refused(ui, std::move(refusal));
+    if (std::string fault = PlayRun(std::move(def), w, ui, w.Run); !fault.empty())
+        return Refused(ui, std::move(fault));
     w.Replay.CurrentGeneration = static_cast<int16_t>(w.Run.trajectory.Rows());
     w.Replay.PopulationStable = static_cast<int16_t>(w.Run.trajectory.Figure("stable"));
     w.ResultsValid = true;

@@ -36,11 +36,11 @@ struct RunOutcome {
     explicit operator bool() const { return results != nullptr; }
 };
 
-/// The round robin of def, then its dynamic, into out (out.def = def; on a refusal the tables and
+/// The round robin of def, then its dynamic, into out (out.def takes def; on a refusal the tables and
 /// the trajectory are left empty). engine lends the generators and the meeting scratch, its main
 /// generator standing where def.start says (PlayRoundRobin). No entry checks: see StartRefusal.
 /// Returns why the run stopped without results (not shown); empty on success.
-std::string PlayRun(const RunDef& def, World& engine, Ui& ui, RunResults& out);
+std::string PlayRun(RunDef def, World& engine, Ui& ui, RunResults& out);
 
 /// Plays the tournament and computes every generation of the dynamic. On success the results
 /// are in w.Run, the replay stands at their end and ResultsValid is set; otherwise the refusal is

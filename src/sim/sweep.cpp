@@ -78,7 +78,7 @@ bool RunSweepRun(const SweepPlan& plan, int64_t index, World& w, SweepRecord& re
     }
     def.start = {w.Rng.SeedValue(), w.Rng.Draws(), noise};
     std::string refusal = StartRefusal(def);
-    if (refusal.empty()) refusal = PlayRun(def, w, ui, w.Run);
+    if (refusal.empty()) refusal = PlayRun(std::move(def), w, ui, w.Run);
     if (!refusal.empty()) {
         ui.Message(refusal);
         return refused();
