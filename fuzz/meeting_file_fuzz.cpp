@@ -8,7 +8,6 @@
 // left empty stays empty), so that no other file of the machine is read.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdlib.h>

@@ -10,7 +10,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
-#include <cstring>
 
 #include "sim/run_simulation.h"
 #include "sim/sweep.h"
