@@ -160,14 +160,14 @@ void BM_RunSimulationTables(benchmark::State& state) {
         if (!duello::RunSimulation(w, ui)) state.SkipWithError("the run was refused");
     }
     const duello::Trajectory& run = w.Run.trajectory;
-    state.counters["generations"] = run.Rows();
+    state.counters["generations"] = run.GenerationCount();
     // The kernel does the same work: its populations are those of the real run.
     static Results kernel;
     Run(tables, kernel);
     for (int i = 0; i < kStrategies; ++i)
-        for (int g = 0; g < run.Rows(); ++g)
-            if (kernel.history[i][g] != run.Population(g, i)) state.SkipWithError("the kernel differs from the run");
-    if (kernel.generations != run.Rows()) state.SkipWithError("the kernel differs from the run");
+        for (int g = 0; g < run.GenerationCount(); ++g)
+            if (kernel.history[i][g] != run.PopulationHistory(i, g)) state.SkipWithError("the kernel differs from the run");
+    if (kernel.generations != run.GenerationCount()) state.SkipWithError("the kernel differs from the run");
 }
 BENCHMARK(BM_RunSimulationTables)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

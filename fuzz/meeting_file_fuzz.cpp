@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(ran == ranAgain, "the reloaded meeting runs differently");
     if (!ran) return 0;
     const RunResults &r = w.Run, &s = again.Run;
-    fuzz::Check(r.trajectory.Rows() == s.trajectory.Rows(), "a different number of generations");
+    fuzz::Check(r.trajectory.GenerationCount() == s.trajectory.GenerationCount(), "a different number of generations");
     fuzz::Check(r.tables.scores == s.tables.scores, "different scores");
     fuzz::Check(r.trajectory.populations == s.trajectory.populations, "different populations");
     return 0;

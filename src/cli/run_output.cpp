@@ -67,10 +67,10 @@ void PrintRun(const World& w, std::ostream& out, Format format, const RunStart& 
     const int n = r.Count();
     const std::string ranking = RankingText(r);
     if (format == Format::kText) {
-        out << ToOutput(tables.scoreMatrixText) << '\n' << ToOutput(ranking) << '\n';
-        for (int g = 0; g < t.Rows(); ++g) {
+        out << ToOutput(tables.ScoreMatrixText) << '\n' << ToOutput(ranking) << '\n';
+        for (int g = 0; g < t.GenerationCount(); ++g) {
             out << g;
-            for (int i = 0; i < n; ++i) out << '\t' << t.Population(g, i);
+            for (int i = 0; i < n; ++i) out << '\t' << t.PopulationHistory(i, g);
             out << '\n';
         }
         return;
@@ -85,32 +85,32 @@ void PrintRun(const World& w, std::ostream& out, Format format, const RunStart& 
     for (int i = 0; i < n; ++i) {
         json row = json::array(), coop = json::array();
         for (int k = 0; k < n; ++k) {
-            row.push_back(tables.Score(i, k));
-            coop.push_back(tables.Cooperations(i, k));
+            row.push_back(tables.ScoreTable(i, k));
+            coop.push_back(tables.CooperationTable(i, k));
         }
         scores.push_back(row);
         cooperations.push_back(coop);
-        totals.push_back(static_cast<long long>(tables.totals[static_cast<std::size_t>(i)]));
+        totals.push_back(static_cast<long long>(tables.TournamentTotal[static_cast<std::size_t>(i)]));
     }
     j["scores"] = scores;
     j["cooperations"] = cooperations;
     j["totals"] = totals;
     j["ranking"] = tables.ranking;
-    j["generationCount"] = t.Rows();
+    j["generationCount"] = t.GenerationCount();
     json populations = json::array(), rates = json::array();
     std::vector<float> rateValues;
-    for (int g = 0; g < t.Rows(); ++g) {
+    for (int g = 0; g < t.GenerationCount(); ++g) {
         json row = json::array();
-        for (int i = 0; i < n; ++i) row.push_back(t.Population(g, i));
+        for (int i = 0; i < n; ++i) row.push_back(t.PopulationHistory(i, g));
         populations.push_back(row);
         if (g >= 1) {
             rates.push_back(0);
-            rateValues.push_back(t.cooperationRate[static_cast<std::size_t>(g)]);
+            rateValues.push_back(t.CooperationRate[static_cast<std::size_t>(g)]);
         }
     }
     j["populations"] = populations;
     j["cooperationRate"] = rates;
-    j["scoreMatrixText"] = Cp1252ToUtf8(tables.scoreMatrixText);
+    j["scoreMatrixText"] = Cp1252ToUtf8(tables.ScoreMatrixText);
     j["rankingText"] = Cp1252ToUtf8(ranking);
     j["seed"] = start.seed;
     j["skip"] = start.skip;

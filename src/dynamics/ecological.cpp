@@ -23,21 +23,21 @@ std::string Ecological::Evolve(const RunDef& def, const RoundRobin& t, Random&, 
     out.participants = n;
     out.populations.clear();
     out.populations.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(limit + 1));
-    out.cooperationRate.assign(1, 0.0f);
-    out.cooperationRate.reserve(static_cast<std::size_t>(limit + 1));
+    out.CooperationRate.assign(1, 0.0f);
+    out.CooperationRate.reserve(static_cast<std::size_t>(limit + 1));
     out.figures.clear();
-    out.totalPopulation = 0;
-    out.peakPopulation = 0;
+    out.TotalPopulation = 0;
+    out.PeakPopulation = 0;
     double pop[kSelectionCapacity] = {};
     double fitness[kSelectionCapacity] = {};
     for (int i = 0; i < n; ++i) {
         const int16_t p = def.participants[static_cast<std::size_t>(i)].Population;
         pop[i] = p;
         out.populations.push_back(p);
-        out.totalPopulation = static_cast<int16_t>(out.totalPopulation + p);
-        if (p > out.peakPopulation) out.peakPopulation = p;
+        out.TotalPopulation = static_cast<int16_t>(out.TotalPopulation + p);
+        if (p > out.PeakPopulation) out.PeakPopulation = p;
     }
-    const double N = out.totalPopulation;
+    const double N = out.TotalPopulation;
     const double M = 1.0 * def.meetingLength * N * (N - 1);
 
     bool stable = false;
@@ -47,13 +47,13 @@ std::string Ecological::Evolve(const RunDef& def, const RoundRobin& t, Random&, 
             // The opponents j in order; the meetings among i's own kind at j = i (none for a single one).
             double f = 0;
             const auto other = [&](int j) {
-                f = f + pop[j] * t.Score(i, j);
-                C = C + pop[i] * pop[j] * t.Cooperations(i, j);
+                f = f + pop[j] * t.ScoreTable(i, j);
+                C = C + pop[i] * pop[j] * t.CooperationTable(i, j);
             };
             for (int j = 0; j < i; ++j) other(j);
             if (pop[i] > 1) {
-                f = f + (pop[i] - 1) * t.Score(i, i);
-                C = C + pop[i] * (pop[i] - 1) * t.Cooperations(i, i);
+                f = f + (pop[i] - 1) * t.ScoreTable(i, i);
+                C = C + pop[i] * (pop[i] - 1) * t.CooperationTable(i, i);
             }
             for (int j = i + 1; j < n; ++j) other(j);
             f = f * pop[i];
@@ -73,7 +73,7 @@ std::string Ecological::Evolve(const RunDef& def, const RoundRobin& t, Random&, 
         double P = 0.0;
         for (int i = 0; i < n; ++i) P += pop[i];
         const double moves = P > N ? def.meetingLength * P * (P - 1) : M;
-        out.cooperationRate.push_back(static_cast<float>(C / (moves / 100)));
+        out.CooperationRate.push_back(static_cast<float>(C / (moves / 100)));
         for (int i = 0; i < n; ++i) {
             // A negative fitness (possible with negative payoffs) leaves no descendant.
             const double share = std::max(0.0, std::floor((fitness[i] / F) * N));
@@ -87,7 +87,7 @@ std::string Ecological::Evolve(const RunDef& def, const RoundRobin& t, Random&, 
                 stable = false;
                 pop[i] = next;
             }
-            if (pop[i] > out.peakPopulation) out.peakPopulation = static_cast<int16_t>(pop[i]);
+            if (pop[i] > out.PeakPopulation) out.PeakPopulation = static_cast<int16_t>(pop[i]);
         }
     }
     out.figures.push_back({"stable", stable ? 1.0 : 0.0});

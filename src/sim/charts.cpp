@@ -112,8 +112,8 @@ ReplayView ResetEvolutionDisplay(World& w, ChartPair charts) {
         view.shown = DisplayedGeneration(w);
         charts.population.Clear();
         charts.cooperation.Clear();
-        DrawPopulationAxes(w, charts, t.Rows(), t.peakPopulation);
-        DrawCooperationAxes(w, charts, t.Rows());
+        DrawPopulationAxes(w, charts, t.GenerationCount(), t.PeakPopulation);
+        DrawCooperationAxes(w, charts, t.GenerationCount());
     } else {
         charts.population.Clear();
         charts.cooperation.Clear();
@@ -125,27 +125,27 @@ ReplayView ResetEvolutionDisplay(World& w, ChartPair charts) {
 
 ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
     const Trajectory& r = w.Run.trajectory;
-    const Frame f(charts.population, r.Rows());
-    const int peak = r.peakPopulation > 0 ? r.peakPopulation : 1;
+    const Frame f(charts.population, r.GenerationCount());
+    const int peak = r.PeakPopulation > 0 ? r.PeakPopulation : 1;
     const int n = std::min(w.Run.Count(), kCurveCount);
     ReplayView view;
     for (int step = 0; step < steps; ++step) {
         const int g = w.Replay.CurrentGeneration;
-        if (g >= r.Rows() || g < 1) {
+        if (g >= r.GenerationCount() || g < 1) {
             view.stopAnimation = true;
             continue;
         }
         Canvas& cooperation = charts.cooperation;
         if (g > 1)
-            cooperation.CurveLine(f.X(g - 1), f.YPercent(r.cooperationRate[g - 1]), f.X(g),
-                                  f.YPercent(r.cooperationRate[g]), Curve(w, kColourCooperation));
-        if (g > 1) cooperation.Print(5200, f.H - 500, CooperationLabel(r.cooperationRate[g - 1]), kWhite);
-        cooperation.Print(5200, f.H - 500, CooperationLabel(r.cooperationRate[g]), kBlack);
+            cooperation.CurveLine(f.X(g - 1), f.YPercent(r.CooperationRate[g - 1]), f.X(g),
+                                  f.YPercent(r.CooperationRate[g]), Curve(w, kColourCooperation));
+        if (g > 1) cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[g - 1]), kWhite);
+        cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[g]), kBlack);
 
         for (int i = 0; i < n; ++i) {
             if (!PopulationSegmentDrawn(r, i, g)) continue;
-            charts.population.CurveLine(f.X(g - 1), f.YPopulation(r.Population(g - 1, i), peak), f.X(g),
-                                        f.YPopulation(r.Population(g, i), peak), Curve(w, i));
+            charts.population.CurveLine(f.X(g - 1), f.YPopulation(r.PopulationHistory(i, g - 1), peak), f.X(g),
+                                        f.YPopulation(r.PopulationHistory(i, g), peak), Curve(w, i));
         }
         w.Replay.CurrentGeneration = static_cast<int16_t>(g + 1);
     }

@@ -17,7 +17,7 @@ inline constexpr int kColourCooperation = 3;
 
 /// Whether participant i's population curve has its segment from generation g - 1 to g: not once
 /// the population has died out (a population of 0 in g - 1 draws nothing further).
-inline bool PopulationSegmentDrawn(const Trajectory& t, int i, int g) { return t.Population(g - 1, i) != 0; }
+inline bool PopulationSegmentDrawn(const Trajectory& t, int i, int g) { return t.PopulationHistory(i, g - 1) != 0; }
 
 /// The two charts. Both are laid out with the size of the population chart.
 struct ChartPair {

@@ -32,9 +32,9 @@ std::string GenerationsCsv(const World& w) {
     for (int i = 0; i < n; ++i) csv += "," + Name(w, i);
     csv += kEnd;
     const Trajectory& t = w.Run.trajectory;
-    for (int g = 0; g < t.Rows(); ++g) {
+    for (int g = 0; g < t.GenerationCount(); ++g) {
         csv += std::to_string(g);
-        for (int i = 0; i < n; ++i) csv += "," + std::to_string(t.Population(g, i));
+        for (int i = 0; i < n; ++i) csv += "," + std::to_string(t.PopulationHistory(i, g));
         csv += kEnd;
     }
     return csv;
@@ -47,7 +47,7 @@ std::string ScoreMatrixCsv(const World& w) {
     csv += kEnd;
     for (int i = 0; i < n; ++i) {
         csv += Name(w, i);
-        for (int j = 0; j < n; ++j) csv += "," + std::to_string(w.Run.tables.Score(i, j));
+        for (int j = 0; j < n; ++j) csv += "," + std::to_string(w.Run.tables.ScoreTable(i, j));
         csv += kEnd;
     }
     return csv;
@@ -59,7 +59,7 @@ std::string RankingCsv(const World& w) {
     for (int i : w.Run.tables.ranking) {
         if (i >= Participants(w)) continue;
         csv += std::to_string(++rank) + "," + Name(w, i) + "," +
-               PlainNumber(static_cast<double>(w.Run.tables.totals[static_cast<std::size_t>(i)])) + kEnd;
+               PlainNumber(static_cast<double>(w.Run.tables.TournamentTotal[static_cast<std::size_t>(i)])) + kEnd;
     }
     return csv;
 }

@@ -17,7 +17,7 @@ RoundRobin PlayRoundRobin(const RunDef& def, World& w, Ui& ui) {
     r.n = n;
     r.scores.assign(static_cast<std::size_t>(n * n), 0);
     r.cooperations.assign(static_cast<std::size_t>(n * n), 0);
-    r.totals.assign(static_cast<std::size_t>(n), 0);
+    r.TournamentTotal.assign(static_cast<std::size_t>(n), 0);
     std::vector<CompiledStrategy> players;
     players.reserve(static_cast<std::size_t>(n));
     for (const auto& p : def.participants) {
@@ -61,14 +61,14 @@ RoundRobin PlayRoundRobin(const RunDef& def, World& w, Ui& ui) {
             }
             r.scores[at] = static_cast<int16_t>(t.score1);
             r.cooperations[at] = t.cooperations1;
-            r.totals[static_cast<std::size_t>(i)] += r.scores[at];
+            r.TournamentTotal[static_cast<std::size_t>(i)] += r.scores[at];
             text += '\t';
             text += std::to_string(r.scores[at]);
         }
         text += '\r';
     }
-    r.scoreMatrixText = std::move(text);
-    r.ranking = RankingOrder(r.totals);
+    r.ScoreMatrixText = std::move(text);
+    r.ranking = RankingOrder(r.TournamentTotal);
     return r;
 }
 

@@ -70,7 +70,7 @@ std::string PlayRun(RunDef run, World& engine, Ui& ui, RunResults& out) {
     out.tables = {};
     out.trajectory.participants = 0;
     out.trajectory.populations.clear();
-    out.trajectory.cooperationRate.clear();
+    out.trajectory.CooperationRate.clear();
     const Dynamics* dynamics = FindDynamics(def.dynamics.name);
     if (!dynamics) return UnknownDynamicsMessage(def.dynamics.name);
     RoundRobin tables = PlayRoundRobin(def, engine, ui);
@@ -79,7 +79,7 @@ std::string PlayRun(RunDef run, World& engine, Ui& ui, RunResults& out) {
     if (!fault.empty()) {
         out.trajectory.participants = 0;
         out.trajectory.populations.clear();
-        out.trajectory.cooperationRate.clear();
+        out.trajectory.CooperationRate.clear();
         return fault;
     }
     out.tables = std::move(tables);
@@ -94,7 +94,7 @@ RunOutcome RunSimulation(World& w, Ui& ui) {
     if (std::string refusal = RunRefusal(def); !refusal.empty()) return Refused(ui, std::move(refusal));
     if (std::string fault = PlayRun(std::move(def), w, ui, w.Run); !fault.empty())
         return Refused(ui, std::move(fault));
-    w.Replay.CurrentGeneration = static_cast<int16_t>(w.Run.trajectory.Rows());
+    w.Replay.CurrentGeneration = static_cast<int16_t>(w.Run.trajectory.GenerationCount());
     w.Replay.PopulationStable = static_cast<int16_t>(w.Run.trajectory.Figure("stable"));
     w.ResultsValid = true;
     return {&w.Run, {}};
@@ -107,7 +107,7 @@ std::string RankingText(const RunResults& r) {
         const std::string& name = r.Name(best);
         const std::size_t pad = name.size() < 13 ? 13 - name.size() : 0;
         text += name.substr(0, 15) + ": " + std::string(pad, ' ') + '\t' +
-                PlainNumber(static_cast<double>(r.tables.totals[static_cast<std::size_t>(best)])) + '\r';
+                PlainNumber(static_cast<double>(r.tables.TournamentTotal[static_cast<std::size_t>(best)])) + '\r';
     }
     return text;
 }
@@ -118,10 +118,10 @@ std::string GenerationsGridCell(const World& w, int row, int col) {
     const RunResults& r = w.Run;
     const Trajectory& t = r.trajectory;
     if (row == 0) return col >= 1 && col <= r.Count() ? r.Name(col - 1) : "";
-    if (row < 1 || row >= t.Rows()) return {};
+    if (row < 1 || row >= t.GenerationCount()) return {};
     if (col == 0) return "  " + std::to_string(row);
     if (col > r.Count()) return {};
-    return std::to_string(t.Population(row, col - 1));
+    return std::to_string(t.PopulationHistory(col - 1, row));
 }
 
 GenerationOnDisplay DisplayedGeneration(const World& w) {
@@ -129,8 +129,8 @@ GenerationOnDisplay DisplayedGeneration(const World& w) {
     const Trajectory& t = w.Run.trajectory;
     const int g = w.Replay.CurrentGeneration - 1;
     const int n = std::min(w.SelectionCount(), w.Run.Count());
-    if (g >= 0 && g < t.Rows())
-        for (int i = 0; i < n; ++i) shown.populations.push_back(std::to_string(t.Population(g, i)));
+    if (g >= 0 && g < t.GenerationCount())
+        for (int i = 0; i < n; ++i) shown.populations.push_back(std::to_string(t.PopulationHistory(i, g)));
     shown.number = std::to_string(g);
     return shown;
 }

@@ -87,7 +87,7 @@ bool RunSweepRun(const SweepPlan& plan, int64_t index, World& w, SweepRecord& re
     const RunResults& r = w.Run;
     const Trajectory& t = r.trajectory;
     const int n = r.Count();
-    const int last = t.Rows() - 1;
+    const int last = t.GenerationCount() - 1;
     record.index = index;
     record.level = level;
     record.noise = noise;
@@ -98,13 +98,13 @@ bool RunSweepRun(const SweepPlan& plan, int64_t index, World& w, SweepRecord& re
     record.totals.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         record.names[static_cast<std::size_t>(i)] = r.Name(i);
-        record.initialPopulations[static_cast<std::size_t>(i)] = t.Population(0, i);
-        record.finalPopulations[static_cast<std::size_t>(i)] = t.Population(last, i);
+        record.initialPopulations[static_cast<std::size_t>(i)] = t.PopulationHistory(i, 0);
+        record.finalPopulations[static_cast<std::size_t>(i)] = t.PopulationHistory(i, last);
         record.totals[static_cast<std::size_t>(i)] =
-            static_cast<long long>(r.tables.totals[static_cast<std::size_t>(i)]);
+            static_cast<long long>(r.tables.TournamentTotal[static_cast<std::size_t>(i)]);
     }
-    record.generationCount = t.Rows();
-    record.finalCooperationRate = last >= 1 ? t.cooperationRate[static_cast<std::size_t>(last)] : 0.0f;
+    record.generationCount = t.GenerationCount();
+    record.finalCooperationRate = last >= 1 ? t.CooperationRate[static_cast<std::size_t>(last)] : 0.0f;
     DecideWinner(record);
     return true;
 }

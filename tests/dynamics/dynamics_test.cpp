@@ -35,7 +35,7 @@ RoundRobin Tables(const int16_t s[2][2], const int32_t c[2][2]) {
     t.n = 2;
     t.scores = {s[0][0], s[0][1], s[1][0], s[1][1]};
     t.cooperations = {c[0][0], c[0][1], c[1][0], c[1][1]};
-    t.totals = {s[0][0] + s[0][1], s[1][0] + s[1][1]};
+    t.TournamentTotal = {s[0][0] + s[0][1], s[1][0] + s[1][1]};
     t.ranking = {1, 0};
     return t;
 }
@@ -59,19 +59,19 @@ TEST(Ecological, CooperatorAgainstDefectorFromTheTablesAlone) {
     EXPECT_EQ(rng.Draws(), draws);  // the ecological evolution draws nothing
     const int expected[7][2] = {{100, 100}, {66, 133}, {34, 165}, {11, 188}, {1, 198}, {0, 200}, {0, 200}};
     ASSERT_EQ(t.participants, 2);
-    ASSERT_EQ(t.Rows(), 7);
-    ASSERT_EQ(t.cooperationRate.size(), 7u);
+    ASSERT_EQ(t.GenerationCount(), 7);
+    ASSERT_EQ(t.CooperationRate.size(), 7u);
     for (int g = 0; g < 7; ++g) {
-        EXPECT_EQ(t.Population(g, 0), expected[g][0]) << g;
-        EXPECT_EQ(t.Population(g, 1), expected[g][1]) << g;
+        EXPECT_EQ(t.PopulationHistory(0, g), expected[g][0]) << g;
+        EXPECT_EQ(t.PopulationHistory(1, g), expected[g][1]) << g;
     }
     // Generation g's rate is played by the populations of row g - 1: N = 200, M = 100 * 200 * 199.
-    EXPECT_EQ(t.cooperationRate[0], 0.0f);
-    EXPECT_FLOAT_EQ(t.cooperationRate[1], 50.0f);
+    EXPECT_EQ(t.CooperationRate[0], 0.0f);
+    EXPECT_FLOAT_EQ(t.CooperationRate[1], 50.0f);
     const double m = 100.0 * 200 * 199;
-    EXPECT_FLOAT_EQ(t.cooperationRate[2], static_cast<float>((66.0 * 65 * 100 + 66.0 * 133 * 100) / (m / 100)));
-    EXPECT_EQ(t.totalPopulation, 200);
-    EXPECT_EQ(t.peakPopulation, 200);
+    EXPECT_FLOAT_EQ(t.CooperationRate[2], static_cast<float>((66.0 * 65 * 100 + 66.0 * 133 * 100) / (m / 100)));
+    EXPECT_EQ(t.TotalPopulation, 200);
+    EXPECT_EQ(t.PeakPopulation, 200);
     EXPECT_EQ(t.Figure("stable"), 1.0);
 }
 
@@ -81,9 +81,9 @@ TEST(Ecological, StopsAtTheGenerationLimitWithoutStability) {
     Random rng;
     Trajectory t;
     ASSERT_EQ(EcologicalDynamics().Evolve(def, Tables(kScores, kCooperations), rng, t), "");
-    ASSERT_EQ(t.Rows(), 4);
-    EXPECT_EQ(t.Population(3, 0), 11);
-    EXPECT_EQ(t.Population(3, 1), 188);
+    ASSERT_EQ(t.GenerationCount(), 4);
+    EXPECT_EQ(t.PopulationHistory(0, 3), 11);
+    EXPECT_EQ(t.PopulationHistory(1, 3), 188);
     EXPECT_EQ(t.Figure("stable"), 0.0);
 }
 
@@ -92,11 +92,11 @@ TEST(Ecological, ReusesTheTrajectoryItIsGiven) {
     Trajectory t;
     t.participants = 5;
     t.populations.assign(5000, 9);
-    t.cooperationRate.assign(1000, 7.0f);
+    t.CooperationRate.assign(1000, 7.0f);
     t.figures = {{"steps", 4}, {"stable", 0}};
     ASSERT_EQ(EcologicalDynamics().Evolve(TwoOfAHundred(), Tables(kScores, kCooperations), rng, t), "");
-    EXPECT_EQ(t.Rows(), 7);
-    EXPECT_EQ(t.cooperationRate.size(), 7u);
+    EXPECT_EQ(t.GenerationCount(), 7);
+    EXPECT_EQ(t.CooperationRate.size(), 7u);
     ASSERT_EQ(t.figures.size(), 1u);
     EXPECT_EQ(t.Figure("stable"), 1.0);
     EXPECT_EQ(t.Figure("steps", -1), -1);

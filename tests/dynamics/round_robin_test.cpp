@@ -34,17 +34,17 @@ TEST(RoundRobin, TablesComeFromTheDefNotFromTheEngine) {
     EXPECT_TRUE(ui.log.empty());
     ASSERT_EQ(t.n, 3);
     // Tit for tat against always defect: C then D D ...: S once, P 49 times; always defect: T once.
-    EXPECT_EQ(t.Score(0, 1), -1);
-    EXPECT_EQ(t.Score(1, 0), 6);
-    EXPECT_EQ(t.Score(0, 0), 4 * 50);
-    EXPECT_EQ(t.Score(1, 1), 0);
-    EXPECT_EQ(t.Cooperations(0, 0), 50);
-    EXPECT_EQ(t.Cooperations(0, 1), 1);
-    EXPECT_EQ(t.Cooperations(1, 2), 0);
+    EXPECT_EQ(t.ScoreTable(0, 1), -1);
+    EXPECT_EQ(t.ScoreTable(1, 0), 6);
+    EXPECT_EQ(t.ScoreTable(0, 0), 4 * 50);
+    EXPECT_EQ(t.ScoreTable(1, 1), 0);
+    EXPECT_EQ(t.CooperationTable(0, 0), 50);
+    EXPECT_EQ(t.CooperationTable(0, 1), 1);
+    EXPECT_EQ(t.CooperationTable(1, 2), 0);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(t.totals[static_cast<std::size_t>(i)], t.Score(i, 0) + t.Score(i, 1) + t.Score(i, 2)) << i;
-    EXPECT_EQ(t.ranking, RankingOrder(t.totals));
-    EXPECT_EQ(t.scoreMatrixText.substr(0, 26), "\ttit for\talways \trandom\r\rt");
+        EXPECT_EQ(t.TournamentTotal[static_cast<std::size_t>(i)], t.ScoreTable(i, 0) + t.ScoreTable(i, 1) + t.ScoreTable(i, 2)) << i;
+    EXPECT_EQ(t.ranking, RankingOrder(t.TournamentTotal));
+    EXPECT_EQ(t.ScoreMatrixText.substr(0, 26), "\ttit for\talways \trandom\r\rt");
     EXPECT_EQ(engine.Payoff.T, 6);
 
     // The same def run by RunSimulation on a world that holds it gives the same tables.
@@ -57,7 +57,7 @@ TEST(RoundRobin, TablesComeFromTheDefNotFromTheEngine) {
     EXPECT_EQ(w.Run.tables.scores, t.scores);
     EXPECT_EQ(w.Run.tables.cooperations, t.cooperations);
     EXPECT_EQ(w.Run.tables.ranking, t.ranking);
-    EXPECT_EQ(w.Run.tables.scoreMatrixText, t.scoreMatrixText);
+    EXPECT_EQ(w.Run.tables.ScoreMatrixText, t.ScoreMatrixText);
     EXPECT_EQ(w.Run.def.start.seed, 1234u);
     EXPECT_EQ(w.Run.def.dynamics.name, "ecological");
 }
@@ -98,8 +98,8 @@ TEST(RunValues, LeavesTheReplayAtTheEndAndTheReplayOnlyReadsTheResults) {
     ScriptedUi ui;
     ASSERT_TRUE(RunSimulation(w, ui));
     const Trajectory& t = w.Run.trajectory;
-    ASSERT_GT(t.Rows(), 2);
-    EXPECT_EQ(w.Replay.CurrentGeneration, t.Rows());
+    ASSERT_GT(t.GenerationCount(), 2);
+    EXPECT_EQ(w.Replay.CurrentGeneration, t.GenerationCount());
     EXPECT_EQ(w.Replay.PopulationStable, t.Figure("stable"));
 
     const Trajectory before = t;
@@ -109,10 +109,10 @@ TEST(RunValues, LeavesTheReplayAtTheEndAndTheReplayOnlyReadsTheResults) {
     ResetEvolutionDisplay(w, charts);
     EXPECT_EQ(w.Replay.CurrentGeneration, 1);
     EXPECT_EQ(w.Replay.PopulationStable, 0);
-    AdvanceEvolutionDisplay(w, charts, t.Rows() + 3);
-    EXPECT_EQ(w.Replay.CurrentGeneration, t.Rows());
+    AdvanceEvolutionDisplay(w, charts, t.GenerationCount() + 3);
+    EXPECT_EQ(w.Replay.CurrentGeneration, t.GenerationCount());
     EXPECT_EQ(t.populations, before.populations);
-    EXPECT_EQ(t.cooperationRate, before.cooperationRate);
+    EXPECT_EQ(t.CooperationRate, before.CooperationRate);
     EXPECT_EQ(w.Run.tables.scores, tables.scores);
 }
 
@@ -123,7 +123,7 @@ TEST(RunValues, ARefusedRunKeepsItsDefAndLeavesNoResults) {
     EXPECT_FALSE(RunSimulation(w, ui));
     EXPECT_EQ(w.Run.def.Count(), 3);
     EXPECT_EQ(w.Run.Count(), 0);
-    EXPECT_EQ(w.Run.trajectory.Rows(), 0);
+    EXPECT_EQ(w.Run.trajectory.GenerationCount(), 0);
     EXPECT_TRUE(w.Run.tables.ranking.empty());
     EXPECT_EQ(RankingText(w), "");
 }

@@ -54,8 +54,8 @@ World SevenGenerations() {
     w.Selection.push_back(Strategy("defect", kPeriodic, "D"));
     ScriptedUi ui;
     EXPECT_TRUE(RunSimulation(w, ui));
-    EXPECT_EQ(w.Run.trajectory.Rows(), 7);
-    EXPECT_EQ(w.Run.trajectory.peakPopulation, 200);
+    EXPECT_EQ(w.Run.trajectory.GenerationCount(), 7);
+    EXPECT_EQ(w.Run.trajectory.PeakPopulation, 200);
     return w;
 }
 
@@ -123,7 +123,7 @@ TEST(PopulationAxes, LegendOfTwelveStrategiesNamesTheFirstTen) {
     ScriptedUi ui;
     ASSERT_TRUE(RunSimulation(w, ui));
     Charts c;
-    DrawPopulationAxes(w, c.Pair(), w.Run.trajectory.Rows(), w.Run.trajectory.peakPopulation);
+    DrawPopulationAxes(w, c.Pair(), w.Run.trajectory.GenerationCount(), w.Run.trajectory.PeakPopulation);
     // Two names a column, odd positions on the upper line: x = 200, 1600, 3000, 4400, 5800.
     std::vector<Call> legend;
     for (const Call& p : Only(c.population, Call::kPrint))
@@ -161,7 +161,7 @@ TEST(PopulationAxes, LegendNamesWiderThanTheirColumnAreCut) {
     ASSERT_TRUE(RunSimulation(w, ui));
     Charts c;
     c.population.charWidth = 90;
-    DrawPopulationAxes(w, c.Pair(), w.Run.trajectory.Rows(), w.Run.trajectory.peakPopulation);
+    DrawPopulationAxes(w, c.Pair(), w.Run.trajectory.GenerationCount(), w.Run.trajectory.PeakPopulation);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const int position = static_cast<int>(i) + 1;
         EXPECT_TRUE(HasPrint(c.population, 700 * (position + position % 2) - 1200, kH - 700 + 250 * (1 - position % 2),
@@ -170,7 +170,7 @@ TEST(PopulationAxes, LegendNamesWiderThanTheirColumnAreCut) {
     }
     // A canvas that cannot measure its texts gets the names whole.
     Charts unmeasured;
-    DrawPopulationAxes(w, unmeasured.Pair(), w.Run.trajectory.Rows(), w.Run.trajectory.peakPopulation);
+    DrawPopulationAxes(w, unmeasured.Pair(), w.Run.trajectory.GenerationCount(), w.Run.trajectory.PeakPopulation);
     EXPECT_TRUE(HasPrint(unmeasured.population, 1600, kH - 700, "suspicious tit for tat", w.CurveColours[2]));
 }
 
@@ -263,7 +263,7 @@ TEST(Replay, SevenGenerationsDrawSixStepsThenStop) {
         }
 
         // The cooperation chart: a segment from the second step on, the old label erased in white.
-        const auto rate = [&](int gen) { return w.Run.trajectory.cooperationRate[gen]; };
+        const auto rate = [&](int gen) { return w.Run.trajectory.CooperationRate[gen]; };
         const auto y = [&](int gen) { return static_cast<int>(std::lround(kBase - rate(gen) * 38.0)); };
         const auto& k = c.cooperation.calls;
         if (g == 1) {

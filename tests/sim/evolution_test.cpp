@@ -96,11 +96,11 @@ Evolution RunEvolution(World w, std::vector<std::string>& messages) {
     Evolution e;
     if (!ran) return e;
     const RunResults& r = w.Run;
-    for (int g = 0; g < r.trajectory.Rows(); ++g) {
+    for (int g = 0; g < r.trajectory.GenerationCount(); ++g) {
         std::vector<long> pop;
-        for (int i = 0; i < w.SelectionCount(); ++i) pop.push_back(r.trajectory.Population(g, i));
+        for (int i = 0; i < w.SelectionCount(); ++i) pop.push_back(r.trajectory.PopulationHistory(i, g));
         e.populations.push_back(pop);
-        if (g > 0) e.rates.push_back(r.trajectory.cooperationRate[g]);
+        if (g > 0) e.rates.push_back(r.trajectory.CooperationRate[g]);
     }
     return e;
 }

@@ -223,18 +223,18 @@ TEST(SeededRun, TheRecordedStartRepeatsTheRun) {
     World again = RandomSelection();
     again.ResultsValid = true;  // a start given is a new run
     ASSERT_TRUE(RunFromStart(again, ui, w.Run.def.start));
-    ASSERT_EQ(again.Run.trajectory.Rows(), w.Run.trajectory.Rows());
+    ASSERT_EQ(again.Run.trajectory.GenerationCount(), w.Run.trajectory.GenerationCount());
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_EQ(again.Run.tables.Score(i, j), w.Run.tables.Score(i, j));
-    for (int g = 0; g < w.Run.trajectory.Rows(); ++g)
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(again.Run.trajectory.Population(g, i), w.Run.trajectory.Population(g, i));
+        for (int j = 0; j < 4; ++j) EXPECT_EQ(again.Run.tables.ScoreTable(i, j), w.Run.tables.ScoreTable(i, j));
+    for (int g = 0; g < w.Run.trajectory.GenerationCount(); ++g)
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(again.Run.trajectory.PopulationHistory(i, g), w.Run.trajectory.PopulationHistory(i, g));
 
     // Another skip starts elsewhere in the sequence.
     World other = RandomSelection();
     ASSERT_TRUE(RunFromStart(other, ui, {4294967291u, 18, 0.1}));
     bool differs = false;
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) differs |= other.Run.tables.Score(i, j) != w.Run.tables.Score(i, j);
+        for (int j = 0; j < 4; ++j) differs |= other.Run.tables.ScoreTable(i, j) != w.Run.tables.ScoreTable(i, j);
     EXPECT_TRUE(differs);
 }
 
@@ -264,8 +264,8 @@ TEST(SeededRun, ARandomMeetingFromTheSameStartComesOutTheSame) {
     ASSERT_EQ(a.SelectionCount(), b.SelectionCount());
     for (int i = 0; i < a.SelectionCount(); ++i) {
         EXPECT_EQ(a.Selection[static_cast<std::size_t>(i)].Name, b.Selection[static_cast<std::size_t>(i)].Name);
-        EXPECT_EQ(a.Run.trajectory.Population(a.Run.trajectory.Rows() - 1, i),
-                  b.Run.trajectory.Population(b.Run.trajectory.Rows() - 1, i));
+        EXPECT_EQ(a.Run.trajectory.PopulationHistory(i, a.Run.trajectory.GenerationCount() - 1),
+                  b.Run.trajectory.PopulationHistory(i, b.Run.trajectory.GenerationCount() - 1));
     }
     // The run itself starts after the composition's draws.
     EXPECT_GT(a.Run.def.start.skip, 3u);

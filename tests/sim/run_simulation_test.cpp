@@ -23,29 +23,29 @@ TEST(RunSimulation, CooperatorAgainstDefectorExample) {
     ASSERT_TRUE(RunSimulation(w, ui));
     EXPECT_TRUE(ui.log.empty());
     const RunResults& r = w.Run;
-    EXPECT_EQ(r.tables.Score(0, 0), 300);
-    EXPECT_EQ(r.tables.Score(0, 1), 0);
-    EXPECT_EQ(r.tables.Score(1, 0), 500);
-    EXPECT_EQ(r.tables.Score(1, 1), 100);
-    EXPECT_EQ(r.tables.Cooperations(0, 0), 100);
-    EXPECT_EQ(r.tables.Cooperations(0, 1), 100);
-    EXPECT_EQ(r.tables.Cooperations(1, 0), 0);
-    EXPECT_EQ(r.tables.totals[static_cast<std::size_t>(0)], 300);
-    EXPECT_EQ(r.tables.totals[static_cast<std::size_t>(1)], 600);
-    EXPECT_EQ(r.trajectory.totalPopulation, 200);
+    EXPECT_EQ(r.tables.ScoreTable(0, 0), 300);
+    EXPECT_EQ(r.tables.ScoreTable(0, 1), 0);
+    EXPECT_EQ(r.tables.ScoreTable(1, 0), 500);
+    EXPECT_EQ(r.tables.ScoreTable(1, 1), 100);
+    EXPECT_EQ(r.tables.CooperationTable(0, 0), 100);
+    EXPECT_EQ(r.tables.CooperationTable(0, 1), 100);
+    EXPECT_EQ(r.tables.CooperationTable(1, 0), 0);
+    EXPECT_EQ(r.tables.TournamentTotal[static_cast<std::size_t>(0)], 300);
+    EXPECT_EQ(r.tables.TournamentTotal[static_cast<std::size_t>(1)], 600);
+    EXPECT_EQ(r.trajectory.TotalPopulation, 200);
 
     const int expected[7][2] = {{100, 100}, {66, 133}, {34, 165}, {11, 188}, {1, 198}, {0, 200}, {0, 200}};
-    ASSERT_EQ(r.trajectory.Rows(), 7);
+    ASSERT_EQ(r.trajectory.GenerationCount(), 7);
     for (int g = 0; g < 7; ++g) {
-        EXPECT_EQ(r.trajectory.Population(g, 0), expected[g][0]) << g;
-        EXPECT_EQ(r.trajectory.Population(g, 1), expected[g][1]) << g;
+        EXPECT_EQ(r.trajectory.PopulationHistory(0, g), expected[g][0]) << g;
+        EXPECT_EQ(r.trajectory.PopulationHistory(1, g), expected[g][1]) << g;
     }
-    EXPECT_FLOAT_EQ(r.trajectory.cooperationRate[1], 50.0f);
-    EXPECT_NEAR(r.trajectory.cooperationRate[2], 32.83, 0.01);
-    EXPECT_EQ(r.trajectory.peakPopulation, 200);
+    EXPECT_FLOAT_EQ(r.trajectory.CooperationRate[1], 50.0f);
+    EXPECT_NEAR(r.trajectory.CooperationRate[2], 32.83, 0.01);
+    EXPECT_EQ(r.trajectory.PeakPopulation, 200);
     EXPECT_TRUE(w.ResultsValid);
 
-    EXPECT_EQ(r.tables.scoreMatrixText, "\tcoopera\tdefect\r\rcoopera\t300\t0\rdefect\t500\t100\r");
+    EXPECT_EQ(r.tables.ScoreMatrixText, "\tcoopera\tdefect\r\rcoopera\t300\t0\rdefect\t500\t100\r");
     EXPECT_EQ(RankingText(w),
               "defect: " + std::string(7, ' ') + "\t600\rcooperate: " + std::string(4, ' ') + "\t300\r");
 }
@@ -66,8 +66,8 @@ TEST(RunSimulation, UnchangingPopulationsStopAfterGenerationOne) {
     World w = TwoStrategies("C", "C");
     ScriptedUi ui;
     ASSERT_TRUE(RunSimulation(w, ui));
-    EXPECT_EQ(w.Run.trajectory.Rows(), 2);
-    EXPECT_EQ(w.Run.trajectory.Population(1, 0), 100);
+    EXPECT_EQ(w.Run.trajectory.GenerationCount(), 2);
+    EXPECT_EQ(w.Run.trajectory.PopulationHistory(0, 1), 100);
 }
 
 TEST(RunSimulation, NoStableStateRunsAThousandGenerations) {
@@ -82,9 +82,9 @@ TEST(RunSimulation, NoStableStateRunsAThousandGenerations) {
     }
     ScriptedUi ui;
     ASSERT_TRUE(RunSimulation(w, ui));
-    EXPECT_EQ(w.Run.trajectory.Rows(), 1001);
+    EXPECT_EQ(w.Run.trajectory.GenerationCount(), 1001);
     EXPECT_EQ(w.Replay.PopulationStable, 0);
-    EXPECT_GT(w.Run.trajectory.Population(1000, 0), w.Run.trajectory.Population(1, 0));
+    EXPECT_GT(w.Run.trajectory.PopulationHistory(0, 1000), w.Run.trajectory.PopulationHistory(0, 1));
 }
 
 TEST(RunSimulation, TiesRankTheLaterStrategyFirst) {
@@ -103,7 +103,7 @@ TEST(RunSimulation, LongNamesAreCutAndNotPadded) {
     ScriptedUi ui;
     ASSERT_TRUE(RunSimulation(w, ui));
     EXPECT_EQ(RankingText(w), "abcdefghijklm: \t600\rabcdefghijklmno: \t300\r");
-    EXPECT_EQ(w.Run.tables.scoreMatrixText.substr(0, 17), "\tabcdefg\tabcdefg\r");
+    EXPECT_EQ(w.Run.tables.ScoreMatrixText.substr(0, 17), "\tabcdefg\tabcdefg\r");
 }
 
 TEST(RunSimulation, GenerationsGridCells) {

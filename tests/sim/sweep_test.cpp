@@ -62,18 +62,18 @@ TEST(Sweep, EachRunIsTheSingleRunWithItsSeedAndNoise) {
         w.Rng.Seed(static_cast<int16_t>(-2 + k % 6));
         w.Noise = k < 6 ? 0 : 0.05;
         ASSERT_TRUE(RunSimulation(w, ui));
-        const int last = w.Run.trajectory.Rows() - 1;
+        const int last = w.Run.trajectory.GenerationCount() - 1;
         EXPECT_EQ(r.index, k);
         EXPECT_EQ(r.noise, w.Noise);
         EXPECT_EQ(r.seed, static_cast<uint32_t>(static_cast<int32_t>(-2 + k % 6)));
         EXPECT_EQ(r.names, (std::vector<std::string>{"tit for tat", "random", "always defect", "grudger"}));
-        EXPECT_EQ(r.generationCount, w.Run.trajectory.Rows());
-        EXPECT_EQ(r.finalCooperationRate, w.Run.trajectory.cooperationRate[last]);
+        EXPECT_EQ(r.generationCount, w.Run.trajectory.GenerationCount());
+        EXPECT_EQ(r.finalCooperationRate, w.Run.trajectory.CooperationRate[last]);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(r.initialPopulations[static_cast<std::size_t>(i)], 100);
-            EXPECT_EQ(r.finalPopulations[static_cast<std::size_t>(i)], w.Run.trajectory.Population(last, i));
+            EXPECT_EQ(r.finalPopulations[static_cast<std::size_t>(i)], w.Run.trajectory.PopulationHistory(i, last));
             EXPECT_EQ(r.totals[static_cast<std::size_t>(i)],
-                      static_cast<long long>(w.Run.tables.totals[static_cast<std::size_t>(i)]));
+                      static_cast<long long>(w.Run.tables.TournamentTotal[static_cast<std::size_t>(i)]));
         }
     }
     // The random strategy plays differently from seed to seed, and noise changes the run.
@@ -155,7 +155,7 @@ TEST(Sweep, RandomMeetingComposedForEachSeed) {
         for (const auto& p : w.Selection) names.push_back(p.Name);
         EXPECT_EQ(r.names, names);
         EXPECT_EQ(r.finalPopulations.back(),
-                  w.Run.trajectory.Population(w.Run.trajectory.Rows() - 1, w.SelectionCount() - 1));
+                  w.Run.trajectory.PopulationHistory(w.SelectionCount() - 1, w.Run.trajectory.GenerationCount() - 1));
         differ = differ || r.names != records[0].names || r.initialPopulations != records[0].initialPopulations;
     }
     EXPECT_TRUE(differ);

@@ -213,21 +213,21 @@ void ExportsTest::exportTablesFromTheMenuMatchTheRun() {
     const QStringList generations =
         ReadAll(dir.filePath(QStringLiteral("classics-generations.csv"))).split(QStringLiteral("\r\n"));
     QCOMPARE(generations.size(),
-             r.trajectory.Rows() + 2);  // header, generations 0 .. G-1, the empty rest after the last CR LF
+             r.trajectory.GenerationCount() + 2);  // header, generations 0 .. G-1, the empty rest after the last CR LF
     QCOMPARE(generations[0], QStringLiteral("Generation,") + names.join(QLatin1Char(',')));
     QStringList zero{QStringLiteral("0")};
     for (const StrategyRecord& p : w.world().Selection) zero << QString::number(p.Population);
     QCOMPARE(generations[1], zero.join(QLatin1Char(',')));
-    QStringList last{QString::number(r.trajectory.Rows() - 1)};
-    for (int i = 0; i < 6; ++i) last << QString::number(r.trajectory.Population(r.trajectory.Rows() - 1, i));
-    QCOMPARE(generations[r.trajectory.Rows()], last.join(QLatin1Char(',')));
+    QStringList last{QString::number(r.trajectory.GenerationCount() - 1)};
+    for (int i = 0; i < 6; ++i) last << QString::number(r.trajectory.PopulationHistory(i, r.trajectory.GenerationCount() - 1));
+    QCOMPARE(generations[r.trajectory.GenerationCount()], last.join(QLatin1Char(',')));
 
     const QStringList scores =
         ReadAll(dir.filePath(QStringLiteral("classics-scores.csv"))).split(QStringLiteral("\r\n"));
     QCOMPARE(scores[0], QStringLiteral("Strategy,") + names.join(QLatin1Char(',')));
     for (int i = 0; i < 6; ++i) {
         QStringList row{names[i]};
-        for (int j = 0; j < 6; ++j) row << QString::number(r.tables.Score(i, j));
+        for (int j = 0; j < 6; ++j) row << QString::number(r.tables.ScoreTable(i, j));
         QCOMPARE(scores[i + 1], row.join(QLatin1Char(',')));
     }
 
@@ -239,7 +239,7 @@ void ExportsTest::exportTablesFromTheMenuMatchTheRun() {
         QCOMPARE(ranking[k + 1], QStringLiteral("%1,%2,%3")
                                      .arg(k + 1)
                                      .arg(names[order[k]])
-                                     .arg(r.tables.totals[static_cast<std::size_t>(order[k])]));
+                                     .arg(r.tables.TournamentTotal[static_cast<std::size_t>(order[k])]));
     QVERIFY(w.ui.log.empty());
 }
 

@@ -316,7 +316,7 @@ void MainCommandsTest::randomMeetingComposesRunsAndAnimates() {
     for (int i = 0; i < n; ++i) QCOMPARE(grid->Cell(i + 1, 0), ToQt(world.Selection[static_cast<std::size_t>(i)].Name));
     QCOMPARE(world.StrategyCount(), table);
     QTRY_VERIFY(!w.replayTimer()->isActive());
-    QCOMPARE(w.generationBox(), QString::number(world.Run.trajectory.Rows() - 1));
+    QCOMPARE(w.generationBox(), QString::number(world.Run.trajectory.GenerationCount() - 1));
     QVERIFY(w.ui.log.empty());
 }
 

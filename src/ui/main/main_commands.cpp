@@ -202,7 +202,7 @@ void Commands::TraceMatrix() {
         ui_->Message("No result to display !");
         return;
     }
-    TraceWindow::Open(QStringLiteral("trace_matrix"), QStringLiteral("DUELLO: matrix"), w.Run.tables.scoreMatrixText,
+    TraceWindow::Open(QStringLiteral("trace_matrix"), QStringLiteral("DUELLO: matrix"), w.Run.tables.ScoreMatrixText,
                       &window_);
 }
 

@@ -98,8 +98,8 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
     const double xTitleTop = bottom;
     bottom -= fm.height() + 8;
 
-    const int G = std::max(1, r.trajectory.Rows() - 1);
-    const int peak = r.trajectory.peakPopulation > 0 ? r.trajectory.peakPopulation : 1;
+    const int G = std::max(1, r.trajectory.GenerationCount() - 1);
+    const int peak = r.trajectory.PeakPopulation > 0 ? r.trajectory.PeakPopulation : 1;
     const double top = kMargin + fm.height() / 2;
     auto yLabel = [&](int i) {
         return populations ? ToQt(PrintedNumber((10 - i) * (peak / 10.0))).trimmed()
@@ -155,13 +155,13 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
             p.setPen(QPen(legend[static_cast<std::size_t>(i)].colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             QPainterPath path;
             bool open = false;
-            for (int g = 1; g < r.trajectory.Rows(); ++g) {
+            for (int g = 1; g < r.trajectory.GenerationCount(); ++g) {
                 if (!PopulationSegmentDrawn(r.trajectory, i, g)) {
                     open = false;
                     continue;
                 }
-                if (!open) path.moveTo(X(g - 1), Y(double(r.trajectory.Population(g - 1, i)) / peak));
-                path.lineTo(X(g), Y(double(r.trajectory.Population(g, i)) / peak));
+                if (!open) path.moveTo(X(g - 1), Y(double(r.trajectory.PopulationHistory(i, g - 1)) / peak));
+                path.lineTo(X(g), Y(double(r.trajectory.PopulationHistory(i, g)) / peak));
                 open = true;
             }
             p.drawPath(path);
@@ -170,8 +170,8 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
         p.setPen(QPen(PictureBox::ToQColor(w.CurveColours[kColourCooperation]), 1.8, Qt::SolidLine, Qt::RoundCap,
                       Qt::RoundJoin));
         QPainterPath path;
-        for (int g = 1; g < r.trajectory.Rows(); ++g) {
-            const QPointF point(X(g), Y(r.trajectory.cooperationRate[static_cast<std::size_t>(g)] / 100.0));
+        for (int g = 1; g < r.trajectory.GenerationCount(); ++g) {
+            const QPointF point(X(g), Y(r.trajectory.CooperationRate[static_cast<std::size_t>(g)] / 100.0));
             if (g == 1) path.moveTo(point);
             else path.lineTo(point);
         }

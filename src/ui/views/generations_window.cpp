@@ -33,7 +33,7 @@ GenerationsWindow::GenerationsWindow(QWidget* parent) : QDialog(parent) {
 
 void GenerationsWindow::Fill(const World& w) {
     const int n = w.Run.Count();
-    const int rows = std::max<int>(2, w.Run.trajectory.Rows());
+    const int rows = std::max<int>(2, w.Run.trajectory.GenerationCount());
     grid_->setUpdatesEnabled(false);
     grid_->SetFixedRows(1);
     grid_->SetFixedCols(1);
