@@ -30,6 +30,14 @@ std::string Ecological::Evolve(const RunDef& def, const RoundRobin& t, Random&, 
     out.PeakPopulation = 0;
     double pop[kSelectionCapacity] = {};
     double fitness[kSelectionCapacity] = {};
+    // The tables as doubles, converted once instead of at every generation (the same values).
+    double score[kSelectionCapacity][kSelectionCapacity];
+    double coop[kSelectionCapacity][kSelectionCapacity];
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            score[i][j] = t.ScoreTable(i, j);
+            coop[i][j] = t.CooperationTable(i, j);
+        }
     for (int i = 0; i < n; ++i) {
         const int16_t p = def.participants[static_cast<std::size_t>(i)].Population;
         pop[i] = p;
@@ -47,13 +55,13 @@ std::string Ecological::Evolve(const RunDef& def, const RoundRobin& t, Random&, 
             // The opponents j in order; the meetings among i's own kind at j = i (none for a single one).
             double f = 0;
             const auto other = [&](int j) {
-                f = f + pop[j] * t.ScoreTable(i, j);
-                C = C + pop[i] * pop[j] * t.CooperationTable(i, j);
+                f = f + pop[j] * score[i][j];
+                C = C + pop[i] * pop[j] * coop[i][j];
             };
             for (int j = 0; j < i; ++j) other(j);
             if (pop[i] > 1) {
-                f = f + (pop[i] - 1) * t.ScoreTable(i, i);
-                C = C + pop[i] * (pop[i] - 1) * t.CooperationTable(i, i);
+                f = f + (pop[i] - 1) * score[i][i];
+                C = C + pop[i] * (pop[i] - 1) * coop[i][i];
             }
             for (int j = i + 1; j < n; ++j) other(j);
             f = f * pop[i];
