@@ -37,6 +37,14 @@ RunOutcome Refused(Ui& ui, std::string refusal) {
     return {nullptr, std::move(refusal)};
 }
 
+// No rows: what a refused run leaves (the buffers are kept for the next run).
+void Empty(Trajectory& t) {
+    t.participants = 0;
+    t.populations.clear();
+    t.CooperationRate.clear();
+    t.figures.clear();
+}
+
 }  // namespace
 
 RunDef RunDefOf(const World& w) {
@@ -68,18 +76,14 @@ std::string PlayRun(RunDef run, World& engine, Ui& ui, RunResults& out) {
     out.def = std::move(run);
     const RunDef& def = out.def;
     out.tables = {};
-    out.trajectory.participants = 0;
-    out.trajectory.populations.clear();
-    out.trajectory.CooperationRate.clear();
+    Empty(out.trajectory);
     const Dynamics* dynamics = FindDynamics(def.dynamics.name);
     if (!dynamics) return UnknownDynamicsMessage(def.dynamics.name);
     RoundRobin tables = PlayRoundRobin(def, engine, ui);
     std::string fault = std::move(tables.fault);
     if (fault.empty()) fault = dynamics->Evolve(def, tables, engine.Rng, out.trajectory);
     if (!fault.empty()) {
-        out.trajectory.participants = 0;
-        out.trajectory.populations.clear();
-        out.trajectory.CooperationRate.clear();
+        Empty(out.trajectory);
         return fault;
     }
     out.tables = std::move(tables);
@@ -95,6 +99,7 @@ RunOutcome RunSimulation(World& w, Ui& ui) {
     if (std::string fault = PlayRun(std::move(def), w, ui, w.Run); !fault.empty())
         return Refused(ui, std::move(fault));
     w.Replay.CurrentGeneration = static_cast<int16_t>(w.Run.trajectory.GenerationCount());
+    // A dynamic without the ecological evolution's "stable" figure leaves the flag clear.
     w.Replay.PopulationStable = static_cast<int16_t>(w.Run.trajectory.Figure("stable"));
     w.ResultsValid = true;
     return {&w.Run, {}};
