@@ -69,9 +69,10 @@ struct RandomMeetingSettings {
 /// Where the replay of the last run stands. The results are only read by the replay.
 struct ReplayCursor {
     /// The next generation the replay draws, 1..GenerationCount; a run leaves it at GenerationCount.
-    int16_t CurrentGeneration = 0;
+    /// (An int: a dynamic may record more rows than 16 bits count.)
+    int CurrentGeneration = 0;
     /// 1 once a generation left every population unchanged (left so by a run; the replay clears it).
-    int16_t PopulationStable = 0;
+    int PopulationStable = 0;
 };
 
 /// The two strategies of the confrontation view.

@@ -147,7 +147,7 @@ ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
             charts.population.CurveLine(f.X(g - 1), f.YPopulation(r.PopulationHistory(i, g - 1), peak), f.X(g),
                                         f.YPopulation(r.PopulationHistory(i, g), peak), Curve(w, i));
         }
-        w.Replay.CurrentGeneration = static_cast<int16_t>(g + 1);
+        w.Replay.CurrentGeneration = g + 1;
     }
     view.shown = DisplayedGeneration(w);
     return view;

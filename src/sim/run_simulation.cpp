@@ -98,9 +98,9 @@ RunOutcome RunSimulation(World& w, Ui& ui) {
     if (std::string refusal = RunRefusal(def); !refusal.empty()) return Refused(ui, std::move(refusal));
     if (std::string fault = PlayRun(std::move(def), w, ui, w.Run); !fault.empty())
         return Refused(ui, std::move(fault));
-    w.Replay.CurrentGeneration = static_cast<int16_t>(w.Run.trajectory.GenerationCount());
+    w.Replay.CurrentGeneration = w.Run.trajectory.GenerationCount();
     // A dynamic without the ecological evolution's "stable" figure leaves the flag clear.
-    w.Replay.PopulationStable = static_cast<int16_t>(w.Run.trajectory.Figure("stable"));
+    w.Replay.PopulationStable = w.Run.trajectory.Figure("stable") != 0 ? 1 : 0;
     w.ResultsValid = true;
     return {&w.Run, {}};
 }

@@ -138,7 +138,7 @@ void MainCommandsTest::runAnimatesToTheEndThenRefuses() {
     QTRY_VERIFY(w.world().ResultsValid);
     QTRY_COMPARE(w.generationBox(), QStringLiteral("6"));
     QTRY_VERIFY(!w.replayTimer()->isActive());
-    QCOMPARE(w.world().Replay.CurrentGeneration, int16_t(7));
+    QCOMPARE(w.world().Replay.CurrentGeneration, 7);
     QCOMPARE(w.window->meetingGrid()->Cell(1, 1), QStringLiteral("0"));
     QCOMPARE(w.window->meetingGrid()->Cell(2, 1), QStringLiteral("200"));
     QCOMPARE(w.window->meetingGrid()->Cell(1, 0), QStringLiteral("cooperate"));
@@ -181,13 +181,13 @@ void MainCommandsTest::stepPausesAndSingleSteps() {
     w.click("Step_button");
     QVERIFY(!w.replayTimer()->isActive());
     QCOMPARE(w.generationBox(), QStringLiteral("1"));
-    QCOMPARE(w.world().Replay.CurrentGeneration, int16_t(2));
+    QCOMPARE(w.world().Replay.CurrentGeneration, 2);
     QCOMPARE(w.window->populationChart()->Picture().toImage(), before);
 
     // Step again draws exactly one generation and stays paused.
     w.click("Step_button");
     QCOMPARE(w.generationBox(), QStringLiteral("2"));
-    QCOMPARE(w.world().Replay.CurrentGeneration, int16_t(3));
+    QCOMPARE(w.world().Replay.CurrentGeneration, 3);
     QCOMPARE(w.window->meetingGrid()->Cell(1, 1), QStringLiteral("34"));
     QCOMPARE(w.window->meetingGrid()->Cell(2, 1), QStringLiteral("165"));
     QVERIFY(!w.replayTimer()->isActive());
@@ -220,7 +220,7 @@ void MainCommandsTest::clearRewinds() {
 
     w.click("clear_button");
     QCOMPARE(w.generationBox(), QStringLiteral("0"));
-    QCOMPARE(w.world().Replay.CurrentGeneration, int16_t(1));
+    QCOMPARE(w.world().Replay.CurrentGeneration, 1);
     QCOMPARE(w.window->meetingGrid()->Cell(1, 1), QStringLiteral("100"));
     QCOMPARE(w.window->meetingGrid()->Cell(2, 1), QStringLiteral("100"));
     QVERIFY(!w.replayTimer()->isActive());
