@@ -160,15 +160,15 @@ void BM_RunSimulationTables(benchmark::State& state) {
         w.ResultsValid = false;
         if (!duello::RunSimulation(w, ui)) state.SkipWithError("the run was refused");
     }
-    state.counters["generations"] = w.Run.GenerationCount;
+    const duello::Trajectory& run = w.Run.trajectory;
+    state.counters["generations"] = run.GenerationCount();
     // The kernel does the same work: its populations are those of the real run.
     static Results kernel;
     Run(tables, kernel);
     for (int i = 0; i < kStrategies; ++i)
-        for (int g = 0; g < w.Run.GenerationCount; ++g)
-            if (kernel.history[i][g] != w.Run.PopulationHistory[i][g])
-                state.SkipWithError("the kernel differs from the run");
-    if (kernel.generations != w.Run.GenerationCount) state.SkipWithError("the kernel differs from the run");
+        for (int g = 0; g < run.GenerationCount(); ++g)
+            if (kernel.history[i][g] != run.PopulationHistory(i, g)) state.SkipWithError("the kernel differs from the run");
+    if (kernel.generations != run.GenerationCount()) state.SkipWithError("the kernel differs from the run");
 }
 BENCHMARK(BM_RunSimulationTables)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -91,7 +91,7 @@ void RunAt(benchmark::State& state, double noise) {
         const uint64_t before = gAllocations.load(std::memory_order_relaxed);
         if (!RunSimulation(w, ui)) state.SkipWithError("the run was refused");
         allocations = gAllocations.load(std::memory_order_relaxed) - before;
-        generations = w.Run.GenerationCount;
+        generations = w.Run.trajectory.GenerationCount();
     }
     state.counters["generations"] = generations;
     state.counters["allocs/run"] = static_cast<double>(allocations);

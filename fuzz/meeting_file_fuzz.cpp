@@ -8,7 +8,6 @@
 // left empty stays empty), so that no other file of the machine is read.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdlib.h>
@@ -97,12 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(ran == ranAgain, "the reloaded meeting runs differently");
     if (!ran) return 0;
     const RunResults &r = w.Run, &s = again.Run;
-    fuzz::Check(r.GenerationCount == s.GenerationCount, "a different number of generations");
-    const int n = w.SelectionCount();
-    for (int i = 0; i < n; ++i) {
-        fuzz::Check(std::memcmp(r.ScoreTable[i], s.ScoreTable[i], sizeof r.ScoreTable[i]) == 0, "different scores");
-        for (int g = 0; g < r.GenerationCount; ++g)
-            fuzz::Check(r.PopulationHistory[i][g] == s.PopulationHistory[i][g], "different populations");
-    }
+    fuzz::Check(r.trajectory.GenerationCount() == s.trajectory.GenerationCount(), "a different number of generations");
+    fuzz::Check(r.tables.scores == s.tables.scores, "different scores");
+    fuzz::Check(r.trajectory.populations == s.trajectory.populations, "different populations");
     return 0;
 }

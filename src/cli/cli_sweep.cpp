@@ -136,6 +136,7 @@ struct SweepOptions {
     bool randomMeeting = false, randomStrategies = false, randomPopulations = false, includeRandom = false;
     std::string strategies, populations;
     std::string length = "100";
+    std::string dynamics = kDefaultDynamics;
     int jobs = 0;
     bool quiet = false;
     CLI::Option* lengthOption = nullptr;
@@ -179,6 +180,7 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
         return kRefused;
     }
     if (!o.matrix.empty()) w.Payoff = matrix;
+    w.DynamicsName = o.dynamics;
     // As tournament --include-random, whatever the source: lunatique's random letters may also be R.
     w.RandomMeeting.IncludeRandomLetter = o.includeRandom;
     // The length goes through the checks of the meeting-length dialog.
@@ -361,6 +363,7 @@ void AddSweep(CLI::App& app, Streams io, int& exitCode) {
                     "4294967295, and a range holding one seed twice is refused)")
         ->required();
     cmd->add_option("--noise", o->noise, "Noise levels P1,P2,... (probabilities from 0 to 1, each once)")->required();
+    AddDynamicsOption(cmd, o->dynamics);
     cmd->add_option("--jobs", o->jobs, "Threads (default: every core)")->transform(Decimal(1, 4096));
     cmd->add_option("--records", o->records,
                     "Write one record per run to FILE.csv or FILE.jsonl, in UTF-8; in the CSV each list (names, "

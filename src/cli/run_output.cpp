@@ -73,15 +73,17 @@ std::string RecordJsonLine(const SweepRecord& r) {
     return fields.line + '}';
 }
 
-void PrintRun(World& w, std::ostream& out, Format format, const RunStart& start) {
+void PrintRun(const World& w, std::ostream& out, Format format, const RunStart& start) {
     const RunResults& r = w.Run;
-    const int n = r.participantCount;
-    const std::string ranking = RankingText(w);
+    const RoundRobin& tables = r.tables;
+    const Trajectory& t = r.trajectory;
+    const int n = r.Count();
+    const std::string ranking = RankingText(r);
     if (format == Format::kText) {
-        out << ToOutput(r.ScoreMatrixText) << '\n' << ToOutput(ranking) << '\n';
-        for (int g = 0; g < r.GenerationCount; ++g) {
+        out << ToOutput(tables.ScoreMatrixText) << '\n' << ToOutput(ranking) << '\n';
+        for (int g = 0; g < t.GenerationCount(); ++g) {
             out << g;
-            for (int i = 0; i < n; ++i) out << '\t' << r.PopulationHistory[i][g];
+            for (int i = 0; i < n; ++i) out << '\t' << t.PopulationHistory(i, g);
             out << '\n';
         }
         return;
@@ -89,39 +91,39 @@ void PrintRun(World& w, std::ostream& out, Format format, const RunStart& start)
     using json = nlohmann::ordered_json;
     json j;
     j["names"] = json::array();
-    for (const auto& name : r.names) j["names"].push_back(Cp1252ToUtf8(name));
-    j["meetingLength"] = w.MeetingLength;
-    j["payoff"] = {{"R", w.Payoff.R}, {"S", w.Payoff.S}, {"T", w.Payoff.T}, {"P", w.Payoff.P}};
+    for (int i = 0; i < n; ++i) j["names"].push_back(Cp1252ToUtf8(r.Name(i)));
+    j["meetingLength"] = r.def.meetingLength;
+    j["payoff"] = {{"R", r.def.payoff.R}, {"S", r.def.payoff.S}, {"T", r.def.payoff.T}, {"P", r.def.payoff.P}};
     json scores = json::array(), cooperations = json::array(), totals = json::array();
     for (int i = 0; i < n; ++i) {
         json row = json::array(), coop = json::array();
         for (int k = 0; k < n; ++k) {
-            row.push_back(r.ScoreTable[i][k]);
-            coop.push_back(static_cast<int>(r.CooperationTable[i][k]));
+            row.push_back(tables.ScoreTable(i, k));
+            coop.push_back(tables.CooperationTable(i, k));
         }
         scores.push_back(row);
         cooperations.push_back(coop);
-        totals.push_back(static_cast<long long>(r.RunStats.TournamentTotal[i]));
+        totals.push_back(static_cast<long long>(tables.TournamentTotal[static_cast<std::size_t>(i)]));
     }
     j["scores"] = scores;
     j["cooperations"] = cooperations;
     j["totals"] = totals;
-    j["ranking"] = MarkRankingOrder(w);
-    j["generationCount"] = r.GenerationCount;
+    j["ranking"] = tables.ranking;
+    j["generationCount"] = t.GenerationCount();
     json populations = json::array(), rates = json::array();
     std::vector<float> rateValues;
-    for (int g = 0; g < r.GenerationCount; ++g) {
+    for (int g = 0; g < t.GenerationCount(); ++g) {
         json row = json::array();
-        for (int i = 0; i < n; ++i) row.push_back(r.PopulationHistory[i][g]);
+        for (int i = 0; i < n; ++i) row.push_back(t.PopulationHistory(i, g));
         populations.push_back(row);
         if (g >= 1) {
             rates.push_back(0);
-            rateValues.push_back(r.CooperationRate[g]);
+            rateValues.push_back(t.CooperationRate[static_cast<std::size_t>(g)]);
         }
     }
     j["populations"] = populations;
     j["cooperationRate"] = rates;
-    j["scoreMatrixText"] = Cp1252ToUtf8(r.ScoreMatrixText);
+    j["scoreMatrixText"] = Cp1252ToUtf8(tables.ScoreMatrixText);
     j["rankingText"] = Cp1252ToUtf8(ranking);
     j["seed"] = start.seed;
     j["skip"] = start.skip;

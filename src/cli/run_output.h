@@ -19,7 +19,7 @@ bool ParseFormat(const std::string& text, Format& format);
 
 /// Prints the results of the last run (ResultsValid set). JSON ends with what repeats the command:
 /// "seed" (the 32-bit seed used), "skip" (the draws skipped after seeding) and "noise".
-void PrintRun(World& w, std::ostream& out, Format format, const RunStart& start);
+void PrintRun(const World& w, std::ostream& out, Format format, const RunStart& start);
 
 /// A single-precision value in its shortest form that reads back to the same float (53.157391,
 /// not 53.15739059448242), with ".0" after a whole value as JSON writers put it.

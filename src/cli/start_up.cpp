@@ -7,6 +7,7 @@
 
 #include "cli/messages.h"
 #include "cli/numbers.h"
+#include "dynamics/dynamics.h"
 #include "files/data_folder.h"
 #include "files/meeting_file.h"
 #include "model/encoding.h"
@@ -75,6 +76,18 @@ void AddStartOptions(CLI::App* cmd, StartOptions& o, StartParts parts) {
         ->type_name("P");
 }
 
+void AddDynamicsOption(CLI::App* cmd, std::string& name) {
+    cmd->add_option("--dynamics", name,
+                    "How the populations evolve after the round robin, one of: " + DynamicsNamesText() + " (default " +
+                        kDefaultDynamics + ")")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                return FindDynamics(text) ? std::string() : UnknownDynamicsMessage(text);
+            },
+            "", "dynamics"))
+        ->type_name("NAME");
+}
+
 std::string ProgramFolder() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -90,6 +103,7 @@ std::optional<int> StartUp(World& w, StreamUi& ui, const StartOptions& o, bool d
     else w.Rng.SeedFromClock();
     w.Rng.Skip(o.skip);
     w.Noise = o.noise;
+    w.DynamicsName = o.dynamics;
     if (!o.matrix.empty() && !ParseMatrix(o.matrix, w.Payoff)) {
         ui.Message(kMatrixUsage);
         return kUsage;

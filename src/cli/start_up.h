@@ -22,6 +22,7 @@ struct StartOptions {
     std::optional<uint32_t> seed;  ///< the 32-bit seed; none: a seed from the clock
     uint64_t skip = 0;             ///< draws discarded after seeding
     double noise = 0;              ///< World::Noise
+    std::string dynamics = kDefaultDynamics;  ///< World::DynamicsName (commands with --dynamics)
 };
 
 /// Which of the shared options a command takes (all take --seed, --skip and --noise).
@@ -34,6 +35,10 @@ struct StartParts {
 /// -32768..32767 (a 16-bit seed, sign-extended) or 0..4294967295 (the 32-bit seed itself); a skip
 /// is 0..kMaxSkip; a noise is a decimal number from 0 to 1. Anything else is a usage error.
 void AddStartOptions(CLI::App* cmd, StartOptions& o, StartParts parts = {});
+
+/// Adds --dynamics NAME (the dynamic after the round robin; a name that is no dynamic is a usage
+/// error listing the names) to a command that runs.
+void AddDynamicsOption(CLI::App* cmd, std::string& name);
 
 /// The 32-bit seed of a --seed text, none when it is not a decimal whole number in either range.
 std::optional<uint32_t> SeedOfText(const std::string& text);
@@ -48,7 +53,7 @@ std::string ProgramFolder();
 /// installed data folder when it is not there, as the GUI's start-up looks for it.
 std::string DefaultDefinitionFile();
 
-/// Starts a command: seeds w.Rng (the given seed, else the clock), skips, sets Noise, checks the
+/// Starts a command: seeds w.Rng (the given seed, else the clock), skips, sets Noise and the dynamic, checks the
 /// matrix and, when definitions, reads the definition file into the table. Returns an exit code when
 /// the command must end, nothing to go on; complete tells whether the file read without a message.
 std::optional<int> StartUp(World& w, StreamUi& ui, const StartOptions& o, bool definitions = true,

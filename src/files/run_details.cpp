@@ -83,7 +83,7 @@ void AddParameters(std::vector<std::string>& arguments, int meetingLength, const
 }  // namespace
 
 RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std::string& program) {
-    const RunResults& r = w.Run;
+    const RunDef& r = w.Run.def;
     RunDetails d;
     if (r.participants.empty()) return d;
     const std::string crlf = "\r\n";
@@ -94,6 +94,9 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std:
               std::to_string(r.payoff.T) + ", P " + std::to_string(r.payoff.P) + crlf;
     d.text += "Meeting length: " + std::to_string(r.meetingLength) + crlf;
     if (r.includeRandomLetter) d.text += "Random letters may also be R (include randomize is ticked)" + crlf;
+    // The default dynamic goes unsaid, as on the command line.
+    const bool otherDynamics = r.dynamics.name != kDefaultDynamics;
+    if (otherDynamics) d.text += "Dynamics: " + r.dynamics.name + crlf;
     d.text += "Participants (population, file):" + crlf;
 
     // Names and populations in columns, padded with blanks.
@@ -117,6 +120,7 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std:
     AddParameters(d.arguments, r.meetingLength, r.payoff, false);
     d.arguments.insert(d.arguments.end(), {"--seed", std::to_string(r.start.seed)});
     if (r.includeRandomLetter) d.arguments.push_back("--include-random");
+    if (otherDynamics) d.arguments.insert(d.arguments.end(), {"--dynamics", r.dynamics.name});
     if (r.start.skip > 0) d.arguments.insert(d.arguments.end(), {"--skip", std::to_string(r.start.skip)});
     if (r.start.noise > 0) d.arguments.insert(d.arguments.end(), {"--noise", DecimalText(r.start.noise)});
     d.commandLine = CommandLine(d.arguments);
@@ -135,6 +139,7 @@ RunDetails DescribeSweep(const World& w, int64_t firstSeed, int64_t lastSeed, co
     AddParameters(d.arguments, w.MeetingLength, w.Payoff, w.RandomMeeting.IncludeRandomLetter);
     d.arguments.insert(d.arguments.end(),
                        {"--seeds", std::to_string(firstSeed) + ".." + std::to_string(lastSeed), "--noise", noise});
+    if (w.DynamicsName != kDefaultDynamics) d.arguments.insert(d.arguments.end(), {"--dynamics", w.DynamicsName});
     d.commandLine = CommandLine(d.arguments);
     return d;
 }

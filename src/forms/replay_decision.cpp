@@ -4,8 +4,8 @@ namespace duello {
 
 ReplayDecision DecideReplay(const World& w, ReplayCommand command, bool animating) {
     using Action = ReplayDecision::Action;
-    const RunResults& r = w.Run;
-    const bool replayDone = r.CurrentGeneration >= r.GenerationCount && w.ResultsValid;
+    const ReplayCursor& r = w.Replay;
+    const bool replayDone = r.CurrentGeneration >= w.Run.trajectory.GenerationCount() && w.ResultsValid;
     switch (command) {
         case ReplayCommand::kRun:
             if (w.SelectionCount() < 2) return {Action::kMessage, "Please select more than two strategies", false};

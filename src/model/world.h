@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/run_results.h"
 #include "model/run_start.h"
 #include "model/strategy_record.h"
 #include "port/canvas.h"
@@ -54,14 +55,6 @@ inline constexpr double kPunishing = 1;  ///< defecting for kMovesLeft more move
 inline constexpr double kCalming = 2;    ///< cooperating for kMovesLeft more moves before calm again
 }  // namespace phase
 
-/// Points received by the player whose move is named first.
-struct PayoffMatrix {
-    int16_t R = 3;  ///< both cooperate
-    int16_t S = 0;  ///< I cooperate, the other defects
-    int16_t T = 5;  ///< I defect, the other cooperates
-    int16_t P = 1;  ///< both defect
-};
-
 /// Settings of the "Random meeting" command.
 struct RandomMeetingSettings {
     bool RandomStrategies = false;     ///< compose random strategies instead of picking from StrategyTable
@@ -73,44 +66,13 @@ struct RandomMeetingSettings {
     int16_t MinPopulation = 50;        ///< individuals per participant at least, 1..MaxPopulation
 };
 
-/// Per-participant values of a run, indexed by the 0-based selection index.
-struct RunStatistics {
-    double Population[kSelectionCapacity] = {};       ///< current population during the evolution, then the last
-    double Fitness[kSelectionCapacity] = {};          ///< fitness in the generation last computed
-    double TournamentTotal[kSelectionCapacity] = {};  ///< sum of the row of ScoreTable
-    double Ranked[kSelectionCapacity] = {};           ///< 1 once placed by MarkRankingOrder, else 0
-};
-
-/// Results of the last run. Selection indexes i are 0-based; generation indexes g start at 0.
-struct RunResults {
-    /// ScoreTable[i][j]: points of participant i as player 1 against j over one meeting.
-    int16_t ScoreTable[kSelectionCapacity][kSelectionCapacity] = {};
-    /// CooperationTable[i][j]: "C" moves of participant i as player 1 against j.
-    double CooperationTable[kSelectionCapacity][kSelectionCapacity] = {};
-    /// Per-participant values: population, fitness, tournament total, ranking mark.
-    RunStatistics RunStats;
-    /// The score matrix as shown: names cut to 7 bytes, TABs between cells, CR after each line.
-    std::string ScoreMatrixText;
-    /// PopulationHistory[i][g], g = 0 (initial) .. 1001.
-    int16_t PopulationHistory[kSelectionCapacity][kGenerationLimit + 2] = {};
-    /// CooperationRate[g]: percentage 0..100 of "C" moves in generation g, g = 1..1000 (index 0 unused).
-    float CooperationRate[kGenerationLimit + 1] = {};
-    int16_t TotalPopulation = 0;    ///< individuals of the selection, constant over the evolution
-    int16_t PeakPopulation = 0;     ///< the largest population of any participant in any generation
-    int16_t GenerationCount = 0;    ///< generations computed + 1 (g = 0 .. GenerationCount - 1 hold values)
-    int16_t CurrentGeneration = 0;  ///< during a run the generation computed; during a replay the next to draw
-    int16_t PopulationStable = 0;   ///< 1 once a generation left every population unchanged
-    /// Number of participants of the run these results belong to.
-    int participantCount = 0;
-    /// Full names of those participants (heads of the generations grid).
-    std::vector<std::string> names;
-    /// What the run was made of, so that it can be repeated: its random start (the seed, the draws
-    /// taken before the run, the noise), the payoffs, the meeting length and the participants.
-    RunStart start;
-    PayoffMatrix payoff;
-    int16_t meetingLength = 0;
-    bool includeRandomLetter = false;  ///< "lunatique" and random letters could also give "R"
-    std::vector<StrategyRecord> participants;
+/// Where the replay of the last run stands. The results are only read by the replay.
+struct ReplayCursor {
+    /// The next generation the replay draws, 1..GenerationCount; a run leaves it at GenerationCount.
+    /// (An int: a dynamic may record more rows than 16 bits count.)
+    int CurrentGeneration = 0;
+    /// 1 once a generation left every population unchanged (left so by a run; the replay clears it).
+    int PopulationStable = 0;
 };
 
 /// The two strategies of the confrontation view.
@@ -153,14 +115,18 @@ struct World {
     /// Probability 0..1 that a player's C or D is changed into the other letter at each move.
     /// 0 (start-up) plays every move as intended and draws nothing for it.
     double Noise = 0;
+    /// The dynamic of the next run: a name of DynamicsNames() (dynamics/dynamics.h).
+    std::string DynamicsName = kDefaultDynamics;
     /// Curve colour of participants 0..9 (0-based), 0x00BBGGRR.
     std::array<Colour, 10> CurveColours = kStartCurveColours;
 
     // Results.
     /// True while Run holds the results of the current Selection and parameters.
     bool ResultsValid = false;
-    /// Tables of the last run; meaningful while ResultsValid.
+    /// The last run: its def, tables and trajectory; meaningful while ResultsValid.
     RunResults Run;
+    /// Where the replay of Run stands.
+    ReplayCursor Replay;
 
     // Views.
     /// The two strategies of the confrontation view; they outlast the view.

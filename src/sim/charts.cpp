@@ -130,11 +130,11 @@ void DrawPopulationAxes(const World& w, ChartPair charts, int generations, int p
         c.Print(50, f.TickLabelY(i), PrintedNumber((10 - i) * v), ink);
     }
 
-    const int n = std::min<int>(w.Run.participantCount, static_cast<int>(w.Run.names.size()));
+    const int n = w.Run.Count();
     for (int i = 1; i <= n && i <= kCurveCount; ++i) {
         const int x = 700 * (i + (i % 2)) - 1200;
         const int y = (f.H - 700) + 250 * (1 - (i % 2));
-        c.Print(x, y, LegendName(c, w.Run.names[static_cast<std::size_t>(i - 1)]), Curve(w, i - 1));
+        c.Print(x, y, LegendName(c, w.Run.Name(i - 1)), Curve(w, i - 1));
     }
     // Under the legend's two lines: the strategies without a curve are not silently left out.
     if (n > kCurveCount) c.Print(200, f.H - 200, CurvesNotDrawnNote(n, kCurveCount, "Export chart"), ink);
@@ -155,18 +155,16 @@ void DrawCooperationAxes(const World& w, ChartPair charts, int generations) {
 std::string CooperationLabel(float rate) { return PlainNumber(std::floor(rate + 0.5)) + " %"; }
 
 ReplayView ResetEvolutionDisplay(World& w, ChartPair charts) {
-    RunResults& r = w.Run;
-    r.CurrentGeneration = 1;
-    r.PopulationStable = 0;
+    const Trajectory& t = w.Run.trajectory;
+    w.Replay.CurrentGeneration = 1;
+    w.Replay.PopulationStable = 0;
     ReplayView view;
     if (w.ResultsValid) {
-        const int n = std::min(w.SelectionCount(), r.participantCount);
-        for (int i = 0; i < n; ++i) r.RunStats.Population[i] = w.Selection[static_cast<std::size_t>(i)].Population;
         view.shown = DisplayedGeneration(w);
         charts.population.Clear();
         charts.cooperation.Clear();
-        DrawPopulationAxes(w, charts, r.GenerationCount, r.PeakPopulation);
-        DrawCooperationAxes(w, charts, r.GenerationCount);
+        DrawPopulationAxes(w, charts, t.GenerationCount(), t.PeakPopulation);
+        DrawCooperationAxes(w, charts, t.GenerationCount());
     } else {
         charts.population.Clear();
         charts.cooperation.Clear();
@@ -177,14 +175,14 @@ ReplayView ResetEvolutionDisplay(World& w, ChartPair charts) {
 }
 
 ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
-    RunResults& r = w.Run;
-    const Frame f(charts.population, r.GenerationCount);
+    const Trajectory& r = w.Run.trajectory;
+    const Frame f(charts.population, r.GenerationCount());
     const int peak = r.PeakPopulation > 0 ? r.PeakPopulation : 1;
-    const int n = std::min(r.participantCount, kCurveCount);
+    const int n = std::min(w.Run.Count(), kCurveCount);
     ReplayView view;
     for (int step = 0; step < steps; ++step) {
-        const int g = r.CurrentGeneration;
-        if (g >= r.GenerationCount || g < 1) {
+        const int g = w.Replay.CurrentGeneration;
+        if (g >= r.GenerationCount() || g < 1) {
             view.stopAnimation = true;
             continue;
         }
@@ -197,10 +195,10 @@ ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
 
         for (int i = 0; i < n; ++i) {
             if (!PopulationSegmentDrawn(r, i, g)) continue;
-            charts.population.CurveLine(f.X(g - 1), f.YPopulation(r.PopulationHistory[i][g - 1], peak), f.X(g),
-                                        f.YPopulation(r.PopulationHistory[i][g], peak), Curve(w, i));
+            charts.population.CurveLine(f.X(g - 1), f.YPopulation(r.PopulationHistory(i, g - 1), peak), f.X(g),
+                                        f.YPopulation(r.PopulationHistory(i, g), peak), Curve(w, i));
         }
-        r.CurrentGeneration = static_cast<int16_t>(g + 1);
+        w.Replay.CurrentGeneration = g + 1;
     }
     view.shown = DisplayedGeneration(w);
     return view;

@@ -33,7 +33,7 @@ std::string CurvesNotDrawnNote(int count, int drawn, const std::string& see);
 
 /// Whether participant i's population curve has its segment from generation g - 1 to g: not once
 /// the population has died out (a population of 0 in g - 1 draws nothing further).
-inline bool PopulationSegmentDrawn(const RunResults& r, int i, int g) { return r.PopulationHistory[i][g - 1] != 0; }
+inline bool PopulationSegmentDrawn(const Trajectory& t, int i, int g) { return t.PopulationHistory(i, g - 1) != 0; }
 
 /// The two charts. Both are laid out with the size of the population chart.
 struct ChartPair {

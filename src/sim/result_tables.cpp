@@ -10,9 +10,9 @@ namespace {
 
 constexpr const char* kEnd = "\r\n";
 
-std::string Name(const World& w, int i) { return CsvField(Cp1252ToUtf8(w.Run.names[static_cast<std::size_t>(i)])); }
+std::string Name(const World& w, int i) { return CsvField(Cp1252ToUtf8(w.Run.Name(i))); }
 
-int Participants(const World& w) { return std::min<int>(w.Run.participantCount, static_cast<int>(w.Run.names.size())); }
+int Participants(const World& w) { return w.Run.Count(); }
 
 }  // namespace
 
@@ -31,9 +31,10 @@ std::string GenerationsCsv(const World& w) {
     std::string csv = "Generation";
     for (int i = 0; i < n; ++i) csv += "," + Name(w, i);
     csv += kEnd;
-    for (int g = 0; g < w.Run.GenerationCount; ++g) {
+    const Trajectory& t = w.Run.trajectory;
+    for (int g = 0; g < t.GenerationCount(); ++g) {
         csv += std::to_string(g);
-        for (int i = 0; i < n; ++i) csv += "," + std::to_string(w.Run.PopulationHistory[i][g]);
+        for (int i = 0; i < n; ++i) csv += "," + std::to_string(t.PopulationHistory(i, g));
         csv += kEnd;
     }
     return csv;
@@ -46,18 +47,19 @@ std::string ScoreMatrixCsv(const World& w) {
     csv += kEnd;
     for (int i = 0; i < n; ++i) {
         csv += Name(w, i);
-        for (int j = 0; j < n; ++j) csv += "," + std::to_string(w.Run.ScoreTable[i][j]);
+        for (int j = 0; j < n; ++j) csv += "," + std::to_string(w.Run.tables.ScoreTable(i, j));
         csv += kEnd;
     }
     return csv;
 }
 
-std::string RankingCsv(World& w) {
+std::string RankingCsv(const World& w) {
     std::string csv = std::string("Rank,Strategy,Total") + kEnd;
     int rank = 0;
-    for (int i : MarkRankingOrder(w)) {
+    for (int i : w.Run.tables.ranking) {
         if (i >= Participants(w)) continue;
-        csv += std::to_string(++rank) + "," + Name(w, i) + "," + PlainNumber(w.Run.RunStats.TournamentTotal[i]) + kEnd;
+        csv += std::to_string(++rank) + "," + Name(w, i) + "," +
+               PlainNumber(static_cast<double>(w.Run.tables.TournamentTotal[static_cast<std::size_t>(i)])) + kEnd;
     }
     return csv;
 }

@@ -17,7 +17,7 @@ std::string GenerationsCsv(const World& w);
 std::string ScoreMatrixCsv(const World& w);
 
 /// "Rank", "Strategy", "Total": the ranking by tournament total, in the order of RankingText.
-std::string RankingCsv(World& w);
+std::string RankingCsv(const World& w);
 
 /// One CSV field: quoted (with doubled quotes) when it holds a comma, a quote or a line break.
 std::string CsvField(const std::string& text);

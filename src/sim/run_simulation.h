@@ -1,18 +1,28 @@
-// A run: the round-robin tournament of the selection, then the ecological evolution of its populations.
+// A run: the round-robin tournament of the selection, then the dynamic (the ecological evolution
+// unless another is chosen) that turns its tables into generations of populations.
 #pragma once
 
 #include <string>
 
+#include "model/run_def.h"
 #include "model/world.h"
 #include "port/ui.h"
 
 namespace duello {
 
-/// Why a selection cannot be run before any meeting is played; empty when it can.
-/// Covers what the result tables cannot hold (16-bit scores and populations) and an evolution
-/// whose cooperation rate would divide by zero.
+/// The def of the next run of w: its selection and parameters, its generator where it stands now
+/// (seed and draws taken since) and its noise, the dynamic chosen.
+RunDef RunDefOf(const World& w);
+
+/// Why a def cannot be run before any meeting is played; empty when it can.
+/// Covers what the result tables cannot hold (16-bit scores and populations), an evolution
+/// whose cooperation rate would divide by zero, and what the dynamic refuses.
+std::string RunRefusal(const RunDef& def);
+/// RunRefusal of the next run of w.
 std::string RunRefusal(const World& w);
 
+/// Why def cannot start: fewer than two participants, or RunRefusal; empty when it can.
+std::string StartRefusal(const RunDef& def);
 /// Why RunSimulation would refuse to start: fewer than two strategies selected, results already
 /// there, or RunRefusal; empty when it can start.
 std::string StartRefusal(const World& w);
@@ -26,18 +36,22 @@ struct RunOutcome {
     explicit operator bool() const { return results != nullptr; }
 };
 
-/// Plays the tournament and computes every generation of the evolution. On success the result
-/// tables are filled and ResultsValid is set; otherwise the refusal is shown through Ui and
-/// ResultsValid stays clear. Draws nothing: the window draws from the results afterwards.
+/// The round robin of def, then its dynamic, into out (out.def takes def; on a refusal the tables and
+/// the trajectory are left empty). engine lends the generators and the meeting scratch, its main
+/// generator standing where def.start says (PlayRoundRobin). No entry checks: see StartRefusal.
+/// Returns why the run stopped without results (not shown); empty on success.
+std::string PlayRun(RunDef def, World& engine, Ui& ui, RunResults& out);
+
+/// Plays the tournament and computes every generation of the dynamic. On success the results
+/// are in w.Run, the replay stands at their end and ResultsValid is set; otherwise the refusal is
+/// shown through Ui and ResultsValid stays clear. Draws nothing: the window draws from the results
+/// afterwards.
 RunOutcome RunSimulation(World& w, Ui& ui);
 
 /// The ranking by tournament total (highest first; among equals the later strategy first), one
-/// line per strategy ending with CR. Marks RunStats.Ranked as it goes.
-std::string RankingText(World& w);
-
-/// Ranks the participants: marks RunStats.Ranked and returns the order as 0-based selection
-/// indexes (the order of RankingText).
-std::vector<int> MarkRankingOrder(World& w);
+/// line per strategy ending with CR.
+std::string RankingText(const RunResults& r);
+std::string RankingText(const World& w);
 
 /// Text of the cell (row, col) of the generations grid: row 0 holds the names, column 0 of row g
 /// "  g", cell (g, i) the population of strategy i after generation g, g = 1 .. GenerationCount - 1.

@@ -12,7 +12,8 @@
 #include <thread>
 
 #include "port/ui.h"
-#include "sim/seeded_run.h"
+#include "sim/random_meeting.h"
+#include "sim/run_simulation.h"
 #include "sim/sweep_output.h"
 
 namespace duello {
@@ -70,37 +71,51 @@ bool RunSweepRun(const SweepPlan& plan, int64_t index, World& w, SweepRecord& re
     const int level = static_cast<int>(index / seeds);
     const int64_t seed = plan.firstSeed + index % seeds;
     const double noise = plan.noiseLevels[static_cast<std::size_t>(level)];
-    w = plan.base;
     ScriptedUi ui;
     auto refused = [&] {
         message = "Noise " + ShortestText(noise) + ", seed " + std::to_string(seed) + ":";
         for (const auto& m : ui.Messages()) message += " " + m;
         return false;
     };
-    const RunStart start{GeneratorSeed(seed), 0, noise};
-    const bool ran = plan.source == SweepSource::kRandomMeeting
-                         ? static_cast<bool>(RandomMeetingFromStart(w, ui, start))
-                         : static_cast<bool>(RunFromStart(w, ui, start));
-    if (!ran) return refused();
+    // The run's def is the base's; w only lends the generators and the meeting scratch, and, for a
+    // random meeting, the table the composition draws from (and may add invented strategies to).
+    RunDef def = RunDefOf(plan.base);
+    w.Rng.Seed32(GeneratorSeed(seed));
+    if (plan.source == SweepSource::kRandomMeeting) {
+        w.StrategyTable = plan.base.StrategyTable;
+        w.RandomMeeting = plan.base.RandomMeeting;
+        if (!ComposeRandomMeeting(w, ui)) return refused();
+        def.participants = w.Selection;
+    }
+    def.start = {w.Rng.SeedValue(), w.Rng.Draws(), noise};
+    std::string refusal = StartRefusal(def);
+    if (refusal.empty()) refusal = PlayRun(std::move(def), w, ui, w.Run);
+    if (!refusal.empty()) {
+        ui.Message(refusal);
+        return refused();
+    }
 
     const RunResults& r = w.Run;
-    const int n = r.participantCount;
-    const int last = r.GenerationCount - 1;
+    const Trajectory& t = r.trajectory;
+    const int n = r.Count();
+    const int last = t.GenerationCount() - 1;
     record.index = index;
     record.level = level;
     record.noise = noise;
     record.seed = GeneratorSeed(seed);
-    record.names.assign(r.names.begin(), r.names.begin() + n);
+    record.names.resize(static_cast<std::size_t>(n));
     record.initialPopulations.resize(static_cast<std::size_t>(n));
     record.finalPopulations.resize(static_cast<std::size_t>(n));
     record.totals.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        record.initialPopulations[static_cast<std::size_t>(i)] = r.PopulationHistory[i][0];
-        record.finalPopulations[static_cast<std::size_t>(i)] = r.PopulationHistory[i][last];
-        record.totals[static_cast<std::size_t>(i)] = static_cast<long long>(r.RunStats.TournamentTotal[i]);
+        record.names[static_cast<std::size_t>(i)] = r.Name(i);
+        record.initialPopulations[static_cast<std::size_t>(i)] = t.PopulationHistory(i, 0);
+        record.finalPopulations[static_cast<std::size_t>(i)] = t.PopulationHistory(i, last);
+        record.totals[static_cast<std::size_t>(i)] =
+            static_cast<long long>(r.tables.TournamentTotal[static_cast<std::size_t>(i)]);
     }
-    record.generationCount = r.GenerationCount;
-    record.finalCooperationRate = last >= 1 ? r.CooperationRate[last] : 0.0f;
+    record.generationCount = t.GenerationCount();
+    record.finalCooperationRate = last >= 1 ? t.CooperationRate[static_cast<std::size_t>(last)] : 0.0f;
     DecideWinner(record);
     return true;
 }

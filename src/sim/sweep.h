@@ -97,8 +97,10 @@ std::vector<std::pair<std::string, long long>> FinalPopulationsByName(const Swee
 /// Sets hasWinner, winner and tied from the record's names and final populations.
 void DecideWinner(SweepRecord& record);
 
-/// Plays run `index` of the plan in scratch (overwritten with the plan's base world), as a single run
-/// with that seed and noise would. True with record filled; false with message holding why the run was refused.
+/// Plays run `index` of the plan from a RunDef made of the plan's base world, that seed and noise, as
+/// a single run with that seed and noise would. scratch lends the generators and the meeting scratch
+/// (a random meeting also composes its selection there) and receives the results; a worker keeps one
+/// from run to run. True with record filled; false with message holding why the run was refused.
 bool RunSweepRun(const SweepPlan& plan, int64_t index, World& scratch, SweepRecord& record, std::string& message);
 
 /// Shared with a running sweep: cancel is read between runs, done counts the runs finished.

@@ -176,6 +176,51 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"RunSeedInHexRefused", {"run", "{default}", "--seed", "0x1"}, 2, "", "--seed: 0x1 " + kNotDecimal}),
     CaseName);
 
+const std::string kNoMoran = "--dynamics: There is no dynamic named moran: the dynamics are ecological.";
+const std::string kClassics = std::string(DUELLO_DATA_DIR) + "/classics.met";
+
+INSTANTIATE_TEST_SUITE_P(
+    Dynamics, CliInputs,
+    ::testing::Values(
+        InputCase{"TournamentUnknownRefused", Tournament("{default}", {"--dynamics", "moran"}), 2, "", kNoMoran},
+        InputCase{"TournamentEmptyNameRefused", Tournament("{default}", {"--dynamics", ""}), 2, "",
+                  "There is no dynamic named : the dynamics are ecological."},
+        InputCase{"RunUnknownRefused", {"run", kClassics, "--seed", "1", "--dynamics", "moran"}, 2, "", kNoMoran},
+        InputCase{"RandomMeetingUnknownRefused",
+                  {"random-meeting", "--def", "{default}", "--seed", "1", "--dynamics", "moran"},
+                  2,
+                  "",
+                  kNoMoran},
+        InputCase{"SweepUnknownRefused",
+                  {"sweep", "--def", "{default}", "--seeds", "1..2", "--noise", "0", "--dynamics", "moran"},
+                  2,
+                  "",
+                  kNoMoran},
+        InputCase{"ConfrontHasNone", Confront({"--dynamics", "ecological"}), 2, "", "--dynamics"}),
+    CaseName);
+
+// Naming the default dynamic changes nothing, for every command that runs.
+TEST(CliDynamics, EcologicalNamedIsTheDefault) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"tournament", "--def", kDefault, "--seed", "5", "--noise", "0.05", "--format", "json"},
+        {"run", kClassics, "--seed", "2"},
+        {"random-meeting", "--def", kDefault, "--seed", "3", "--random-strategies", "--format", "json"},
+        {"sweep", "--def", kDefault, "--seeds", "1..6", "--noise", "0,0.1", "--quiet", "--format", "csv"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.front());
+        const auto plain = RunCli(command);
+        std::vector<std::string> named = command;
+        named.insert(named.begin() + 1, {"--dynamics", "ecological"});
+        const auto chosen = RunCli(named);
+        EXPECT_EQ(plain.code, 0) << plain.err;
+        EXPECT_EQ(chosen.code, plain.code);
+        EXPECT_FALSE(plain.out.empty());
+        EXPECT_EQ(chosen.out, plain.out);
+        EXPECT_EQ(chosen.err, plain.err);
+    }
+}
+
 // A seed with leading zeros is the decimal seed: "010" draws as 10 does, not as 8 (octal) does.
 TEST(CliSeed, LeadingZerosAreDecimal) {
     auto moves = [](const std::string& seed) {

@@ -219,7 +219,7 @@ TEST(CliJson, CooperationRatesInTheirShortestSingleFloatForm) {
     }
     ScriptedUi ui;
     ASSERT_TRUE(RunSimulation(w, ui));
-    ASSERT_GT(w.Run.GenerationCount, 3);
+    ASSERT_GT(w.Run.trajectory.GenerationCount(), 3);
     std::ostringstream out;
     cli::PrintRun(w, out, cli::Format::kJson, {4, 0, 0});
     const std::string text = out.str();
@@ -228,10 +228,10 @@ TEST(CliJson, CooperationRatesInTheirShortestSingleFloatForm) {
     std::istringstream lines(text.substr(from));
     std::string line;
     std::getline(lines, line);
-    for (int g = 1; g < w.Run.GenerationCount; ++g) {
+    for (int g = 1; g < w.Run.trajectory.GenerationCount(); ++g) {
         std::getline(lines, line);
-        const std::string expected =
-            "    " + cli::ShortestFloatText(w.Run.CooperationRate[g]) + (g + 1 < w.Run.GenerationCount ? "," : "");
+        const std::string expected = "    " + cli::ShortestFloatText(w.Run.trajectory.CooperationRate[g]) +
+                                     (g + 1 < w.Run.trajectory.GenerationCount() ? "," : "");
         ASSERT_EQ(line, expected) << "generation " << g;
     }
     std::getline(lines, line);

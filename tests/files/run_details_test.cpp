@@ -51,7 +51,7 @@ TEST(RunDetails, PathsAsTheFileSystemHasThemNamesInUtf8) {
     ASSERT_GE(d.arguments.size(), 6u);
     EXPECT_EQ(d.arguments[3], path);
     EXPECT_EQ(d.arguments[5], "tit for t\xC3\xA9t:40,always 'D':100,random:100");
-    w.Run.participants[0].Definition = "CCDDD";
+    w.Run.def.participants[0].Definition = "CCDDD";
     EXPECT_EQ(DescribeRun(w, Same).whyNot, "tit for t\xC3\xA9t was changed since it was saved in " + path + ".");
 }
 
@@ -91,15 +91,15 @@ TEST(RunDetails, NoCommandLineWhenAParticipantCannotBeReadBack) {
         const char* why;
     };
     const Case cases[] = {
-        {"never saved", [](World& w, const std::string&) { w.Run.participants[1].SourceFile.clear(); },
+        {"never saved", [](World& w, const std::string&) { w.Run.def.participants[1].SourceFile.clear(); },
          "always 'D' was never saved in a definition file."},
-        {"changed since", [](World& w, const std::string&) { w.Run.participants[2].Definition = "C"; },
+        {"changed since", [](World& w, const std::string&) { w.Run.def.participants[2].Definition = "C"; },
          "random was changed since it was saved in "},
-        {"other file", [](World& w, const std::string& other) { w.Run.participants[2].SourceFile = other; },
+        {"other file", [](World& w, const std::string& other) { w.Run.def.participants[2].SourceFile = other; },
          "The participants come from more than one definition file; --def reads one."},
-        {"comma", [](World& w, const std::string&) { w.Run.participants[0].Name = "a,b"; },
+        {"comma", [](World& w, const std::string&) { w.Run.def.participants[0].Name = "a,b"; },
          "The name a,b holds a comma, which --select cannot take."},
-        {"no longer there", [](World& w, const std::string&) { w.Run.participants[0].Name = "gone"; },
+        {"no longer there", [](World& w, const std::string&) { w.Run.def.participants[0].Name = "gone"; },
          "gone is no longer in "},
     };
     const std::string other = dir.Write("other.def", kFile);
@@ -107,7 +107,7 @@ TEST(RunDetails, NoCommandLineWhenAParticipantCannotBeReadBack) {
         World w = RunOfFile(path);
         c.change(w, other);
         // A run and a sweep of the same participants are refused by the same rule.
-        w.Selection = w.Run.participants;
+        w.Selection = w.Run.def.participants;
         for (const RunDetails& d : {DescribeRun(w, Same), DescribeSweep(w, 1, 10, {0}, Same)}) {
             EXPECT_EQ(d.whyNot.rfind(c.why, 0), 0u) << c.label << ": " << d.whyNot;
             EXPECT_TRUE(d.arguments.empty()) << c.label;
@@ -124,7 +124,7 @@ TEST(RunDetails, RandomLettersThatMayBeRAreRepeatedToo) {
     const std::string path = dir.Write("three.def", kFile);
     World w = RunOfFile(path);
     EXPECT_EQ(DescribeRun(w, Same).commandLine.find("--include-random"), std::string::npos);
-    w.Run.includeRandomLetter = true;
+    w.Run.def.includeRandomLetter = true;
     const RunDetails d = DescribeRun(w, Same);
     EXPECT_NE(d.text.find("Random letters may also be R"), std::string::npos);
     EXPECT_NE(d.commandLine.find(" --seed 4294967289 --include-random --skip 12"), std::string::npos) << d.commandLine;
@@ -156,7 +156,7 @@ TEST(RunDetails, ProgramWordStartsTheCommandLine) {
     test::TempFolder dir;
     const std::string path = dir.Write("three.def", kFile);
     World w = RunOfFile(path);
-    w.Selection = w.Run.participants;
+    w.Selection = w.Run.def.participants;
     for (const std::string program : {"duello-cli", "/opt/duello/bin/duello-cli", "/my programs/duello-cli"}) {
         for (const RunDetails& d : {DescribeRun(w, Same, program), DescribeSweep(w, 1, 2, {0}, Same, program)}) {
             ASSERT_FALSE(d.arguments.empty());
@@ -164,6 +164,20 @@ TEST(RunDetails, ProgramWordStartsTheCommandLine) {
             EXPECT_EQ(d.commandLine.rfind(ShellWord(program) + " ", 0), 0u) << d.commandLine;
         }
     }
+}
+
+TEST(RunDetails, AnotherDynamicIsNamedTheDefaultIsNot) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("three.def", kFile);
+    World w = RunOfFile(path);
+    const RunDetails plain = DescribeRun(w, Same);
+    EXPECT_EQ(plain.text.find("Dynamics"), std::string::npos);
+    EXPECT_EQ(plain.commandLine.find("--dynamics"), std::string::npos);
+    w.Run.def.dynamics.name = "spatial";
+    const RunDetails d = DescribeRun(w, Same);
+    EXPECT_NE(d.text.find("Meeting length: 50\r\nDynamics: spatial\r\nParticipants"), std::string::npos) << d.text;
+    EXPECT_NE(d.commandLine.find(" --seed 4294967289 --dynamics spatial --skip 12"), std::string::npos)
+        << d.commandLine;
 }
 
 TEST(RunDetails, ShellWords) {

@@ -55,8 +55,8 @@ World SevenGenerations() {
     w.Selection.push_back(Strategy("defect", kPeriodic, "D"));
     ScriptedUi ui;
     EXPECT_TRUE(RunSimulation(w, ui));
-    EXPECT_EQ(w.Run.GenerationCount, 7);
-    EXPECT_EQ(w.Run.PeakPopulation, 200);
+    EXPECT_EQ(w.Run.trajectory.GenerationCount(), 7);
+    EXPECT_EQ(w.Run.trajectory.PeakPopulation, 200);
     return w;
 }
 
@@ -124,7 +124,7 @@ TEST(PopulationAxes, LegendOfTwelveStrategiesNamesTheFirstTen) {
     ScriptedUi ui;
     ASSERT_TRUE(RunSimulation(w, ui));
     Charts c;
-    DrawPopulationAxes(w, c.Pair(), w.Run.GenerationCount, w.Run.PeakPopulation);
+    DrawPopulationAxes(w, c.Pair(), w.Run.trajectory.GenerationCount(), w.Run.trajectory.PeakPopulation);
     // Two names a column, odd positions on the upper line: x = 200, 1600, 3000, 4400, 5800.
     std::vector<Call> legend;
     for (const Call& p : Only(c.population, Call::kPrint))
@@ -165,7 +165,7 @@ TEST(PopulationAxes, ANoteUnderTheLegendCountsTheStrategiesNotDrawn) {
         ScriptedUi ui;
         ASSERT_TRUE(RunSimulation(w, ui));
         Charts c;
-        DrawPopulationAxes(w, c.Pair(), w.Run.GenerationCount, w.Run.PeakPopulation);
+        DrawPopulationAxes(w, c.Pair(), w.Run.trajectory.GenerationCount(), w.Run.trajectory.PeakPopulation);
         std::vector<Call> under;
         for (const Call& p : Only(c.population, Call::kPrint))
             if (p.y1 > kH - 450) under.push_back(p);
@@ -217,7 +217,7 @@ TEST(PopulationAxes, LegendNamesWiderThanTheirColumnAreCut) {
     ASSERT_TRUE(RunSimulation(w, ui));
     Charts c;
     c.population.charWidth = 90;
-    DrawPopulationAxes(w, c.Pair(), w.Run.GenerationCount, w.Run.PeakPopulation);
+    DrawPopulationAxes(w, c.Pair(), w.Run.trajectory.GenerationCount(), w.Run.trajectory.PeakPopulation);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const int position = static_cast<int>(i) + 1;
         EXPECT_TRUE(HasPrint(c.population, 700 * (position + position % 2) - 1200, kH - 700 + 250 * (1 - position % 2),
@@ -226,7 +226,7 @@ TEST(PopulationAxes, LegendNamesWiderThanTheirColumnAreCut) {
     }
     // A canvas that cannot measure its texts gets the names whole.
     Charts unmeasured;
-    DrawPopulationAxes(w, unmeasured.Pair(), w.Run.GenerationCount, w.Run.PeakPopulation);
+    DrawPopulationAxes(w, unmeasured.Pair(), w.Run.trajectory.GenerationCount(), w.Run.trajectory.PeakPopulation);
     EXPECT_TRUE(HasPrint(unmeasured.population, 1600, kH - 700, "suspicious tit for tat", w.CurveColours[2]));
 }
 
@@ -259,7 +259,7 @@ TEST(CooperationAxes, UsesTheSizeOfThePopulationChart) {
 TEST(Replay, ResetWithoutResultsOnlyClears) {
     World w = SevenGenerations();
     w.ResultsValid = false;
-    w.Run.CurrentGeneration = 4;
+    w.Replay.CurrentGeneration = 4;
     Charts c;
     const ReplayView view = ResetEvolutionDisplay(w, c.Pair());
     ASSERT_EQ(c.population.calls.size(), 1u);
@@ -269,19 +269,19 @@ TEST(Replay, ResetWithoutResultsOnlyClears) {
     EXPECT_TRUE(view.stopAnimation);
     EXPECT_EQ(view.shown.number, "0");
     EXPECT_TRUE(view.shown.populations.empty());
-    EXPECT_EQ(w.Run.CurrentGeneration, 1);
+    EXPECT_EQ(w.Replay.CurrentGeneration, 1);
 }
 
 TEST(Replay, SevenGenerationsDrawSixStepsThenStop) {
     World w = SevenGenerations();
-    w.Run.PopulationStable = 1;
+    w.Replay.PopulationStable = 1;
     Charts c;
     const ReplayView reset = ResetEvolutionDisplay(w, c.Pair());
     EXPECT_TRUE(reset.stopAnimation);
     EXPECT_EQ(reset.shown.number, "0");
     EXPECT_EQ(reset.shown.populations, (std::vector<std::string>{"100", "100"}));
-    EXPECT_EQ(w.Run.CurrentGeneration, 1);
-    EXPECT_EQ(w.Run.PopulationStable, 0);
+    EXPECT_EQ(w.Replay.CurrentGeneration, 1);
+    EXPECT_EQ(w.Replay.PopulationStable, 0);
     // Both charts got their axes.
     EXPECT_TRUE(HasPrint(c.population, 200, kH - 700, "cooperate", kBlack));
     EXPECT_TRUE(HasPrint(c.cooperation, 4000, kH - 500, "Cooperations", kBlack));
@@ -295,7 +295,7 @@ TEST(Replay, SevenGenerationsDrawSixStepsThenStop) {
         EXPECT_EQ(view.shown.number, std::to_string(g));
         EXPECT_EQ(view.shown.populations,
                   (std::vector<std::string>{std::to_string(populations[g][0]), std::to_string(populations[g][1])}));
-        EXPECT_EQ(w.Run.CurrentGeneration, g + 1);
+        EXPECT_EQ(w.Replay.CurrentGeneration, g + 1);
 
         // The population curves; the cooperator, extinct after generation 5, is not drawn in 6.
         const int x0 = 650 + 870 * (g - 1), x1 = 650 + 870 * g;
@@ -319,7 +319,7 @@ TEST(Replay, SevenGenerationsDrawSixStepsThenStop) {
         }
 
         // The cooperation chart: a segment from the second step on, the old label erased in white.
-        const auto rate = [&](int gen) { return w.Run.CooperationRate[gen]; };
+        const auto rate = [&](int gen) { return w.Run.trajectory.CooperationRate[gen]; };
         const auto y = [&](int gen) { return static_cast<int>(std::lround(kBase - rate(gen) * 38.0)); };
         const auto& k = c.cooperation.calls;
         if (g == 1) {
@@ -346,7 +346,7 @@ TEST(Replay, SevenGenerationsDrawSixStepsThenStop) {
     EXPECT_TRUE(last.stopAnimation);
     EXPECT_TRUE(c.population.calls.empty());
     EXPECT_TRUE(c.cooperation.calls.empty());
-    EXPECT_EQ(w.Run.CurrentGeneration, 7);
+    EXPECT_EQ(w.Replay.CurrentGeneration, 7);
     EXPECT_EQ(last.shown.number, "6");
     EXPECT_EQ(last.shown.populations, (std::vector<std::string>{"0", "200"}));
 }
@@ -358,7 +358,7 @@ TEST(Replay, SeveralStepsAtOnceStopAtTheEnd) {
     c.Forget();
     const ReplayView view = AdvanceEvolutionDisplay(w, c.Pair(), 9);
     EXPECT_TRUE(view.stopAnimation);
-    EXPECT_EQ(w.Run.CurrentGeneration, 7);
+    EXPECT_EQ(w.Replay.CurrentGeneration, 7);
     EXPECT_EQ(view.shown.number, "6");
     // Six generations of two curves, less the extinct cooperator's last one.
     EXPECT_EQ(Only(c.population, Call::kLine).size(), 11u);

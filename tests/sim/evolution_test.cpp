@@ -98,11 +98,11 @@ Evolution RunEvolution(World w, std::vector<std::string>& messages) {
     Evolution e;
     if (!ran) return e;
     const RunResults& r = w.Run;
-    for (int g = 0; g < r.GenerationCount; ++g) {
+    for (int g = 0; g < r.trajectory.GenerationCount(); ++g) {
         std::vector<long> pop;
-        for (int i = 0; i < w.SelectionCount(); ++i) pop.push_back(r.PopulationHistory[i][g]);
+        for (int i = 0; i < w.SelectionCount(); ++i) pop.push_back(r.trajectory.PopulationHistory(i, g));
         e.populations.push_back(pop);
-        if (g > 0) e.rates.push_back(r.CooperationRate[g]);
+        if (g > 0) e.rates.push_back(r.trajectory.CooperationRate[g]);
     }
     return e;
 }

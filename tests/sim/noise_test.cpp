@@ -123,8 +123,8 @@ TEST(Noise, ZeroDrawsNothingAndOneDrawSeedsEachRun) {
         ScriptedUi ui;
         ASSERT_TRUE(RunSimulation(w, ui));
         EXPECT_EQ(w.Rng.Draws(), noise > 0 ? 1u : 0u) << noise;
-        EXPECT_EQ(w.Run.start.skip, 0u);
-        EXPECT_EQ(w.Run.start.noise, noise);
+        EXPECT_EQ(w.Run.def.start.skip, 0u);
+        EXPECT_EQ(w.Run.def.start.noise, noise);
     }
 }
 
@@ -213,27 +213,27 @@ TEST(SeededRun, TheRecordedStartRepeatsTheRun) {
     w.Noise = 0.1;
     ScriptedUi ui;
     ASSERT_TRUE(RunSimulation(w, ui));
-    EXPECT_EQ(w.Run.start.seed, 4294967291u);
-    EXPECT_EQ(w.Run.start.skip, 17u);
-    EXPECT_EQ(w.Run.start.noise, 0.1);
-    EXPECT_EQ(w.Run.meetingLength, 60);
-    ASSERT_EQ(w.Run.participants.size(), 4u);
+    EXPECT_EQ(w.Run.def.start.seed, 4294967291u);
+    EXPECT_EQ(w.Run.def.start.skip, 17u);
+    EXPECT_EQ(w.Run.def.start.noise, 0.1);
+    EXPECT_EQ(w.Run.def.meetingLength, 60);
+    ASSERT_EQ(w.Run.def.participants.size(), 4u);
 
     World again = RandomSelection();
     again.ResultsValid = true;  // a start given is a new run
-    ASSERT_TRUE(RunFromStart(again, ui, w.Run.start));
-    ASSERT_EQ(again.Run.GenerationCount, w.Run.GenerationCount);
+    ASSERT_TRUE(RunFromStart(again, ui, w.Run.def.start));
+    ASSERT_EQ(again.Run.trajectory.GenerationCount(), w.Run.trajectory.GenerationCount());
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_EQ(again.Run.ScoreTable[i][j], w.Run.ScoreTable[i][j]);
-    for (int g = 0; g < w.Run.GenerationCount; ++g)
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(again.Run.PopulationHistory[i][g], w.Run.PopulationHistory[i][g]);
+        for (int j = 0; j < 4; ++j) EXPECT_EQ(again.Run.tables.ScoreTable(i, j), w.Run.tables.ScoreTable(i, j));
+    for (int g = 0; g < w.Run.trajectory.GenerationCount(); ++g)
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(again.Run.trajectory.PopulationHistory(i, g), w.Run.trajectory.PopulationHistory(i, g));
 
     // Another skip starts elsewhere in the sequence.
     World other = RandomSelection();
     ASSERT_TRUE(RunFromStart(other, ui, {4294967291u, 18, 0.1}));
     bool differs = false;
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) differs |= other.Run.ScoreTable[i][j] != w.Run.ScoreTable[i][j];
+        for (int j = 0; j < 4; ++j) differs |= other.Run.tables.ScoreTable(i, j) != w.Run.tables.ScoreTable(i, j);
     EXPECT_TRUE(differs);
 }
 
@@ -263,11 +263,11 @@ TEST(SeededRun, ARandomMeetingFromTheSameStartComesOutTheSame) {
     ASSERT_EQ(a.SelectionCount(), b.SelectionCount());
     for (int i = 0; i < a.SelectionCount(); ++i) {
         EXPECT_EQ(a.Selection[static_cast<std::size_t>(i)].Name, b.Selection[static_cast<std::size_t>(i)].Name);
-        EXPECT_EQ(a.Run.PopulationHistory[i][a.Run.GenerationCount - 1],
-                  b.Run.PopulationHistory[i][b.Run.GenerationCount - 1]);
+        EXPECT_EQ(a.Run.trajectory.PopulationHistory(i, a.Run.trajectory.GenerationCount() - 1),
+                  b.Run.trajectory.PopulationHistory(i, b.Run.trajectory.GenerationCount() - 1));
     }
     // The run itself starts after the composition's draws.
-    EXPECT_GT(a.Run.start.skip, 3u);
+    EXPECT_GT(a.Run.def.start.skip, 3u);
 }
 
 }  // namespace

@@ -23,29 +23,29 @@ TEST(RunSimulation, CooperatorAgainstDefectorExample) {
     ASSERT_TRUE(RunSimulation(w, ui));
     EXPECT_TRUE(ui.log.empty());
     const RunResults& r = w.Run;
-    EXPECT_EQ(r.ScoreTable[0][0], 300);
-    EXPECT_EQ(r.ScoreTable[0][1], 0);
-    EXPECT_EQ(r.ScoreTable[1][0], 500);
-    EXPECT_EQ(r.ScoreTable[1][1], 100);
-    EXPECT_EQ(r.CooperationTable[0][0], 100);
-    EXPECT_EQ(r.CooperationTable[0][1], 100);
-    EXPECT_EQ(r.CooperationTable[1][0], 0);
-    EXPECT_EQ(r.RunStats.TournamentTotal[0], 300);
-    EXPECT_EQ(r.RunStats.TournamentTotal[1], 600);
-    EXPECT_EQ(r.TotalPopulation, 200);
+    EXPECT_EQ(r.tables.ScoreTable(0, 0), 300);
+    EXPECT_EQ(r.tables.ScoreTable(0, 1), 0);
+    EXPECT_EQ(r.tables.ScoreTable(1, 0), 500);
+    EXPECT_EQ(r.tables.ScoreTable(1, 1), 100);
+    EXPECT_EQ(r.tables.CooperationTable(0, 0), 100);
+    EXPECT_EQ(r.tables.CooperationTable(0, 1), 100);
+    EXPECT_EQ(r.tables.CooperationTable(1, 0), 0);
+    EXPECT_EQ(r.tables.TournamentTotal[static_cast<std::size_t>(0)], 300);
+    EXPECT_EQ(r.tables.TournamentTotal[static_cast<std::size_t>(1)], 600);
+    EXPECT_EQ(r.trajectory.TotalPopulation, 200);
 
     const int expected[7][2] = {{100, 100}, {66, 133}, {34, 165}, {11, 188}, {1, 198}, {0, 200}, {0, 200}};
-    ASSERT_EQ(r.GenerationCount, 7);
+    ASSERT_EQ(r.trajectory.GenerationCount(), 7);
     for (int g = 0; g < 7; ++g) {
-        EXPECT_EQ(r.PopulationHistory[0][g], expected[g][0]) << g;
-        EXPECT_EQ(r.PopulationHistory[1][g], expected[g][1]) << g;
+        EXPECT_EQ(r.trajectory.PopulationHistory(0, g), expected[g][0]) << g;
+        EXPECT_EQ(r.trajectory.PopulationHistory(1, g), expected[g][1]) << g;
     }
-    EXPECT_FLOAT_EQ(r.CooperationRate[1], 50.0f);
-    EXPECT_NEAR(r.CooperationRate[2], 32.83, 0.01);
-    EXPECT_EQ(r.PeakPopulation, 200);
+    EXPECT_FLOAT_EQ(r.trajectory.CooperationRate[1], 50.0f);
+    EXPECT_NEAR(r.trajectory.CooperationRate[2], 32.83, 0.01);
+    EXPECT_EQ(r.trajectory.PeakPopulation, 200);
     EXPECT_TRUE(w.ResultsValid);
 
-    EXPECT_EQ(r.ScoreMatrixText, "\tcoopera\tdefect\r\rcoopera\t300\t0\rdefect\t500\t100\r");
+    EXPECT_EQ(r.tables.ScoreMatrixText, "\tcoopera\tdefect\r\rcoopera\t300\t0\rdefect\t500\t100\r");
     EXPECT_EQ(RankingText(w),
               "defect: " + std::string(7, ' ') + "\t600\rcooperate: " + std::string(4, ' ') + "\t300\r");
 }
@@ -66,8 +66,8 @@ TEST(RunSimulation, UnchangingPopulationsStopAfterGenerationOne) {
     World w = TwoStrategies("C", "C");
     ScriptedUi ui;
     ASSERT_TRUE(RunSimulation(w, ui));
-    EXPECT_EQ(w.Run.GenerationCount, 2);
-    EXPECT_EQ(w.Run.PopulationHistory[0][1], 100);
+    EXPECT_EQ(w.Run.trajectory.GenerationCount(), 2);
+    EXPECT_EQ(w.Run.trajectory.PopulationHistory(0, 1), 100);
 }
 
 TEST(RunSimulation, NoStableStateRunsAThousandGenerations) {
@@ -82,9 +82,9 @@ TEST(RunSimulation, NoStableStateRunsAThousandGenerations) {
     }
     ScriptedUi ui;
     ASSERT_TRUE(RunSimulation(w, ui));
-    EXPECT_EQ(w.Run.GenerationCount, 1001);
-    EXPECT_EQ(w.Run.PopulationStable, 0);
-    EXPECT_GT(w.Run.PopulationHistory[0][1000], w.Run.PopulationHistory[0][1]);
+    EXPECT_EQ(w.Run.trajectory.GenerationCount(), 1001);
+    EXPECT_EQ(w.Replay.PopulationStable, 0);
+    EXPECT_GT(w.Run.trajectory.PopulationHistory(0, 1000), w.Run.trajectory.PopulationHistory(0, 1));
 }
 
 TEST(RunSimulation, TiesRankTheLaterStrategyFirst) {
@@ -93,7 +93,7 @@ TEST(RunSimulation, TiesRankTheLaterStrategyFirst) {
     w.Selection[1].Name = "second";
     ScriptedUi ui;
     ASSERT_TRUE(RunSimulation(w, ui));
-    EXPECT_EQ(MarkRankingOrder(w), (std::vector<int>{1, 0}));
+    EXPECT_EQ(w.Run.tables.ranking, (std::vector<int>{1, 0}));
 }
 
 TEST(RunSimulation, LongNamesAreCutAndNotPadded) {
@@ -103,7 +103,7 @@ TEST(RunSimulation, LongNamesAreCutAndNotPadded) {
     ScriptedUi ui;
     ASSERT_TRUE(RunSimulation(w, ui));
     EXPECT_EQ(RankingText(w), "abcdefghijklm: \t600\rabcdefghijklmno: \t300\r");
-    EXPECT_EQ(w.Run.ScoreMatrixText.substr(0, 17), "\tabcdefg\tabcdefg\r");
+    EXPECT_EQ(w.Run.tables.ScoreMatrixText.substr(0, 17), "\tabcdefg\tabcdefg\r");
 }
 
 TEST(RunSimulation, GenerationsGridCells) {

@@ -71,17 +71,18 @@ TEST(Sweep, EachRunIsTheSingleRunWithItsSeedAndNoise) {
         w.Rng.Seed(static_cast<int16_t>(-2 + k % 6));
         w.Noise = k < 6 ? 0 : 0.05;
         ASSERT_TRUE(RunSimulation(w, ui));
-        const int last = w.Run.GenerationCount - 1;
+        const int last = w.Run.trajectory.GenerationCount() - 1;
         EXPECT_EQ(r.index, k);
         EXPECT_EQ(r.noise, w.Noise);
         EXPECT_EQ(r.seed, static_cast<uint32_t>(static_cast<int32_t>(-2 + k % 6)));
         EXPECT_EQ(r.names, (std::vector<std::string>{"tit for tat", "random", "always defect", "grudger"}));
-        EXPECT_EQ(r.generationCount, w.Run.GenerationCount);
-        EXPECT_EQ(r.finalCooperationRate, w.Run.CooperationRate[last]);
+        EXPECT_EQ(r.generationCount, w.Run.trajectory.GenerationCount());
+        EXPECT_EQ(r.finalCooperationRate, w.Run.trajectory.CooperationRate[last]);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(r.initialPopulations[static_cast<std::size_t>(i)], 100);
-            EXPECT_EQ(r.finalPopulations[static_cast<std::size_t>(i)], w.Run.PopulationHistory[i][last]);
-            EXPECT_EQ(r.totals[static_cast<std::size_t>(i)], static_cast<long long>(w.Run.RunStats.TournamentTotal[i]));
+            EXPECT_EQ(r.finalPopulations[static_cast<std::size_t>(i)], w.Run.trajectory.PopulationHistory(i, last));
+            EXPECT_EQ(r.totals[static_cast<std::size_t>(i)],
+                      static_cast<long long>(w.Run.tables.TournamentTotal[static_cast<std::size_t>(i)]));
         }
     }
     // The random strategy plays differently from seed to seed, and noise changes the run.
@@ -163,10 +164,43 @@ TEST(Sweep, RandomMeetingComposedForEachSeed) {
         for (const auto& p : w.Selection) names.push_back(p.Name);
         EXPECT_EQ(r.names, names);
         EXPECT_EQ(r.finalPopulations.back(),
-                  w.Run.PopulationHistory[w.SelectionCount() - 1][w.Run.GenerationCount - 1]);
+                  w.Run.trajectory.PopulationHistory(w.SelectionCount() - 1, w.Run.trajectory.GenerationCount() - 1));
         differ = differ || r.names != records[0].names || r.initialPopulations != records[0].initialPopulations;
     }
     EXPECT_TRUE(differ);
+}
+
+// A worker keeps its scratch world from run to run: what an earlier run (of another plan, with
+// noise, invented strategies and gradual players) left in it must not change a run.
+TEST(Sweep, ARunDoesNotDependOnWhatTheScratchHeld) {
+    SweepPlan invented;
+    invented.source = SweepSource::kRandomMeeting;
+    ScriptedUi ui;
+    ReadDefinitionFile(invented.base, ui, std::string(DUELLO_DATA_DIR) + "/default.def", "default.def", false, false);
+    invented.base.RandomMeeting.RandomStrategies = true;
+    invented.base.RandomMeeting.IncludeRandomLetter = true;
+    invented.base.Payoff = {5, -2, 9, 1};
+    invented.noiseLevels = {0.2};
+    invented.firstSeed = 3;
+    invented.lastSeed = 8;
+    SweepPlan plan = SmallPlan(20, 25);
+    plan.base.Selection.push_back(Strategy("gradual", kGradual, "C1_2_1"));
+    plan.noiseLevels = {0, 0.05};
+    for (const SweepPlan* p : {&plan, &invented}) {
+        World used;
+        SweepRecord ignored;
+        std::string message;
+        for (int64_t k = 0; k < p->RunCount(); ++k) {
+            SCOPED_TRACE(k);
+            const SweepPlan& other = p == &plan ? invented : plan;
+            ASSERT_TRUE(RunSweepRun(other, (k * 5) % other.RunCount(), used, ignored, message)) << message;
+            World fresh;
+            SweepRecord expected, reused;
+            ASSERT_TRUE(RunSweepRun(*p, k, fresh, expected, message)) << message;
+            ASSERT_TRUE(RunSweepRun(*p, k, used, reused, message)) << message;
+            EXPECT_EQ(RecordCsvRow(reused), RecordCsvRow(expected));
+        }
+    }
 }
 
 SweepRecord Hand(int level, std::vector<std::string> names, std::vector<int> finals, float rate = 0) {

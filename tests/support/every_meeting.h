@@ -25,8 +25,8 @@ inline void ExpectTheRunPlaysEveryMeetingInTurn(World w, int16_t seed) {
         for (int j = 0; j < n; ++j) {
             ASSERT_TRUE(PlayMeeting(plain, ui, plain.Selection[static_cast<std::size_t>(i)],
                                     plain.Selection[static_cast<std::size_t>(j)]));
-            EXPECT_EQ(w.Run.ScoreTable[i][j], ScoreOfFirst(plain)) << i << ", " << j;
-            EXPECT_EQ(w.Run.CooperationTable[i][j], CooperationsOfFirst(plain)) << i << ", " << j;
+            EXPECT_EQ(w.Run.tables.ScoreTable(i, j), ScoreOfFirst(plain)) << i << ", " << j;
+            EXPECT_EQ(w.Run.tables.CooperationTable(i, j), CooperationsOfFirst(plain)) << i << ", " << j;
         }
     }
     EXPECT_EQ(w.Rng.Next(), plain.Rng.Next());

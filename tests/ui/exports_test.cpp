@@ -265,7 +265,7 @@ void ExportsTest::svgParsesAndHoldsEveryLegendNameInFull() {
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QVERIFY(sawSvg);
-    for (const std::string& name : w.Run.names) QVERIFY2(texts.contains(ToQt(name)), name.c_str());
+    for (const StrategyRecord& p : w.Run.def.participants) QVERIFY2(texts.contains(ToQt(p.Name)), p.Name.c_str());
     QVERIFY(texts.contains(QStringLiteral("Generation")));
     QVERIFY(texts.contains(QStringLiteral("Population")));
     // The caption may wrap onto two lines, that is two text elements.
@@ -304,7 +304,7 @@ void ExportsTest::everyParticipantIsDrawnInTheExportTenOnScreen() {
     while (!xml.atEnd())
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
             texts << xml.readElementText();
-    for (const std::string& name : w.Run.names) QVERIFY2(texts.contains(ToQt(name)), name.c_str());
+    for (const StrategyRecord& p : w.Run.def.participants) QVERIFY2(texts.contains(ToQt(p.Name)), p.Name.c_str());
 
     // On screen: ten curves, nothing in the colours of the eleventh and twelfth.
     test::TestWindow window;
@@ -423,9 +423,9 @@ void ExportsTest::defaultNamesFollowTheRun() {
     ClassicsWindow w;
     const std::vector<StrategyRecord> meeting = w.world().Selection;
     RunResults run = w.world().Run;
-    if (change == 1) run.participants[2].Population = 150;
-    if (change == 2) run.participants.pop_back();
-    if (change == 3) run.start.noise = 0.025;
+    if (change == 1) run.def.participants[2].Population = 150;
+    if (change == 2) run.def.participants.pop_back();
+    if (change == 3) run.def.start.noise = 0.025;
     QCOMPARE(ExportName(run, change == 4 ? QString() : QStringLiteral("classics"), change == 4 ? std::vector<StrategyRecord>{} : meeting),
              name);
 }
@@ -560,37 +560,39 @@ void ExportsTest::exportTablesFromTheMenuMatchTheRun() {
 
     const RunResults& r = w.world().Run;
     QStringList names;
-    for (const std::string& name : r.names) names << ToQt(name);
+    for (int i = 0; i < r.Count(); ++i) names << ToQt(r.Name(i));
     QCOMPARE(names.size(), 6);
 
     const QStringList generations =
         ReadAll(dir.filePath(QStringLiteral("classics-generations.csv"))).split(QStringLiteral("\r\n"));
     QCOMPARE(generations.size(),
-             r.GenerationCount + 2);  // header, generations 0 .. G-1, the empty rest after the last CR LF
+             r.trajectory.GenerationCount() + 2);  // header, generations 0 .. G-1, the empty rest after the last CR LF
     QCOMPARE(generations[0], QStringLiteral("Generation,") + names.join(QLatin1Char(',')));
     QStringList zero{QStringLiteral("0")};
     for (const StrategyRecord& p : w.world().Selection) zero << QString::number(p.Population);
     QCOMPARE(generations[1], zero.join(QLatin1Char(',')));
-    QStringList last{QString::number(r.GenerationCount - 1)};
-    for (int i = 0; i < 6; ++i) last << QString::number(r.PopulationHistory[i][r.GenerationCount - 1]);
-    QCOMPARE(generations[r.GenerationCount], last.join(QLatin1Char(',')));
+    QStringList last{QString::number(r.trajectory.GenerationCount() - 1)};
+    for (int i = 0; i < 6; ++i) last << QString::number(r.trajectory.PopulationHistory(i, r.trajectory.GenerationCount() - 1));
+    QCOMPARE(generations[r.trajectory.GenerationCount()], last.join(QLatin1Char(',')));
 
     const QStringList scores =
         ReadAll(dir.filePath(QStringLiteral("classics-scores.csv"))).split(QStringLiteral("\r\n"));
     QCOMPARE(scores[0], QStringLiteral("Strategy,") + names.join(QLatin1Char(',')));
     for (int i = 0; i < 6; ++i) {
         QStringList row{names[i]};
-        for (int j = 0; j < 6; ++j) row << QString::number(r.ScoreTable[i][j]);
+        for (int j = 0; j < 6; ++j) row << QString::number(r.tables.ScoreTable(i, j));
         QCOMPARE(scores[i + 1], row.join(QLatin1Char(',')));
     }
 
     const QStringList ranking =
         ReadAll(dir.filePath(QStringLiteral("classics-ranking.csv"))).split(QStringLiteral("\r\n"));
     QCOMPARE(ranking[0], QStringLiteral("Rank,Strategy,Total"));
-    const std::vector<int> order = MarkRankingOrder(w.world());
+    const std::vector<int> order = r.tables.ranking;
     for (int k = 0; k < 6; ++k)
-        QCOMPARE(ranking[k + 1],
-                 QStringLiteral("%1,%2,%3").arg(k + 1).arg(names[order[k]]).arg(r.RunStats.TournamentTotal[order[k]]));
+        QCOMPARE(ranking[k + 1], QStringLiteral("%1,%2,%3")
+                                     .arg(k + 1)
+                                     .arg(names[order[k]])
+                                     .arg(r.tables.TournamentTotal[static_cast<std::size_t>(order[k])]));
     QVERIFY(w.ui.log.empty());
 }
 

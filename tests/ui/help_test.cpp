@@ -472,7 +472,7 @@ void HelpTest::strategyNamesShowCommentAndDefinition() {
     tip = TooltipAt(chart, QPoint(Px(300), Px(chart->Height() - 400)));
     QVERIFY2(tip.contains(alwaysCooperate) && tip.contains(QStringLiteral("periodic")), qPrintable(tip));
     QCOMPARE(StrategyUnder(chart, QPoint(Px(300), Px(chart->Height() - 400)), w.world()),
-             &w.world().Run.participants[1]);
+             &w.world().Run.def.participants[1]);
     QVERIFY(!StrategyUnder(chart, QPoint(Px(3000), Px(1500)), w.world()));  // among the curves: nothing
     QVERIFY(
         !StrategyUnder(grid->viewport(), QPoint(5, grid->viewport()->height() - 2), w.world()));  // below the last row

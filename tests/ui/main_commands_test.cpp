@@ -127,7 +127,7 @@ void MainCommandsTest::runComputesOnceTheCommandHasReturned() {
     // Rewound and animating at the speed bar's interval.
     QVERIFY(w.replayTimer()->isActive());
     QCOMPARE(w.replayTimer()->interval(), 2);
-    QVERIFY(w.world().Run.CurrentGeneration <= 2);
+    QVERIFY(w.world().Replay.CurrentGeneration <= 2);
     QCOMPARE(w.window->meetingGrid()->Col(), 1);
     QVERIFY(w.ui.log.empty());
 }
@@ -139,7 +139,7 @@ void MainCommandsTest::runAnimatesToTheEndThenRefuses() {
     QTRY_VERIFY(w.world().ResultsValid);
     QTRY_COMPARE(w.generationBox(), QStringLiteral("6"));
     QTRY_VERIFY(!w.replayTimer()->isActive());
-    QCOMPARE(w.world().Run.CurrentGeneration, int16_t(7));
+    QCOMPARE(w.world().Replay.CurrentGeneration, 7);
     QCOMPARE(w.window->meetingGrid()->Cell(1, 1), QStringLiteral("0"));
     QCOMPARE(w.window->meetingGrid()->Cell(2, 1), QStringLiteral("200"));
     QCOMPARE(w.window->meetingGrid()->Cell(1, 0), QStringLiteral("cooperate"));
@@ -182,13 +182,13 @@ void MainCommandsTest::stepPausesAndSingleSteps() {
     w.click("Step_button");
     QVERIFY(!w.replayTimer()->isActive());
     QCOMPARE(w.generationBox(), QStringLiteral("1"));
-    QCOMPARE(w.world().Run.CurrentGeneration, int16_t(2));
+    QCOMPARE(w.world().Replay.CurrentGeneration, 2);
     QCOMPARE(w.window->populationChart()->Picture().toImage(), before);
 
     // Step again draws exactly one generation and stays paused.
     w.click("Step_button");
     QCOMPARE(w.generationBox(), QStringLiteral("2"));
-    QCOMPARE(w.world().Run.CurrentGeneration, int16_t(3));
+    QCOMPARE(w.world().Replay.CurrentGeneration, 3);
     QCOMPARE(w.window->meetingGrid()->Cell(1, 1), QStringLiteral("34"));
     QCOMPARE(w.window->meetingGrid()->Cell(2, 1), QStringLiteral("165"));
     QVERIFY(!w.replayTimer()->isActive());
@@ -221,7 +221,7 @@ void MainCommandsTest::clearRewinds() {
 
     w.click("clear_button");
     QCOMPARE(w.generationBox(), QStringLiteral("0"));
-    QCOMPARE(w.world().Run.CurrentGeneration, int16_t(1));
+    QCOMPARE(w.world().Replay.CurrentGeneration, 1);
     QCOMPARE(w.window->meetingGrid()->Cell(1, 1), QStringLiteral("100"));
     QCOMPARE(w.window->meetingGrid()->Cell(2, 1), QStringLiteral("100"));
     QVERIFY(!w.replayTimer()->isActive());
@@ -265,7 +265,7 @@ void MainCommandsTest::resizeReplaysFromGenerationZero() {
     w.window->resize(bigger);
     QTRY_COMPARE(w.window->size(), bigger);
     QTRY_VERIFY(w.replayTimer()->isActive());
-    QVERIFY(w.world().Run.CurrentGeneration <= 2);
+    QVERIFY(w.world().Replay.CurrentGeneration <= 2);
     QVERIFY(w.generationBox() == QStringLiteral("0") || w.generationBox() == QStringLiteral("1"));
     const int W = Twips(w.window->centralWidget()->width());
     const int H = Twips(w.window->height());
@@ -317,7 +317,7 @@ void MainCommandsTest::randomMeetingComposesRunsAndAnimates() {
     for (int i = 0; i < n; ++i) QCOMPARE(grid->Cell(i + 1, 0), ToQt(world.Selection[static_cast<std::size_t>(i)].Name));
     QCOMPARE(world.StrategyCount(), table);
     QTRY_VERIFY(!w.replayTimer()->isActive());
-    QCOMPARE(w.generationBox(), QString::number(world.Run.GenerationCount - 1));
+    QCOMPARE(w.generationBox(), QString::number(world.Run.trajectory.GenerationCount() - 1));
     QVERIFY(w.ui.log.empty());
 }
 

@@ -55,13 +55,13 @@ void RepeatsTheRun(const QString& line, const World& w) {
     QVERIFY(shell.waitForFinished(20000));
     QCOMPARE(shell.exitCode(), 0);
     const QJsonObject out = QJsonDocument::fromJson(shell.readAllStandardOutput()).object();
-    QCOMPARE(out.value(QStringLiteral("generationCount")).toInt(), int(w.Run.GenerationCount));
+    QCOMPARE(out.value(QStringLiteral("generationCount")).toInt(), int(w.Run.trajectory.GenerationCount()));
     const QJsonArray populations = out.value(QStringLiteral("populations")).toArray();
-    QCOMPARE(populations.size(), qsizetype(w.Run.GenerationCount));
-    for (int g = 0; g < w.Run.GenerationCount; ++g) {
+    QCOMPARE(populations.size(), qsizetype(w.Run.trajectory.GenerationCount()));
+    for (int g = 0; g < w.Run.trajectory.GenerationCount(); ++g) {
         const QJsonArray row = populations[g].toArray();
-        QCOMPARE(row.size(), qsizetype(w.Run.participantCount));
-        for (int i = 0; i < w.Run.participantCount; ++i) QCOMPARE(row[i].toInt(), int(w.Run.PopulationHistory[i][g]));
+        QCOMPARE(row.size(), qsizetype(w.Run.Count()));
+        for (int i = 0; i < w.Run.Count(); ++i) QCOMPARE(row[i].toInt(), int(w.Run.trajectory.PopulationHistory(i, g)));
     }
 }
 
@@ -214,7 +214,7 @@ void NoiseUiTest::runDetailsCommandLineRepeatsTheGuiRun() {
     w.RandomMeeting.MaxStrategies = 8;
     Click(t.window.get(), "Command1");
     QTRY_VERIFY(w.ResultsValid);
-    QVERIFY(w.Run.start.skip > 7);
+    QVERIFY(w.Run.def.start.skip > 7);
 
     QString line;
     bool found = false;

@@ -21,7 +21,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
-#include <cstring>
 
 #include "families/family_list.h"
 #include "sim/charts.h"
@@ -246,9 +245,7 @@ private slots:
         world.Selection = FourStrategies(1000).Selection;
         world.MeetingLength = 1000;
         QVERIFY(RunSimulation(world, w.ui));
-        const std::vector<char> before(
-            reinterpret_cast<const char*>(&world.Run.PopulationHistory),
-            reinterpret_cast<const char*>(&world.Run.PopulationHistory) + sizeof world.Run.PopulationHistory);
+        const std::vector<int16_t> before = world.Run.trajectory.populations;
         const uint32_t seed = world.Rng.SeedValue();
         const uint64_t draws = world.Rng.Draws();
         w.window->action(QStringLiteral("robustness"))->trigger();
@@ -267,7 +264,7 @@ private slots:
         QVERIFY(world.ResultsValid);
         QCOMPARE(world.Rng.SeedValue(), seed);
         QCOMPARE(world.Rng.Draws(), draws);
-        QVERIFY(std::memcmp(before.data(), &world.Run.PopulationHistory, before.size()) == 0);
+        QVERIFY(world.Run.trajectory.populations == before);
     }
 
     // Before any sweep nothing reads as a result ("0 of 1 runs" was shown); the line under the boxes

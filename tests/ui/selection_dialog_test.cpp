@@ -253,7 +253,7 @@ void SelectionDialogTest::okShowsTheSelectionAndComputes() {
     QCOMPARE(grid->Cell(3, 0), QStringLiteral("always defect"));
     QCOMPARE(grid->Cell(3, 1), QStringLiteral("100"));
     QTRY_VERIFY(window.world().ResultsValid);
-    QCOMPARE(window.world().Run.participantCount, 3);
+    QCOMPARE(window.world().Run.Count(), 3);
 }
 
 void SelectionDialogTest::closeBoxKeepsTheSelectionOnly() {

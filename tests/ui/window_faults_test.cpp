@@ -148,7 +148,7 @@ void WindowFaultsTest::meetingGridKeepsEveryParticipantsName() {
     // Run then computes what the grid shows.
     Click(t.window.get(), "Low_run");
     QTRY_VERIFY(w.ResultsValid && !t.window->computeTimer()->isActive());
-    QCOMPARE(w.Run.participantCount, w.SelectionCount());
+    QCOMPARE(w.Run.Count(), w.SelectionCount());
     CheckGridShowsSelection(t);
 }
 
@@ -230,7 +230,7 @@ void WindowFaultsTest::flatCurveKeepsTheCurvesWidth() {
     QVERIFY(QTest::qWaitForWindowExposed(t.window.get()));
     t.window->RunAndAnimate();
     QTRY_VERIFY(!t.window->replayTimer()->isActive());
-    QCOMPARE(int(w.Run.GenerationCount), 2);
+    QCOMPARE(int(w.Run.trajectory.GenerationCount()), 2);
     const QImage chart = t.window->populationChart()->Picture().toImage();
     QCOMPARE(chart.devicePixelRatio(), 1.0);
     const int column = 650 / 15 + 20;             // 20 pixels right of the vertical axis, inside the segment

@@ -60,9 +60,9 @@ const StrategyRecord* StrategyUnder(QWidget* widget, QPoint pos, const World& wo
     const QString window = widget->window()->objectName();
     if (auto* picture = qobject_cast<PictureBox*>(widget)) {
         if (window != QLatin1String("Form1") || !world.ResultsValid) return nullptr;
-        const int n = std::min<int>(10, static_cast<int>(world.Run.participants.size()));
+        const int n = std::min<int>(10, static_cast<int>(world.Run.def.participants.size()));
         const int i = LegendEntryAt(Twips(pos.x()), Twips(pos.y()), picture->Height(), n);
-        return i < 0 ? nullptr : &world.Run.participants[static_cast<std::size_t>(i)];
+        return i < 0 ? nullptr : &world.Run.def.participants[static_cast<std::size_t>(i)];
     }
     QWidget* view = widget->parentWidget();
     if (auto* grid = qobject_cast<Grid*>(view);

@@ -203,7 +203,7 @@ void Commands::TraceMatrix() {
         ui_->Message("No result to display !");
         return;
     }
-    TraceWindow::Open(QStringLiteral("trace_matrix"), QStringLiteral("DUELLO: matrix"), w.Run.ScoreMatrixText,
+    TraceWindow::Open(QStringLiteral("trace_matrix"), QStringLiteral("DUELLO: matrix"), w.Run.tables.ScoreMatrixText,
                       &window_);
 }
 
@@ -219,7 +219,7 @@ void Commands::TraceTournament() {
 
 void Commands::TraceRunDetails() {
     const World& w = window_.world();
-    if (w.Run.participants.empty()) {
+    if (w.Run.def.participants.empty()) {
         ui_->Message("No run has been made yet: run a selection first.");
         return;
     }

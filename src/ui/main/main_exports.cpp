@@ -21,10 +21,10 @@ QString ExportName(const RunResults& run, const QString& meetingName, const std:
         return a.Name == b.Name && a.Family == b.Family && a.Definition == b.Definition &&
                a.Population == b.Population;
     };
-    const bool meetingRun = !meetingName.isEmpty() && run.participants.size() == meeting.size() &&
-                            std::equal(meeting.begin(), meeting.end(), run.participants.begin(), same);
-    QString name = meetingRun ? meetingName : QStringLiteral("duello-%1-strategies").arg(run.participants.size());
-    if (run.start.noise > 0) name += QStringLiteral("-noise-") + ToQt(NoisePercentText(run.start.noise));
+    const bool meetingRun = !meetingName.isEmpty() && run.def.participants.size() == meeting.size() &&
+                            std::equal(meeting.begin(), meeting.end(), run.def.participants.begin(), same);
+    QString name = meetingRun ? meetingName : QStringLiteral("duello-%1-strategies").arg(run.def.participants.size());
+    if (run.def.start.noise > 0) name += QStringLiteral("-noise-") + ToQt(NoisePercentText(run.def.start.noise));
     return name;
 }
 
@@ -33,7 +33,7 @@ Exports::Exports(MainWindow* window) : QObject(window), window_(window) { setObj
 bool Exports::HaveResults() {
     const World& w = window_->world();
     // Every computation clears the charts first, so a chart that is not blank was drawn from w.Run.
-    if (w.ResultsValid || (!window_->populationChart()->Blank() && w.Run.GenerationCount > 0)) return true;
+    if (w.ResultsValid || (!window_->populationChart()->Blank() && w.Run.trajectory.GenerationCount() > 0)) return true;
     window_->ui().Message("No result to display !");
     return false;
 }

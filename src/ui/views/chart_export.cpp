@@ -33,7 +33,7 @@ QFont ChartFont(double pixels, bool bold = false) {
 
 // Every participant of the run has its curve and legend entry in an export, the eleventh on in
 // further colours and dash patterns (the screen draws the first ten).
-int CurveCount(const World& w) { return std::min(w.Run.participantCount, static_cast<int>(w.Run.names.size())); }
+int CurveCount(const World& w) { return w.Run.Count(); }
 
 QPen CurvePen(const QColor& colour, double width, CurveDash dash) {
     QPen pen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -74,7 +74,7 @@ double LabelPixels(double height) { return std::clamp(height / 28, 10.0, 14.0); 
 std::vector<LegendItem> Legend(const World& w, int count) {
     std::vector<LegendItem> legend;
     for (int i = 0; i < count; ++i)
-        legend.push_back({ToQt(w.Run.names[static_cast<std::size_t>(i)]),
+        legend.push_back({ToQt(w.Run.Name(i)),
                           PictureBox::ToQColor(CurveColour(w.CurveColours, i)), CurveDashOf(i), {}});
     return legend;
 }
@@ -129,7 +129,7 @@ QSize ChartSize(const World& w, ChartKind kind, QSize onScreen) {
 }
 
 QString ChartCaption(const World& w) {
-    const RunResults& r = w.Run;
+    const RunDef& r = w.Run.def;
     const PayoffMatrix& m = r.payoff;
     return QStringLiteral("Payoffs R = %1, S = %2, T = %3, P = %4; meetings of %5 moves; noise %6 %; seed %7, skip %8")
         .arg(m.R)
@@ -162,8 +162,8 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
     const QRectF& captionBox = rows.caption;
     const double legendTop = rows.legendTop, xTitleTop = rows.xTitleTop, top = rows.top, bottom = rows.bottom;
 
-    const int G = std::max(1, r.GenerationCount - 1);
-    const int peak = r.PeakPopulation > 0 ? r.PeakPopulation : 1;
+    const int G = std::max(1, r.trajectory.GenerationCount() - 1);
+    const int peak = r.trajectory.PeakPopulation > 0 ? r.trajectory.PeakPopulation : 1;
     auto yLabel = [&](int i) {
         return populations ? ToQt(PrintedNumber((10 - i) * (peak / 10.0))).trimmed()
                            : QString::number((10 - i) * 10) + "%";
@@ -215,13 +215,13 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
             p.setPen(CurvePen(item.colour, 1.8, item.dash));
             QPainterPath path;
             bool open = false;
-            for (int g = 1; g < r.GenerationCount; ++g) {
-                if (!PopulationSegmentDrawn(r, i, g)) {
+            for (int g = 1; g < r.trajectory.GenerationCount(); ++g) {
+                if (!PopulationSegmentDrawn(r.trajectory, i, g)) {
                     open = false;
                     continue;
                 }
-                if (!open) path.moveTo(X(g - 1), Y(double(r.PopulationHistory[i][g - 1]) / peak));
-                path.lineTo(X(g), Y(double(r.PopulationHistory[i][g]) / peak));
+                if (!open) path.moveTo(X(g - 1), Y(double(r.trajectory.PopulationHistory(i, g - 1)) / peak));
+                path.lineTo(X(g), Y(double(r.trajectory.PopulationHistory(i, g)) / peak));
                 open = true;
             }
             p.drawPath(path);
@@ -230,8 +230,8 @@ void PaintChart(QPainter& p, const World& w, ChartKind kind, QSize size) {
         p.setPen(QPen(PictureBox::ToQColor(w.CurveColours[kColourCooperation]), 1.8, Qt::SolidLine, Qt::RoundCap,
                       Qt::RoundJoin));
         QPainterPath path;
-        for (int g = 1; g < r.GenerationCount; ++g) {
-            const QPointF point(X(g), Y(r.CooperationRate[g] / 100.0));
+        for (int g = 1; g < r.trajectory.GenerationCount(); ++g) {
+            const QPointF point(X(g), Y(r.trajectory.CooperationRate[static_cast<std::size_t>(g)] / 100.0));
             if (g == 1) path.moveTo(point);
             else path.lineTo(point);
         }

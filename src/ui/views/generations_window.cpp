@@ -32,8 +32,8 @@ GenerationsWindow::GenerationsWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void GenerationsWindow::Fill(const World& w) {
-    const int n = w.Run.participantCount;
-    const int rows = std::max<int>(2, w.Run.GenerationCount);
+    const int n = w.Run.Count();
+    const int rows = std::max<int>(2, w.Run.trajectory.GenerationCount());
     grid_->setUpdatesEnabled(false);
     grid_->SetFixedRows(1);
     grid_->SetFixedCols(1);

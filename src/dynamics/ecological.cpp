@@ -1,0 +1,116 @@
+#include "dynamics/ecological.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace duello {
+
+namespace {
+
+class Ecological final : public Dynamics {
+public:
+    std::string_view Name() const override { return "ecological"; }
+
+    std::string Refusal(const RunDef&) const override { return {}; }
+
+    std::string Evolve(const RunDef& def, const RoundRobin& t, Random&, Trajectory& out) const override;
+};
+
+// Computes the generations until the populations are stable or the generation limit is reached.
+std::string Ecological::Evolve(const RunDef& def, const RoundRobin& t, Random&, Trajectory& out) const {
+    const int n = def.Count();
+    const int limit = def.dynamics.generationLimit;
+    out.participants = n;
+    out.populations.clear();
+    out.populations.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(limit + 1));
+    out.CooperationRate.assign(1, 0.0f);
+    out.CooperationRate.reserve(static_cast<std::size_t>(limit + 1));
+    out.figures.clear();
+    out.TotalPopulation = 0;
+    out.PeakPopulation = 0;
+    double pop[kSelectionCapacity] = {};
+    double fitness[kSelectionCapacity] = {};
+    // The tables as doubles, converted once instead of at every generation (the same values).
+    double score[kSelectionCapacity][kSelectionCapacity];
+    double coop[kSelectionCapacity][kSelectionCapacity];
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            score[i][j] = t.ScoreTable(i, j);
+            coop[i][j] = t.CooperationTable(i, j);
+        }
+    for (int i = 0; i < n; ++i) {
+        const int16_t p = def.participants[static_cast<std::size_t>(i)].Population;
+        pop[i] = p;
+        out.populations.push_back(p);
+        out.TotalPopulation = static_cast<int16_t>(out.TotalPopulation + p);
+        if (p > out.PeakPopulation) out.PeakPopulation = p;
+    }
+    const double N = out.TotalPopulation;
+    const double M = 1.0 * def.meetingLength * N * (N - 1);
+
+    bool stable = false;
+    for (int g = 1; g <= limit && !stable; ++g) {
+        double C = 0.0, F = 0.0;
+        for (int i = 0; i < n; ++i) {
+            // The opponents j in order; the meetings among i's own kind at j = i (none for a single one).
+            double f = 0;
+            const auto other = [&](int j) {
+                f = f + pop[j] * score[i][j];
+                C = C + pop[i] * pop[j] * coop[i][j];
+            };
+            for (int j = 0; j < i; ++j) other(j);
+            if (pop[i] > 1) {
+                f = f + (pop[i] - 1) * score[i][i];
+                C = C + pop[i] * (pop[i] - 1) * coop[i][i];
+            }
+            for (int j = i + 1; j < n; ++j) other(j);
+            f = f * pop[i];
+            F = F + f;
+            fitness[i] = f;
+        }
+        // With negative payoffs the total fitness can be 0 or below: the shares are then undefined
+        // (or of the wrong sign) and the evolution stops, each case saying which it is.
+        if (F < 0.0)
+            return "Generation " + std::to_string(g) +
+                   " has a negative total fitness (the scores add up to less than 0): the populations cannot "
+                   "be shared out, so the run stops without results.";
+        if (!(F > 0.0))
+            return "Generation " + std::to_string(g) +
+                   " has no fitness at all (every score is 0): the shares of the next generation are "
+                   "undefined, so the run stops without results.";
+        stable = true;
+        // The moves of the generation are counted from the first generation's total. Only negative
+        // payoffs let the populations add up to more than that total; the moves are then counted from
+        // the larger total, so that the rate stays a share of the moves played.
+        double P = 0.0;
+        for (int i = 0; i < n; ++i) P += pop[i];
+        const double moves = P > N ? def.meetingLength * P * (P - 1) : M;
+        out.CooperationRate.push_back(static_cast<float>(C / (moves / 100)));
+        for (int i = 0; i < n; ++i) {
+            // A negative fitness (possible with negative payoffs) leaves no descendant.
+            const double share = std::max(0.0, std::floor((fitness[i] / F) * N));
+            if (!(share <= 32767.0))
+                return "In generation " + std::to_string(g) + " the population of " +
+                       def.participants[static_cast<std::size_t>(i)].Name +
+                       " leaves the range a population can hold, so the run stops without results.";
+            const auto next = static_cast<int16_t>(share);
+            out.populations.push_back(next);
+            if (next != pop[i]) {
+                stable = false;
+                pop[i] = next;
+            }
+            if (pop[i] > out.PeakPopulation) out.PeakPopulation = static_cast<int16_t>(pop[i]);
+        }
+    }
+    out.figures.push_back({"stable", stable ? 1.0 : 0.0});
+    return {};
+}
+
+}  // namespace
+
+const Dynamics& EcologicalDynamics() {
+    static const Ecological ecological;
+    return ecological;
+}
+
+}  // namespace duello

@@ -1,0 +1,52 @@
+// The input of a run: its participants, its parameters, where its random numbers start and the
+// dynamic that turns the round robin's tables into generations. A single run, a sweep's run and the
+// run details all start from one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/run_start.h"
+#include "model/strategy_record.h"
+
+namespace duello {
+
+/// Points received by the player whose move is named first.
+struct PayoffMatrix {
+    int16_t R = 3;  ///< both cooperate
+    int16_t S = 0;  ///< I cooperate, the other defects
+    int16_t T = 5;  ///< I defect, the other cooperates
+    int16_t P = 1;  ///< both defect
+};
+
+/// The dynamic of a run when none is chosen.
+inline constexpr const char* kDefaultDynamics = "ecological";
+
+/// Which dynamic a run uses, and the settings each dynamic reads for itself.
+struct DynamicsSettings {
+    /// The name the dynamic is found by (see dynamics/dynamics.h).
+    std::string name = kDefaultDynamics;
+    /// ecological: generations computed at most, 1..kGenerationLimit.
+    int16_t generationLimit = kGenerationLimit;
+};
+
+/// Everything a run is made of. Participants are 0-based in selection order.
+struct RunDef {
+    /// The participants with their definitions and populations (individuals at the start).
+    std::vector<StrategyRecord> participants;
+    /// Points per move pair.
+    PayoffMatrix payoff;
+    /// Moves per meeting, 1..kMaxMeetingLength.
+    int16_t meetingLength = 100;
+    /// The main generator's seed, the draws taken before the run, and the noise (0..1).
+    RunStart start;
+    /// "lunatique" and random letters may also give "R".
+    bool includeRandomLetter = false;
+    /// The dynamic after the round robin, and its settings.
+    DynamicsSettings dynamics;
+
+    int Count() const { return static_cast<int>(participants.size()); }
+};
+
+}  // namespace duello

@@ -1,0 +1,87 @@
+// What a run gives, as values: the round robin's tables and the trajectory a dynamic makes of them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/run_def.h"
+
+namespace duello {
+
+/// The round robin's tables. Participants i, j are 0-based in selection order; n of them.
+struct RoundRobin {
+    int n = 0;
+    /// scores[i * n + j] = ScoreTable(i, j): points of i as player 1 against j over one meeting (16-bit).
+    std::vector<int16_t> scores;
+    /// cooperations[i * n + j] = CooperationTable(i, j).
+    std::vector<int32_t> cooperations;
+    /// TournamentTotal[i]: the sum of row i of the scores, the meeting with itself included.
+    std::vector<int64_t> TournamentTotal;
+    /// Participants by total, highest first; among equal totals the later participant first.
+    std::vector<int> ranking;
+    /// The score matrix as shown: names cut to 7 bytes, TABs between cells, CR after each line.
+    std::string ScoreMatrixText;
+    /// The message of a move history error that stopped the round robin; empty when every meeting
+    /// was played (the tables are then complete).
+    std::string fault;
+
+    /// Points of i as player 1 against j.
+    int16_t ScoreTable(int i, int j) const { return scores[static_cast<std::size_t>(i * n + j)]; }
+    /// "C" moves of i as player 1 against j.
+    int32_t CooperationTable(int i, int j) const { return cooperations[static_cast<std::size_t>(i * n + j)]; }
+};
+
+/// A figure a dynamic adds to its trajectory, by name (ecological: "stable", 1 when the last
+/// generation left every population unchanged, else 0).
+struct DynamicsFigure {
+    std::string name;
+    double value = 0;
+};
+
+/// The rows of populations a dynamic made, one per generation g: row 0 holds the start populations.
+struct Trajectory {
+    /// Participants, the populations of each row.
+    int participants = 0;
+    /// populations[row * participants + i]: individuals of participant i in the row.
+    std::vector<int16_t> populations;
+    /// CooperationRate[g]: percentage 0..100 of "C" moves of generation g, the one that made row g
+    /// (row 0, made by no generation, holds 0).
+    std::vector<float> CooperationRate;
+    /// Individuals at the start, the sum of row 0.
+    int16_t TotalPopulation = 0;
+    /// The largest population of any participant in any row.
+    int16_t PeakPopulation = 0;
+    /// The dynamic's own results.
+    std::vector<DynamicsFigure> figures;
+
+    /// Rows held, g = 0 .. GenerationCount() - 1 (generations computed + 1); 0 when there is none.
+    int GenerationCount() const {
+        return participants > 0 ? static_cast<int>(populations.size()) / participants : 0;
+    }
+    /// Individuals of participant i in row g.
+    int16_t PopulationHistory(int i, int g) const {
+        return populations[static_cast<std::size_t>(g * participants + i)];
+    }
+    /// The figure of that name, or fallback when the dynamic gave none.
+    double Figure(const std::string& name, double fallback = 0) const {
+        for (const auto& f : figures)
+            if (f.name == name) return f.value;
+        return fallback;
+    }
+};
+
+/// The last run: what it was made of, its tables and its trajectory. A refused run keeps its def
+/// and leaves the tables and the trajectory empty.
+struct RunResults {
+    RunDef def;
+    RoundRobin tables;
+    Trajectory trajectory;
+
+    /// Participants with results (0 after a refused run).
+    int Count() const { return trajectory.participants; }
+    /// The full name of participant i.
+    const std::string& Name(int i) const { return def.participants[static_cast<std::size_t>(i)].Name; }
+};
+
+}  // namespace duello
