@@ -42,7 +42,7 @@ std::string Ecological::Evolve(const RunDef& def, const RoundRobin& t, Random&, 
         const int16_t p = def.participants[static_cast<std::size_t>(i)].Population;
         pop[i] = p;
         out.populations.push_back(p);
-        out.TotalPopulation = static_cast<int16_t>(out.TotalPopulation + p);
+        out.TotalPopulation += p;
         if (p > out.PeakPopulation) out.PeakPopulation = p;
     }
     const double N = out.TotalPopulation;
@@ -99,7 +99,7 @@ std::string Ecological::Evolve(const RunDef& def, const RoundRobin& t, Random&, 
                 stable = false;
                 pop[i] = next;
             }
-            if (pop[i] > out.PeakPopulation) out.PeakPopulation = static_cast<int16_t>(pop[i]);
+            if (pop[i] > out.PeakPopulation) out.PeakPopulation = static_cast<int32_t>(pop[i]);
         }
     }
     out.figures.push_back({"stable", stable ? 1.0 : 0.0});

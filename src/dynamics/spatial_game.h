@@ -8,17 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "model/run_def.h"
+
 namespace duello {
-
-enum class Neighbourhood {
-    kMoore,       ///< the 8 surrounding cells
-    kVonNeumann,  ///< the 4 orthogonal cells
-};
-
-enum class StartPattern {
-    kRandom,   ///< counts in proportion to the populations, cells shuffled with the spatial stream
-    kInvader,  ///< participant 1 everywhere, participant 2 in the centre cell
-};
 
 inline constexpr int kLatticeSideLimit = 2048;
 inline constexpr int kSpatialGenerationLimit = 100000;

@@ -23,12 +23,49 @@ struct PayoffMatrix {
 /// The dynamic of a run when none is chosen.
 inline constexpr const char* kDefaultDynamics = "ecological";
 
+/// The Moran process's settings.
+struct MoranSettings {
+    /// Intensity of selection w, 0 < w <= 1: an individual's fitness is 1 - w + w * its mean payoff per move.
+    double intensity = 1;
+    /// Mutation rate 0..1: the chance that an offspring is of a participant drawn at random.
+    double mutation = 0;
+    /// Generations (N steps each) at most, 1..1000000.
+    int32_t generations = 1000;
+};
+
+enum class Neighbourhood {
+    kMoore,       ///< the 8 surrounding cells
+    kVonNeumann,  ///< the 4 orthogonal cells
+};
+
+enum class StartPattern {
+    kRandom,   ///< counts in proportion to the populations, cells shuffled with the spatial stream
+    kInvader,  ///< participant 1 everywhere, participant 2 in the centre cell
+};
+
+/// The spatial game's settings.
+struct SpatialSettings {
+    /// Cells across and down, 1..2048 each; the lattice is a torus.
+    int32_t width = 50;
+    int32_t height = 50;
+    Neighbourhood neighbourhood = Neighbourhood::kMoore;
+    /// A cell also scores its meeting with itself.
+    bool selfPlay = true;
+    StartPattern pattern = StartPattern::kRandom;
+    /// Generations at most, 1..100000; a generation that changes no cell ends the run.
+    int32_t generations = 200;
+};
+
 /// Which dynamic a run uses, and the settings each dynamic reads for itself.
 struct DynamicsSettings {
     /// The name the dynamic is found by (see dynamics/dynamics.h).
     std::string name = kDefaultDynamics;
     /// ecological: generations computed at most, 1..kGenerationLimit.
     int16_t generationLimit = kGenerationLimit;
+    /// moran: its settings.
+    MoranSettings moran;
+    /// spatial: its settings.
+    SpatialSettings spatial;
 };
 
 /// Everything a run is made of. Participants are 0-based in selection order.

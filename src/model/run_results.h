@@ -43,15 +43,15 @@ struct DynamicsFigure {
 struct Trajectory {
     /// Participants, the populations of each row.
     int participants = 0;
-    /// populations[row * participants + i]: individuals of participant i in the row.
-    std::vector<int16_t> populations;
+    /// populations[row * participants + i]: individuals (or cells) of participant i in the row.
+    std::vector<int32_t> populations;
     /// CooperationRate[g]: percentage 0..100 of "C" moves of generation g, the one that made row g
     /// (row 0, made by no generation, holds 0).
     std::vector<float> CooperationRate;
     /// Individuals at the start, the sum of row 0.
-    int16_t TotalPopulation = 0;
+    int32_t TotalPopulation = 0;
     /// The largest population of any participant in any row.
-    int16_t PeakPopulation = 0;
+    int32_t PeakPopulation = 0;
     /// The dynamic's own results.
     std::vector<DynamicsFigure> figures;
 
@@ -60,7 +60,7 @@ struct Trajectory {
         return participants > 0 ? static_cast<int>(populations.size()) / participants : 0;
     }
     /// Individuals of participant i in row g.
-    int16_t PopulationHistory(int i, int g) const {
+    int32_t PopulationHistory(int i, int g) const {
         return populations[static_cast<std::size_t>(g * participants + i)];
     }
     /// The figure of that name, or fallback when the dynamic gave none.

@@ -56,6 +56,8 @@ RunDef RunDefOf(const World& w) {
     def.includeRandomLetter = w.RandomMeeting.IncludeRandomLetter;
     def.dynamics.name = w.DynamicsName;
     def.dynamics.generationLimit = w.GenerationLimit;
+    def.dynamics.moran = w.Moran;
+    def.dynamics.spatial = w.Spatial;
     return def;
 }
 

@@ -245,7 +245,7 @@ private slots:
         world.Selection = FourStrategies(1000).Selection;
         world.MeetingLength = 1000;
         QVERIFY(RunSimulation(world, w.ui));
-        const std::vector<int16_t> before = world.Run.trajectory.populations;
+        const std::vector<int32_t> before = world.Run.trajectory.populations;
         const uint32_t seed = world.Rng.SeedValue();
         const uint64_t draws = world.Rng.Draws();
         w.window->action(QStringLiteral("robustness"))->trigger();
