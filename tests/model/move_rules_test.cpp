@@ -1,6 +1,6 @@
 // The move rules played as meetings against simple opponents: random moves, shared state, faults.
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "families/next_move.h"
@@ -79,14 +79,14 @@ TEST(MoveRulesRandom, ResolvedRandomMovesAreHalfCooperations) {
 // to the even neighbour, the words beside them to the nearer one.
 TEST(MoveRulesRandom, ResolutionRoundsHalfToEven) {
     const std::pair<uint32_t, char> cases[] = {
-        {0x10000000u, 'C'},  // 62.5 rounds to 62
-        {0x10000001u, 'D'},  // just above 62.5: 63
-        {0x0fffffffu, 'C'},  // just below 62.5: 62
-        {0x30000000u, 'C'},  // 187.5 rounds to 188
-        {0x2fffffffu, 'D'},  // just below 187.5: 187
-        {0x50000000u, 'C'},  // 312.5 rounds to 312
-        {0x70000000u, 'C'},  // 437.5 rounds to 438
-        {0xf0000000u, 'C'},  // 937.5 rounds to 938
+        {0x10000000u, 'C'},           // 62.5 rounds to 62
+        {0x10000001u, 'D'},           // just above 62.5: 63
+        {0x0fffffffu, 'C'},           // just below 62.5: 62
+        {0x30000000u, 'C'},           // 187.5 rounds to 188
+        {0x2fffffffu, 'D'},           // just below 187.5: 187
+        {0x50000000u, 'C'},           // 312.5 rounds to 312
+        {0x70000000u, 'C'},           // 437.5 rounds to 438
+        {0xf0000000u, 'C'},           // 937.5 rounds to 938
         {test::WordOf(0.0006), 'D'},  // 0.6 rounds to 1
         {test::WordOf(0.0024), 'C'},  // 2.4 rounds to 2
     };

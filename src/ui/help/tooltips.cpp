@@ -6,10 +6,10 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QListWidget>
 #include <QScrollBar>
 #include <QToolTip>
 
