@@ -35,6 +35,7 @@ constexpr WindowPage kWindowPages[] = {
     {"strat2_2", "families.html#s22"},
     {"nTFpTk", "families.html#ntfptk"},
     {"Mutant", "families.html#mutant"},
+    {"memory_one", "families.html#memory_one"},
     {"s_matrix", "payoff.html"},
     {"Saisie_l", "getting-started.html#parameters"},
     {"Randomi", "getting-started.html#parameters"},
