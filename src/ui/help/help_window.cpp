@@ -93,6 +93,7 @@ const std::vector<HelpPage>& HelpPages() {
         {"help_families", "Strategy families", "qrc:/help/families.html"},
         {"help_payoff", "The payoff matrix", "qrc:/help/payoff.html"},
         {"help_keyboard", "Keyboard", "qrc:/help/keyboard.html"},
+        {"help_library", "The strategy library", "qrc:/help/library.html"},
     };
     return pages;
 }
