@@ -127,6 +127,12 @@ void HelpTest::everyPageOpensFromTheMenu() {
     QCOMPARE(help->browser()->source(), QUrl(url));
     QCOMPARE(help->browser()->documentTitle(), title);
     QVERIFY(help->browser()->toPlainText().size() > 500);
+    // DUELLO_SHOTS=FOLDER keeps a picture of each page, to look at.
+    if (const QString shots = qEnvironmentVariable("DUELLO_SHOTS"); !shots.isEmpty()) {
+        help->resize(900, 700);
+        QTest::qWait(100);
+        help->grab().save(shots + QLatin1Char('/') + item + QStringLiteral(".png"));
+    }
     // The same window serves the next page.
     w.window->action(QStringLiteral("help_keyboard"))->trigger();
     QCOMPARE(w.window->findChildren<HelpWindow*>().size(), 1);
