@@ -38,8 +38,7 @@ inline bool IsProbabilityText(std::string_view text) {
 }
 
 /// The boxes as the messages name them, in definition order.
-inline constexpr const char* kBoxNames[] = {"first move", "Me C, Him C", "Me C, Him D", "Me D, Him C",
-                                            "Me D, Him D"};
+inline constexpr const char* kBoxNames[] = {"first move", "Me C, Him C", "Me C, Him D", "Me D, Him C", "Me D, Him D"};
 
 }  // namespace memory_one
 
@@ -53,8 +52,7 @@ struct MemoryOneFamily {
          BoxKind::kNumber},
         {"Text5", "", "The probability that I cooperate after I defected and the opponent cooperated",
          BoxKind::kNumber},
-        {"Text6", "", "The probability that I cooperate after I defected and the opponent defected",
-         BoxKind::kNumber},
+        {"Text6", "", "The probability that I cooperate after I defected and the opponent defected", BoxKind::kNumber},
     };
     static constexpr TableColumnSpec kColumns[] = {{"Me", 900}, {"Him", 900}, {"I cooperate with probability", 2700}};
     static constexpr TableRowSpec kRows[] = {

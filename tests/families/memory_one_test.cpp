@@ -1,6 +1,7 @@
 // Memory one's draws: C exactly when u = word / 2^32 is below p, one draw only for a probability
 // strictly between 0 and 1, player 1's before player 2's; and whole meetings and runs mixing it with
 // "R" letters and noise against the plain reading.
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -23,14 +24,15 @@ constexpr double kTwo32 = 4294967296.0;
 TEST(MemoryOne, AWordGivesCExactlyWhenItsDrawIsBelowTheProbability) {
     std::mt19937 gen(11);
     for (int k = 1; k < 10000; ++k) {
-        const std::string text = "0." + std::string(k < 10 ? "000" : k < 100 ? "00" : k < 1000 ? "0" : "") +
-                                 std::to_string(k);
+        char text[8];
+        std::snprintf(text, sizeof text, "0.%04d", k);
         const double p = NumberOf(text);
         ASSERT_DOUBLE_EQ(p, k / 10000.0) << text;
         const uint64_t threshold = memory_one::ThresholdOf(p);
         ASSERT_GE(threshold, 1u);
         ASSERT_LE(threshold, uint64_t{1} << 32);
-        std::vector<uint32_t> words{static_cast<uint32_t>(threshold - 1), static_cast<uint32_t>(gen()), 0u, 0xFFFFFFFFu};
+        std::vector<uint32_t> words{static_cast<uint32_t>(threshold - 1), static_cast<uint32_t>(gen()), 0u,
+                                    0xFFFFFFFFu};
         if (threshold < (uint64_t{1} << 32)) words.push_back(static_cast<uint32_t>(threshold));
         for (uint32_t word : words) {
             const char expected = static_cast<double>(word) / kTwo32 < p ? 'C' : 'D';
@@ -52,8 +54,8 @@ TEST(MemoryOne, OnlyProbabilitiesStrictlyBetweenZeroAndOneDraw) {
         const char* definition;
         uint64_t draws;  // in 50 moves against always cooperate
     };
-    for (const Case c : {Case{"1_1_0_1_0", 0}, Case{"0_1_1_1_1", 0}, Case{"1_2_-1_5_-3", 0},
-                         Case{"0.5_1_1_1_1", 1}, Case{"1_0.5_0.5_0.5_0.5", 49}, Case{"0.5_0.5_1_0.5_1", 50}}) {
+    for (const Case c : {Case{"1_1_0_1_0", 0}, Case{"0_1_1_1_1", 0}, Case{"1_2_-1_5_-3", 0}, Case{"0.5_1_1_1_1", 1},
+                         Case{"1_0.5_0.5_0.5_0.5", 49}, Case{"0.5_0.5_1_0.5_1", 50}}) {
         World w;
         w.MeetingLength = 50;
         w.Rng.Seed32(5);

@@ -1,9 +1,9 @@
 // data/library.def: it reads without a problem, every strategy is one its editor would store, each
 // comment says its piece in one to three lines, every strategy plays every other, and the
 // zero-determinant strategies keep their linear relations over long play.
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <regex>
 #include <set>
@@ -73,7 +73,8 @@ TEST(Library, EveryStrategyIsOneItsEditorStoresWithACommentOfOneToThreeLines) {
         EXPECT_LE(lines.size(), 3u);
         for (const std::string& line : lines) EXPECT_FALSE(line.empty());
         // Who introduced it and when: a name and a year of the literature.
-        EXPECT_TRUE(std::regex_search(comment, std::regex("[A-Z][a-z]+.*\\b(19[4-9][0-9]|20[0-2][0-9])\\b"))) << comment;
+        EXPECT_TRUE(std::regex_search(comment, std::regex("[A-Z][a-z]+.*\\b(19[4-9][0-9]|20[0-2][0-9])\\b")))
+            << comment;
         if (s.Name.find("(approximation)") != std::string::npos) {
             EXPECT_NE(comment.find("pproximat"), std::string::npos) << comment;
         }
@@ -148,9 +149,9 @@ TEST(Library, ZeroDeterminantStrategiesKeepTheirLinearRelation) {
         double chi;
         double baseline;  // P for extortion, R for generosity
     };
-    const std::vector<const char*> opponents = {"always cooperate", "tit for tat", "random (memory one)",
-                                                "win-stay lose-shift", "generous tit for tat", "alternator",
-                                                "always defect", "Joss"};
+    const std::vector<const char*> opponents = {
+        "always cooperate",     "tit for tat", "random (memory one)", "win-stay lose-shift",
+        "generous tit for tat", "alternator",  "always defect",       "Joss"};
     uint32_t seed = 1;
     for (const Relation& r : {Relation{"extort-2", 2, 1}, Relation{"extort-3", 3, 1}, Relation{"ZDGTFT-2", 2, 3},
                               Relation{"generous ZD (chi 3)", 3, 3}}) {
@@ -166,8 +167,8 @@ TEST(Library, ZeroDeterminantStrategiesKeepTheirLinearRelation) {
     }
     // Extortion is no strong strategy in itself: against always cooperate it takes more than its
     // share; the rounded extortioner of Stewart and Plotkin still keeps its relation nearly.
-    const auto [sx, sy] =
-        LongRun(Named(library, "extort-2 of Stewart and Plotkin (approximation)"), Named(library, "always cooperate"), 99);
+    const auto [sx, sy] = LongRun(Named(library, "extort-2 of Stewart and Plotkin (approximation)"),
+                                  Named(library, "always cooperate"), 99);
     EXPECT_GT(sx, sy);
     EXPECT_NEAR(sx - 1, 2 * (sy - 1), 0.05);
 }
