@@ -35,6 +35,7 @@ constexpr WindowPage kWindowPages[] = {
     {"strat2_2", "families.html#s22"},
     {"nTFpTk", "families.html#ntfptk"},
     {"Mutant", "families.html#mutant"},
+    {"memory_one", "families.html#memory_one"},
     {"s_matrix", "payoff.html"},
     {"Saisie_l", "getting-started.html#parameters"},
     {"Randomi", "getting-started.html#parameters"},
@@ -96,6 +97,7 @@ const std::vector<HelpPage>& HelpPages() {
         {"help_run_details", "Run details", "qrc:/help/run-details.html"},
         {"help_exports", "Exports", "qrc:/help/exports.html"},
         {"help_keyboard", "Keyboard", "qrc:/help/keyboard.html"},
+        {"help_library", "The strategy library", "qrc:/help/library.html"},
     };
     return pages;
 }
