@@ -105,7 +105,7 @@ void HelpTest::helpMenuEndsTheMenuBar() {
     QCOMPARE(bar[bar.size() - 2]->objectName(), QStringLiteral("a_propos_de"));  // About stays where it was
     QStringList captions;
     for (QAction* a : bar.back()->menu()->actions()) captions << a->text();
-    QCOMPARE(captions, (QStringList{"Getting started", "Strategy families", "The payoff matrix", "Noise", "Robustness",
+    QCOMPARE(captions, (QStringList{"Getting started", "Strategy families", "The payoff matrix", "Noise", "Robustness", "Spatial game",
                                     "Run details", "Exports", "Keyboard"}));
 }
 
@@ -272,6 +272,9 @@ void HelpTest::f1InTheResultWindows_data() {
     QTest::newRow("robustness") << "robustness"
                                 << "robustness"
                                 << "robustness.html" << false;
+    QTest::newRow("spatial") << "spatial"
+                             << "spatial"
+                             << "spatial.html" << false;
 }
 
 void HelpTest::f1InTheResultWindows() {
