@@ -206,7 +206,8 @@ protected:
         }
         const int rows = n > 0 ? row + 1 : 0;
         const int lineHeight = lm.height() + 2;
-        const QRect plot(56, 8 + fm.height(), width() - 56 - 16, height() - 8 - fm.height() - 30 - rows * lineHeight);
+        const int top = 10 + fm.height() * 3 / 2;
+        const QRect plot(56, top, width() - 56 - 16, height() - top - 30 - rows * lineHeight);
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(plot.bottomLeft(), plot.bottomRight());
         p.drawLine(plot.bottomLeft(), plot.topLeft());
@@ -221,7 +222,7 @@ protected:
             const QString t = QString::number(g);
             p.drawText(QPointF(X(g) - fm.horizontalAdvance(t) / 2.0, plot.bottom() + 5 + fm.ascent()), t);
         }
-        const int vStep = NiceStep(cells, 4);
+        const int vStep = NiceStep(cells, 5);
         for (long long v = 0; v <= cells; v += vStep) {
             p.drawLine(QPointF(plot.left() - 4, Y(v)), QPointF(plot.left(), Y(v)));
             const QString t = QString::number(v);
@@ -243,8 +244,13 @@ protected:
             }
             if ((count - 1) % stride != 0)
                 path.lineTo(X(count - 1), Y(history.back()[static_cast<std::size_t>(i)]));
-            if (count == 1) path.lineTo(path.currentPosition() + QPointF(0.01, 0));
             p.setPen(Pen(i, 1.6));
+            if (count == 1) {
+                // The start alone: a dot where each curve begins.
+                p.setBrush(Base(*colours_, i));
+                p.drawEllipse(path.currentPosition(), 2.5, 2.5);
+                p.setBrush(Qt::NoBrush);
+            }
             p.drawPath(path);
         }
         p.setFont(legendFont);
@@ -677,7 +683,6 @@ void SpatialWindow::TakeIn() {
     chart_->update();
     if (hoverX_ >= 0) ShowHover(hoverX_, hoverY_);
     emit generationShown();
-    if (running_) Tick();
 }
 
 // Waits for the generation in progress and takes it in.
@@ -690,9 +695,13 @@ void SpatialWindow::Settle() {
 
 void SpatialWindow::Tick() {
     if (!running_ || Busy()) return;
+    // Generations owed since the last tick at the bar's rate: the screen refreshes at most every 15 ms.
     const int gps = GenerationsPerSecond();
     const int interval = std::max(15, 1000 / gps);
-    Launch(std::max(1, gps * interval / 1000));
+    owed_ += gps * interval / 1000.0;
+    const int batch = std::max(1, static_cast<int>(owed_));
+    owed_ = std::max(0.0, owed_ - batch);
+    Launch(batch);
 }
 
 void SpatialWindow::Step() {

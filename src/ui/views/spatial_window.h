@@ -134,6 +134,7 @@ private:
     std::vector<std::vector<int32_t>> history_;
     int generation_ = 0;
     int64_t lastChanged_ = -1;
+    double owed_ = 0;
     bool running_ = false;
     bool painting_ = false;
     bool painted_ = false;
