@@ -8,7 +8,11 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -273,6 +277,39 @@ private slots:
         QCOMPARE(first.pixelColor(41, 41), QColor(Qt::blue));
         QCOMPARE(QImage(frames + QStringLiteral("/frame-00003.png")), s->LatticeImage(2));
         QCOMPARE(s->Generation(), 3);
+    }
+
+    void exportLatticeGoesThroughTheExportDialog() {
+        test::TestWindow w;
+        SpatialWindow* s = OpenSpatial(w);
+        QVERIFY(s);
+        Choose(s, 64, 1);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("kaleidoscope.png"));
+        QString defaultName, sizeText;
+        bool chartChoice = true;
+        auto* timer = new QTimer(s);
+        timer->setInterval(5);
+        connect(timer, &QTimer::timeout, s, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            timer->stop();
+            Snapshot(dialog, QStringLiteral("spatial-export-lattice"));
+            auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("file"));
+            defaultName = QFileInfo(file->text()).fileName();
+            sizeText = dialog->findChild<QLabel*>(QStringLiteral("image_size"))->text();
+            chartChoice = dialog->findChild<QRadioButton*>(QStringLiteral("populations"))->isVisibleTo(dialog);
+            dialog->findChild<QComboBox*>(QStringLiteral("format"))->setCurrentIndex(2);  // 4×
+            file->setText(path);
+            dialog->accept();
+        });
+        timer->start();
+        Control<QPushButton>(s, "spatial_export_lattice")->click();
+        QCOMPARE(defaultName, QStringLiteral("spatial-lattice.png"));
+        QCOMPARE(sizeText, QStringLiteral("1024 × 1024 pixels"));  // 64 cells of 8 pixels, 2× by default
+        QVERIFY(!chartChoice);
+        QCOMPARE(QImage(path).size(), QSize(64 * 8 * 4, 64 * 8 * 4));
     }
 
     void stopStopsARunAndALargeLatticeLeavesTheWindowFree() {

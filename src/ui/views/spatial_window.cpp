@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -544,6 +545,7 @@ bool SpatialWindow::NewStart() {
 // The start becomes generation 0 again: after a new start, a change of neighbourhood or self-play, and
 // when a run that has ended is run again.
 void SpatialWindow::Restart() {
+    Settle();
     game_ = std::make_unique<SpatialGame>(def_, start_);
     generation_ = 0;
     lastChanged_ = -1;
@@ -832,15 +834,26 @@ bool SpatialWindow::SaveFrames(const QString& folder, int cell) {
     return ok;
 }
 
+bool SpatialWindow::MayReplace(const QString& path) {
+    if (!QFileInfo::exists(path)) return true;
+    return ui_.Ask(FromQt(QStringLiteral("The file %1 already exists. Replace it?").arg(QDir::toNativeSeparators(path))),
+                   "Confirm");
+}
+
 void SpatialWindow::ExportLattice() {
     if (!ready_) return;
     Stop();
     Settle();
     const int cell = ExportCell();
-    ExportChartDialog dialog(ChartKind::kPopulations, QStringLiteral("spatial"), QDir::currentPath(),
+    ExportChartDialog dialog(ChartKind::kPopulations, QStringLiteral("spatial"), folder_,
                              QSize(def_.width * cell, def_.height * cell), this);
     dialog.ShowOneChart(QStringLiteral("Export lattice"), QStringLiteral("-lattice"));
-    dialog.SetWriter([this, cell](const ExportChartDialog::Choice& c) { return SaveLattice(c.path, c.scale * cell); });
+    // A file that is not replaced or cannot be written leaves the dialog open with what was typed.
+    dialog.SetWriter([this, cell](const ExportChartDialog::Choice& c) {
+        if (!MayReplace(c.path) || !SaveLattice(c.path, c.scale * cell)) return false;
+        folder_ = QFileInfo(c.path).absolutePath();
+        return true;
+    });
     dialog.exec();
 }
 
@@ -849,8 +862,9 @@ void SpatialWindow::ExportFrames() {
     Stop();
     Settle();
     const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Export frames into a folder"),
-                                                             QDir::currentPath());
-    if (!folder.isEmpty()) SaveFrames(folder, ExportCell());
+                                                             folder_.isEmpty() ? QDir::currentPath() : folder_);
+    if (folder.isEmpty() || !MayReplace(QDir(folder).filePath(QStringLiteral("frame-00000.png")))) return;
+    if (SaveFrames(folder, ExportCell())) folder_ = folder;
 }
 
 }  // namespace duello::ui

@@ -100,6 +100,7 @@ private:
     void Settle();
     void ExportLattice();
     void ExportFrames();
+    bool MayReplace(const QString& path);
     SpatialDef ChosenDef() const;
     int GenerationsPerSecond() const;
     QString Name(int participant) const;
@@ -124,6 +125,7 @@ private:
     LatticeView* view_ = nullptr;
     CountsChart* chart_ = nullptr;
     QTimer* tick_ = nullptr;
+    QString folder_;  ///< where the last export went
 
     SpatialDef def_;
     std::vector<std::string> names_;
