@@ -115,6 +115,29 @@ private slots:
         Snapshot(s, QStringLiteral("spatial-random-start"));
     }
 
+    void withoutASelectionTheWindowWaitsForOne() {
+        test::TestWindow w;
+        w.window->show();
+        w.window->action(QStringLiteral("spatial"))->trigger();
+        auto* s = w.window->findChild<SpatialWindow*>(QStringLiteral("spatial"));
+        QVERIFY(s && s->isVisible());
+        // Opening says nothing; the lattice area says what to do, and New start or Run the refusal.
+        QVERIFY(w.ui.Messages().empty());
+        QVERIFY(s->Lattice().empty());
+        Control<QPushButton>(s, "spatial_run")->click();
+        QCOMPARE(w.ui.Messages(), std::vector<std::string>{"Please select more than two strategies"});
+        QVERIFY(!s->Running());
+        // Once the selection is there, the next opening makes its start.
+        s->hide();
+        QVERIFY(w.window->LoadMeeting(DUELLO_DATA_DIR "/spatial.met", false));
+        w.window->action(QStringLiteral("spatial"))->trigger();
+        QCOMPARE(s->Lattice().size(), std::size_t{2500});
+        // The main window's generator is left where it stood: two openings give one start.
+        const std::vector<uint8_t> first = s->Start();
+        Control<QPushButton>(s, "spatial_new_start")->click();
+        QCOMPARE(s->Start(), first);
+    }
+
     void stepPlaysTheEnginesGenerations_data() {
         QTest::addColumn<int>("neighbourhood");
         QTest::addColumn<bool>("self");
