@@ -124,6 +124,7 @@ private slots:
         // Opening says nothing; the lattice area says what to do, and New start or Run the refusal.
         QVERIFY(w.ui.Messages().empty());
         QVERIFY(s->Lattice().empty());
+        Snapshot(s, QStringLiteral("spatial-no-selection"));
         Control<QPushButton>(s, "spatial_run")->click();
         QCOMPARE(w.ui.Messages(), std::vector<std::string>{"Please select more than two strategies"});
         QVERIFY(!s->Running());

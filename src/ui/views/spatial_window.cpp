@@ -343,8 +343,10 @@ SpatialWindow::SpatialWindow(const World& world, Ui& ui, QWidget* parent) : QDia
     speed_->setValue(67);
     speed_->setMinimumWidth(160);
     speed_->setToolTip(QStringLiteral("From one generation a second to a thousand"));
-    auto* exportLattice = Button(QStringLiteral("spatial_export_lattice"), QStringLiteral("Export lattice…"), this);
-    auto* exportFrames = Button(QStringLiteral("spatial_export_frames"), QStringLiteral("Export frames…"), this);
+    auto* exportLattice = exportLattice_ =
+        Button(QStringLiteral("spatial_export_lattice"), QStringLiteral("Export lattice…"), this);
+    auto* exportFrames = exportFrames_ =
+        Button(QStringLiteral("spatial_export_frames"), QStringLiteral("Export frames…"), this);
     auto* close = Button(QStringLiteral("close_button"), QStringLiteral("Close"), this);
 
     paint_ = new QListWidget(this);
@@ -485,7 +487,7 @@ bool SpatialWindow::NewStart() {
     const SpatialDef chosen = ChosenDef();
     def_.width = chosen.width;
     def_.height = chosen.height;
-    auto refuse = [this](const std::string& message, bool show) {
+    auto refuse = [this, &def](const std::string& message, bool show) {
         names_.clear();
         paint_->clear();
         start_.clear();
@@ -494,11 +496,14 @@ bool SpatialWindow::NewStart() {
         history_.clear();
         generation_ = 0;
         view_->SetImage(QImage());
-        view_->SetHint(QStringLiteral("Select two or more strategies in the main window, then press New start."));
+        view_->SetHint(def.Count() < 2
+                           ? QStringLiteral("Select two or more strategies in the main window, then press New start.")
+                           : QStringLiteral("This selection cannot be played on the lattice: ") + ToQt(message));
         title_->setText(QString());
         hover_->setText(QString());
         status_->setText(QString());
         chart_->update();
+        ShowStatus();
         if (show) ui_.Message(message);
         return false;
     };
@@ -743,6 +748,8 @@ void SpatialWindow::ShowStatus() {
     run_->setEnabled(!running_);
     step_->setEnabled(!running_);
     stop_->setEnabled(running_);
+    exportLattice_->setEnabled(ready_);
+    exportFrames_->setEnabled(ready_);
     if (!ready_) return;
     QString text = QStringLiteral("Generation %1 of %2").arg(generation_).arg(def_.generations);
     if (generation_ > 0) text += QStringLiteral("; %1 cells changed").arg(lastChanged_);

@@ -117,6 +117,8 @@ private:
     QPushButton* step_ = nullptr;
     QPushButton* run_ = nullptr;
     QPushButton* stop_ = nullptr;
+    QPushButton* exportLattice_ = nullptr;
+    QPushButton* exportFrames_ = nullptr;
     QScrollBar* speed_ = nullptr;
     QListWidget* paint_ = nullptr;
     QLabel* hover_ = nullptr;
