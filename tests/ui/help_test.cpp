@@ -108,7 +108,7 @@ void HelpTest::helpMenuEndsTheMenuBar() {
     QStringList captions;
     for (QAction* a : bar.back()->menu()->actions()) captions << a->text();
     QCOMPARE(captions, (QStringList{"Getting started", "Strategy families", "The payoff matrix", "Noise", "Robustness",
-                                    "Run details", "Exports", "Keyboard", "The strategy library"}));
+                                    "Spatial game", "Run details", "Exports", "Keyboard", "The strategy library"}));
 }
 
 void HelpTest::everyPageOpensFromTheMenu_data() {
@@ -281,6 +281,9 @@ void HelpTest::f1InTheResultWindows_data() {
     QTest::newRow("robustness") << "robustness"
                                 << "robustness"
                                 << "robustness.html" << false;
+    QTest::newRow("spatial") << "spatial"
+                             << "spatial"
+                             << "spatial.html" << false;
 }
 
 void HelpTest::f1InTheResultWindows() {

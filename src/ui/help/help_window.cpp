@@ -57,6 +57,7 @@ constexpr WindowPage kWindowPages[] = {
     {"a_propos", "getting-started.html"},
     {"Noise_dialog", "noise.html"},
     {"robustness", "robustness.html"},
+    {"spatial", "spatial.html"},
 };
 
 HelpWindow* HelpOf(QWidget* owner) {
@@ -94,6 +95,7 @@ const std::vector<HelpPage>& HelpPages() {
         {"help_payoff", "The payoff matrix", "qrc:/help/payoff.html"},
         {"help_noise", "Noise", "qrc:/help/noise.html"},
         {"help_robustness", "Robustness", "qrc:/help/robustness.html"},
+        {"help_spatial", "Spatial game", "qrc:/help/spatial.html"},
         {"help_run_details", "Run details", "qrc:/help/run-details.html"},
         {"help_exports", "Exports", "qrc:/help/exports.html"},
         {"help_keyboard", "Keyboard", "qrc:/help/keyboard.html"},
