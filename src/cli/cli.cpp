@@ -82,6 +82,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     AddRun(app, io, exitCode);
     AddDefine(app, io, exitCode);
     AddSweep(app, io, exitCode);
+    AddSpatial(app, io, exitCode);
     // Set after the commands are added, since a command takes the footer its parent has when it is
     // made: each command's help lists its own options instead.
     app.footer(
