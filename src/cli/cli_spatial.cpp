@@ -138,7 +138,7 @@ void AddSpatialOptions(CLI::App* cmd, SpatialSettings& s) {
                s.height = static_cast<int32_t>(*DecimalNumber(text.substr(x + 1)));
            },
            "Lattice of W x H cells, each 1 to 2048, on a torus (default 50x50)")
-        ->check(CLI::Validator([](std::string& text) { return SizeError(text); }, "WxH", "size"))
+        ->check(CLI::Validator([](std::string& text) { return SizeError(text); }, "", "size"))
         ->type_name("WxH");
     cmd->add_option_function<std::string>(
            "--neighbourhood",
@@ -146,16 +146,14 @@ void AddSpatialOptions(CLI::App* cmd, SpatialSettings& s) {
                s.neighbourhood = text == "moore" ? Neighbourhood::kMoore : Neighbourhood::kVonNeumann;
            },
            "A cell's neighbours: moore (the 8 around it, default) or von-neumann (the 4 beside it)")
-        ->check(CLI::IsMember({"moore", "von-neumann"}))
-        ->type_name("moore|von-neumann");
+        ->check(CLI::IsMember({"moore", "von-neumann"}));
     cmd->add_flag_callback("--no-self", [&s] { s.selfPlay = false; },
                            "A cell does not also score its meeting with itself");
     cmd->add_option_function<std::string>(
            "--pattern", [&s](const std::string& text) { s.pattern = text == "random" ? StartPattern::kRandom : StartPattern::kInvader; },
            "Start: random (cells shared in proportion to the populations, shuffled; default) or invader (the "
            "first participant everywhere, the second in the centre cell)")
-        ->check(CLI::IsMember({"random", "invader"}))
-        ->type_name("random|invader");
+        ->check(CLI::IsMember({"random", "invader"}));
     cmd->add_option_function<std::string>(
            "--generations", [&s](const std::string& text) { s.generations = static_cast<int32_t>(*DecimalNumber(text)); },
            "Generations at most, 1 to 100000 (default 200); a generation that changes no cell ends the run")

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -157,6 +158,32 @@ TEST(CliSpatial, FramesIntoAFileAreRefused) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("The frames cannot be written into"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
+}
+
+TEST(CliSpatial, SweepRecordsTheFinalCountsOfTheSingleRuns) {
+    test::TempFolder dir;
+    const std::string records = dir.File("runs.jsonl");
+    const auto r = RunCli({"sweep", "--meeting", kMeeting, "--dynamics", "spatial", "--size", "12x9", "--generations",
+                           "20", "--seeds", "5..7", "--noise", "0", "--records", records, "--quiet", "--jobs", "2"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(records);
+    std::string line;
+    int seed = 5;
+    while (std::getline(in, line)) {
+        const auto record = nlohmann::ordered_json::parse(line);
+        const auto single = Json(RunCli({"spatial", "--meeting", kMeeting, "--size", "12x9", "--generations", "20",
+                                         "--seed", std::to_string(seed), "--format", "json"}));
+        EXPECT_EQ(record["seed"], seed);
+        EXPECT_EQ(record["initialPopulations"], single["counts"].front());
+        EXPECT_EQ(record["finalPopulations"], single["counts"].back());
+        EXPECT_EQ(record["generationCount"], single["generationCount"]);
+        const auto& last = single["counts"].back();
+        if (last[0] != last[1]) {
+            EXPECT_EQ(record["winner"], last[0] > last[1] ? "always cooperate" : "always defect");
+        }
+        ++seed;
+    }
+    EXPECT_EQ(seed, 8);
 }
 
 struct UsageCase {
