@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace duello {
 
@@ -34,6 +35,21 @@ inline int Shifted(int x, int dx, int width) {
     return s < 0 ? width - 1 : (s >= width ? 0 : s);
 }
 
+// The cells of a and b (two lattices of participants 0 and 1) that differ, eight at a time: the exclusive
+// or of eight cells holds a 1 in each byte that differs, and the multiplication sums the bytes into the top one.
+int64_t DifferingCells(const uint8_t* a, const uint8_t* b, int count) {
+    int64_t n = 0;
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        uint64_t u, v;
+        std::memcpy(&u, a + x, 8);
+        std::memcpy(&v, b + x, 8);
+        n += static_cast<int64_t>(((u ^ v) * 0x0101010101010101ULL) >> 56);
+    }
+    for (; x < count; ++x) n += a[x] ^ b[x];
+    return n;
+}
+
 // pairCounts[a * m + b]: the ordered pairs (cell holding a, one of its neighbours holding b) of the lattice,
 // each neighbour of a cell counted once per offset (on a lattice 1 or 2 cells across a neighbour may be met
 // at several offsets, and it is then counted at each, as the scores count it).
@@ -48,13 +64,11 @@ void CountPairs(std::span<const uint8_t> cells, int width, int height, int m, st
             EachRowPair(cells, width, height, d, [&](const uint8_t* row, const uint8_t* other, int dx) {
                 int64_t n = 0;
                 if (dx == 0 || width == 1) {
-                    for (int x = 0; x < width; ++x) n += row[x] != other[x];
+                    n = DifferingCells(row, other, width);
                 } else if (dx == 1) {
-                    for (int x = 0; x < width - 1; ++x) n += row[x] != other[x + 1];
-                    n += row[width - 1] != other[0];
+                    n = DifferingCells(row, other + 1, width - 1) + (row[width - 1] ^ other[0]);
                 } else {
-                    n += row[0] != other[width - 1];
-                    for (int x = 1; x < width; ++x) n += row[x] != other[x - 1];
+                    n = (row[0] ^ other[width - 1]) + DifferingCells(row + 1, other, width - 1);
                 }
                 differ += n;
             });
