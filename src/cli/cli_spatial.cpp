@@ -202,8 +202,8 @@ int RunSpatialCommand(const SpatialOptions& o, Streams io) {
             return kRefused;
         }
     }
-    std::vector<Colour> colours;
-    for (int i = 0; i < r.def.Count(); ++i) colours.push_back(CurveColour(w.CurveColours, i));
+    std::vector<Colour> colours(static_cast<std::size_t>(r.def.Count()));
+    for (int i = 0; i < r.def.Count(); ++i) colours[static_cast<std::size_t>(i)] = CurveColour(w.CurveColours, i);
     const bool progress = o.progress && isatty(STDERR_FILENO);
     const int generations = o.spatial.generations;
     std::string frameError;
