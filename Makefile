@@ -8,7 +8,7 @@ FUZZ_TIME ?= 60
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test sanitize tsan test-clang bench bench-start-up golden tidy fuzz package install-package clean
+.PHONY: all deps configure build run test sanitize tsan test-clang bench bench-start-up bench-spatial golden tidy fuzz package install-package clean
 
 all: build
 
@@ -87,6 +87,16 @@ bench-start-up: build
 	$(BUILD)/bin/start_up_bench 200 $(BUILD)/bin/hello -- $(BUILD)/bin/duello-cli --version
 	if [ -x $(BUILD)/bin/duello-cli-mpi ]; then \
 	    $(BUILD)/bin/start_up_bench 200 $(BUILD)/bin/hello -- $(BUILD)/bin/duello-cli-mpi --version; fi
+
+# The whole duello-cli spatial on 512 x 512 cells for 200 generations (process, round robin, output
+# included) against the plain kernel doing the same generations as a program of its own, 20 runs of
+# each, alternated; both print the same last defector count first (docs/DEVELOPING.md, "Benchmarks").
+bench-spatial: build
+	$(BUILD)/bin/spatial_kernel
+	$(BUILD)/bin/duello-cli spatial --meeting $(BUILD)/bin/spatial.met --size 512x512 --generations 200 --seed 1 \
+	    | awk -F'\t' '$$1 == 200 { print $$3 }'
+	$(BUILD)/bin/start_up_bench 20 $(BUILD)/bin/spatial_kernel -- $(BUILD)/bin/duello-cli spatial \
+	    --meeting $(BUILD)/bin/spatial.met --size 512x512 --generations 200 --seed 1
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)

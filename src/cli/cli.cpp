@@ -84,6 +84,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     static constexpr std::pair<std::string_view, Adder> kCommands[] = {
         {"confront", AddConfront}, {"tournament", AddTournament}, {"random-meeting", AddRandomMeeting},
         {"run", AddRun},           {"define", AddDefine},         {"sweep", AddSweep},
+        {"spatial", AddSpatial},
     };
     const std::string_view first = argc > 1 ? std::string_view(argv[1]) : std::string_view();
     bool named = false;
@@ -97,7 +98,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     // Set after the commands are added, since a command takes the footer its parent has when it is
     // made: each command's help lists its own options instead.
     app.footer(
-        "confront, tournament, random-meeting and run take --seed N (-32768..32767 as a 16-bit seed, or "
+        "confront, tournament, random-meeting, run and spatial take --seed N (-32768..32767 as a 16-bit seed, or "
         "0..4294967295 as the generator's 32-bit seed; without it a seed from the clock, reported on the error "
         "stream when it was used), --skip N (0..100000000000 draws discarded after seeding; skipping takes time "
         "in proportion to N, a minute or two for the most) and --noise P (0..1: the probability that a player's move "

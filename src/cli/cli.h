@@ -66,5 +66,6 @@ void AddRandomMeeting(CLI::App& app, Streams io, int& exitCode);
 void AddRun(CLI::App& app, Streams io, int& exitCode);
 void AddDefine(CLI::App& app, Streams io, int& exitCode);
 void AddSweep(CLI::App& app, Streams io, int& exitCode);
+void AddSpatial(CLI::App& app, Streams io, int& exitCode);
 
 }  // namespace duello::cli

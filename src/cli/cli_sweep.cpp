@@ -137,6 +137,7 @@ struct SweepOptions {
     std::string strategies, populations;
     std::string length = "100";
     std::string dynamics = kDefaultDynamics;
+    SpatialSettings spatial;  ///< the lattice of --dynamics spatial
     int jobs = 0;
     bool quiet = false;
     CLI::Option* lengthOption = nullptr;
@@ -181,6 +182,7 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
     }
     if (!o.matrix.empty()) w.Payoff = matrix;
     w.DynamicsName = o.dynamics;
+    w.Spatial = o.spatial;
     // As tournament --include-random, whatever the source: lunatique's random letters may also be R.
     w.RandomMeeting.IncludeRandomLetter = o.includeRandom;
     // The length goes through the checks of the meeting-length dialog.
@@ -364,6 +366,8 @@ void AddSweep(CLI::App& app, Streams io, int& exitCode) {
         ->required();
     cmd->add_option("--noise", o->noise, "Noise levels P1,P2,... (probabilities from 0 to 1, each once)")->required();
     AddDynamicsOption(cmd, o->dynamics);
+    AddSpatialOptions(cmd->add_option_group("Spatial game", "The lattice of --dynamics spatial, as spatial takes it"),
+                      o->spatial);
     cmd->add_option("--jobs", o->jobs, "Threads (default: every core)")->transform(Decimal(1, 4096));
     cmd->add_option("--records", o->records,
                     "Write one record per run to FILE.csv or FILE.jsonl, in UTF-8; in the CSV each list (names, "

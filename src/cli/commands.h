@@ -40,6 +40,18 @@ struct MeetingOptions {
     std::string format = "text";
 };
 
+struct SpatialOptions {
+    StartOptions start;
+    std::string select;   ///< NAME[:POP],...; empty: every strategy of the file
+    std::string meeting;  ///< a meeting file in place of --def and --select
+    std::string length;   ///< moves per meeting; empty: 100, or the meeting's
+    SpatialSettings spatial;
+    std::string format = "text";
+    std::string frames;  ///< folder of the PNG frames; empty: none written
+    int cellSize = 4;    ///< pixels across a cell in a frame, 1..16
+    bool progress = false;
+};
+
 struct DefineOptions {
     std::string def, name, comment;
     std::string family;
@@ -64,6 +76,12 @@ int RunRandomMeeting(const RandomMeetingOptions& o, Streams io);
 
 /// run: a meeting file loaded as "load meeting" does (without its question), then run.
 int RunMeetingFile(const MeetingOptions& o, Streams io);
+
+/// spatial: the round robin, then the spatial game on a lattice; the counts, the last lattice, the frames.
+int RunSpatialCommand(const SpatialOptions& o, Streams io);
+
+/// Adds --size, --neighbourhood, --no-self, --pattern and --generations, read into s.
+void AddSpatialOptions(CLI::App* cmd, SpatialSettings& s);
 
 /// define: a strategy defined as its family's editor does when OK is pressed, and the file written.
 int RunDefine(const DefineOptions& o, Streams io);

@@ -39,6 +39,16 @@ struct DynamicsFigure {
     double value = 0;
 };
 
+/// The last lattice of a spatial run (empty for the other dynamics).
+struct LatticeResult {
+    /// Columns W and rows H.
+    int width = 0, height = 0;
+    /// H rows of W 0-based participant indexes, row-major.
+    std::vector<uint8_t> cells;
+    /// 1 where the cell's participant changed in the last generation, else 0 (row-major).
+    std::vector<uint8_t> changed;
+};
+
 /// The rows of populations a dynamic made, one per generation g: row 0 holds the start populations.
 struct Trajectory {
     /// Participants, the populations of each row.
@@ -54,6 +64,8 @@ struct Trajectory {
     int32_t PeakPopulation = 0;
     /// The dynamic's own results.
     std::vector<DynamicsFigure> figures;
+    /// spatial: the lattice after the last generation.
+    LatticeResult lattice;
 
     /// Rows held, g = 0 .. GenerationCount() - 1 (generations computed + 1); 0 when there is none.
     int GenerationCount() const {

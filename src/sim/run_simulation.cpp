@@ -43,6 +43,7 @@ void Empty(Trajectory& t) {
     t.populations.clear();
     t.CooperationRate.clear();
     t.figures.clear();
+    t.lattice = {};
 }
 
 }  // namespace

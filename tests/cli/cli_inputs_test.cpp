@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"RunSeedInHexRefused", {"run", "{default}", "--seed", "0x1"}, 2, "", "--seed: 0x1 " + kNotDecimal}),
     CaseName);
 
-const std::string kNoMoran = "--dynamics: There is no dynamic named moran: the dynamics are ecological.";
+const std::string kNoMoran = "--dynamics: There is no dynamic named moran: the dynamics are ecological, spatial.";
 const std::string kClassics = std::string(DUELLO_DATA_DIR) + "/classics.met";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InputCase{"TournamentUnknownRefused", Tournament("{default}", {"--dynamics", "moran"}), 2, "", kNoMoran},
         InputCase{"TournamentEmptyNameRefused", Tournament("{default}", {"--dynamics", ""}), 2, "",
-                  "There is no dynamic named : the dynamics are ecological."},
+                  "There is no dynamic named : the dynamics are ecological, spatial."},
         InputCase{"RunUnknownRefused", {"run", kClassics, "--seed", "1", "--dynamics", "moran"}, 2, "", kNoMoran},
         InputCase{"RandomMeetingUnknownRefused",
                   {"random-meeting", "--def", "{default}", "--seed", "1", "--dynamics", "moran"},

@@ -26,7 +26,8 @@ TEST(Dynamics, FoundByTheirNames) {
         ASSERT_NE(FindDynamics(name), nullptr) << name;
         EXPECT_EQ(FindDynamics(name)->Name(), name);
     }
-    EXPECT_EQ(UnknownDynamicsMessage("spatial"), "There is no dynamic named spatial: the dynamics are ecological.");
+    EXPECT_EQ(UnknownDynamicsMessage("lattice"),
+              "There is no dynamic named lattice: the dynamics are ecological, spatial.");
 }
 
 // Tables of two strategies over `length` moves: scores s[i][j], cooperations c[i][j].

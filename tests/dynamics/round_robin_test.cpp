@@ -86,7 +86,7 @@ TEST(RunValues, UnknownDynamicIsRefusedBeforeAnyDraw) {
     ScriptedUi ui;
     const RunOutcome outcome = RunSimulation(w, ui);
     EXPECT_FALSE(outcome);
-    EXPECT_EQ(outcome.refusal, "There is no dynamic named moran: the dynamics are ecological.");
+    EXPECT_EQ(outcome.refusal, "There is no dynamic named moran: the dynamics are ecological, spatial.");
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{outcome.refusal});
     EXPECT_EQ(w.Rng.Draws(), 0u);
     EXPECT_FALSE(w.ResultsValid);

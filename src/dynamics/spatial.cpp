@@ -1,0 +1,189 @@
+#include "dynamics/spatial.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace duello {
+
+namespace {
+
+std::size_t Index(int64_t i) { return static_cast<std::size_t>(i); }
+
+struct Offset {
+    int dx, dy;
+};
+
+// One offset of each pair (d, -d) of a neighbourhood: the ordered pairs (cell, cell + d) and (cell, cell - d)
+// of the torus are the same pairs read the other way round.
+constexpr std::array<Offset, 4> kMooreHalf{{{1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
+constexpr std::array<Offset, 2> kVonNeumannHalf{{{1, 0}, {0, 1}}};
+
+// Calls pairs(row, other, shift) for every row y of the lattice: other is row y + dy (wrapped), and the
+// neighbour of column x is other[x + dx] wrapped, given to pairs as shift = dx.
+template <class F>
+void EachRowPair(std::span<const uint8_t> cells, int width, int height, Offset d, F&& pairs) {
+    for (int y = 0; y < height; ++y) {
+        const int yd = (y + d.dy + height) % height;
+        pairs(cells.data() + Index(int64_t{y} * width), cells.data() + Index(int64_t{yd} * width), d.dx);
+    }
+}
+
+// The neighbour of column x at shift dx (-1, 0, +1) in a row of width columns, wrapped.
+inline int Shifted(int x, int dx, int width) {
+    const int s = x + dx;
+    return s < 0 ? width - 1 : (s >= width ? 0 : s);
+}
+
+// The cells of a and b (two lattices of participants 0 and 1) that differ, eight at a time: the exclusive
+// or of eight cells holds a 1 in each byte that differs, and the multiplication sums the bytes into the top one.
+int64_t DifferingCells(const uint8_t* a, const uint8_t* b, int count) {
+    int64_t n = 0;
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        uint64_t u, v;
+        std::memcpy(&u, a + x, 8);
+        std::memcpy(&v, b + x, 8);
+        n += static_cast<int64_t>(((u ^ v) * 0x0101010101010101ULL) >> 56);
+    }
+    for (; x < count; ++x) n += a[x] ^ b[x];
+    return n;
+}
+
+// pairCounts[a * m + b]: the ordered pairs (cell holding a, one of its neighbours holding b) of the lattice,
+// each neighbour of a cell counted once per offset (on a lattice 1 or 2 cells across a neighbour may be met
+// at several offsets, and it is then counted at each, as the scores count it).
+void CountPairs(std::span<const uint8_t> cells, int width, int height, int m, std::span<const int32_t> counts,
+                bool moore, std::vector<int64_t>& pairCounts) {
+    pairCounts.assign(Index(int64_t{m} * m), 0);
+    const std::span<const Offset> half = moore ? std::span<const Offset>(kMooreHalf) : std::span<const Offset>(kVonNeumannHalf);
+    if (m == 2) {
+        // Two participants: the pairs that differ, counted with byte comparisons; the others follow from the counts.
+        int64_t differ = 0;
+        for (const Offset d : half)
+            EachRowPair(cells, width, height, d, [&](const uint8_t* row, const uint8_t* other, int dx) {
+                int64_t n = 0;
+                if (dx == 0 || width == 1) {
+                    n = DifferingCells(row, other, width);
+                } else if (dx == 1) {
+                    n = DifferingCells(row, other + 1, width - 1) + (row[width - 1] ^ other[0]);
+                } else {
+                    n = (row[0] ^ other[width - 1]) + DifferingCells(row + 1, other, width - 1);
+                }
+                differ += n;
+            });
+        const int64_t k = moore ? 8 : 4;
+        pairCounts[1] = pairCounts[2] = differ;
+        pairCounts[0] = k * counts[0] - differ;
+        pairCounts[3] = k * counts[1] - differ;
+        return;
+    }
+    for (const Offset d : half)
+        EachRowPair(cells, width, height, d, [&](const uint8_t* row, const uint8_t* other, int dx) {
+            for (int x = 0; x < width; ++x) {
+                const int a = row[x], b = other[Shifted(x, dx, width)];
+                ++pairCounts[Index(a * m + b)];
+                ++pairCounts[Index(b * m + a)];
+            }
+        });
+}
+
+class Spatial final : public Dynamics {
+public:
+    std::string_view Name() const override { return "spatial"; }
+
+    std::string Refusal(const RunDef& def) const override {
+        // The lattice's own checks, on a table of zeros: the round robin's scores (16-bit) always fit.
+        RoundRobin zeros;
+        zeros.n = def.Count();
+        zeros.scores.assign(Index(int64_t{zeros.n} * zeros.n), 0);
+        return SpatialRefusal(SpatialDefOf(def, zeros, 0)).value_or(std::string());
+    }
+
+    std::string Evolve(const RunDef& def, const RoundRobin& tables, Random& rng, Trajectory& out) const override {
+        return PlaySpatial(def, tables, rng, out);
+    }
+};
+
+}  // namespace
+
+SpatialDef SpatialDefOf(const RunDef& def, const RoundRobin& tables, uint32_t seed) {
+    const SpatialSettings& s = def.dynamics.spatial;
+    SpatialDef d;
+    d.participants = def.Count();
+    d.scores.assign(tables.scores.begin(), tables.scores.end());
+    for (const auto& p : def.participants) d.populations.push_back(p.Population);
+    d.width = s.width;
+    d.height = s.height;
+    d.neighbourhood = s.neighbourhood;
+    d.selfPlay = s.selfPlay;
+    d.pattern = s.pattern;
+    d.generations = s.generations;
+    d.seed = seed;
+    return d;
+}
+
+std::string PlaySpatial(const RunDef& def, const RoundRobin& tables, Random& rng, Trajectory& out,
+                        const SpatialWatch& watch) {
+    const bool random = def.dynamics.spatial.pattern == StartPattern::kRandom;
+    const SpatialDef d = SpatialDefOf(def, tables, random ? rng.NextWord() : 0);
+    if (auto refusal = SpatialRefusal(d)) return *refusal;
+    const int m = d.participants;
+    const bool moore = d.neighbourhood == Neighbourhood::kMoore;
+    const std::vector<uint8_t> start = StartLattice(d);
+    SpatialGame game(d, start);
+
+    out.participants = m;
+    out.populations.clear();
+    out.populations.reserve(Index(int64_t{d.generations} + 1) * Index(m));
+    out.CooperationRate.assign(1, 0.0f);
+    out.figures.clear();
+    out.TotalPopulation = d.width * d.height;
+    out.PeakPopulation = 0;
+    const auto record = [&] {
+        for (int32_t c : game.Counts()) {
+            out.populations.push_back(c);
+            out.PeakPopulation = std::max(out.PeakPopulation, c);
+        }
+    };
+    // The moves of one generation: every cell plays its meeting with each neighbour (and with itself under
+    // self-play) as player 1; the rate is the share of C among those moves.
+    const int64_t meetingsPerCell = (moore ? 8 : 4) + (d.selfPlay ? 1 : 0);
+    const double moves = static_cast<double>(out.TotalPopulation) * meetingsPerCell * def.meetingLength;
+    std::vector<int64_t> pairs;
+    const auto rate = [&] {
+        CountPairs(game.Lattice(), d.width, d.height, m, game.Counts(), moore, pairs);
+        int64_t c = 0;
+        for (int a = 0; a < m; ++a) {
+            for (int b = 0; b < m; ++b) c += pairs[Index(a * m + b)] * tables.CooperationTable(a, b);
+            if (d.selfPlay) c += int64_t{game.Counts()[Index(a)]} * tables.CooperationTable(a, a);
+        }
+        return static_cast<float>(static_cast<double>(c) / (moves / 100));
+    };
+
+    record();
+    if (watch) watch(game, 0);
+    int64_t changed = 1;
+    for (int g = 1; g <= d.generations && changed != 0; ++g) {
+        const float r = rate();
+        changed = game.Generation();
+        out.CooperationRate.push_back(r);
+        record();
+        if (watch) watch(game, g);
+    }
+    out.figures.push_back({"stable", changed == 0 ? 1.0 : 0.0});
+    LatticeResult& lattice = out.lattice;
+    lattice.width = d.width;
+    lattice.height = d.height;
+    lattice.cells.assign(game.Lattice().begin(), game.Lattice().end());
+    lattice.changed.resize(lattice.cells.size());
+    for (std::size_t i = 0; i < lattice.cells.size(); ++i) lattice.changed[i] = lattice.cells[i] != game.Previous()[i];
+    return {};
+}
+
+const Dynamics& SpatialDynamics() {
+    static const Spatial spatial;
+    return spatial;
+}
+
+}  // namespace duello
