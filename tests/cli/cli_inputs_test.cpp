@@ -176,26 +176,29 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"RunSeedInHexRefused", {"run", "{default}", "--seed", "0x1"}, 2, "", "--seed: 0x1 " + kNotDecimal}),
     CaseName);
 
-const std::string kNoMoran = "--dynamics: There is no dynamic named moran: the dynamics are ecological.";
+const std::string kUnknownDynamic =
+    "--dynamics: There is no dynamic named replicator: the dynamics are ecological, moran.";
 const std::string kClassics = std::string(DUELLO_DATA_DIR) + "/classics.met";
 
 INSTANTIATE_TEST_SUITE_P(
     Dynamics, CliInputs,
     ::testing::Values(
-        InputCase{"TournamentUnknownRefused", Tournament("{default}", {"--dynamics", "moran"}), 2, "", kNoMoran},
+        InputCase{"TournamentUnknownRefused", Tournament("{default}", {"--dynamics", "replicator"}), 2, "",
+                  kUnknownDynamic},
         InputCase{"TournamentEmptyNameRefused", Tournament("{default}", {"--dynamics", ""}), 2, "",
-                  "There is no dynamic named : the dynamics are ecological."},
-        InputCase{"RunUnknownRefused", {"run", kClassics, "--seed", "1", "--dynamics", "moran"}, 2, "", kNoMoran},
+                  "There is no dynamic named : the dynamics are ecological, moran."},
+        InputCase{
+            "RunUnknownRefused", {"run", kClassics, "--seed", "1", "--dynamics", "replicator"}, 2, "", kUnknownDynamic},
         InputCase{"RandomMeetingUnknownRefused",
-                  {"random-meeting", "--def", "{default}", "--seed", "1", "--dynamics", "moran"},
+                  {"random-meeting", "--def", "{default}", "--seed", "1", "--dynamics", "replicator"},
                   2,
                   "",
-                  kNoMoran},
+                  kUnknownDynamic},
         InputCase{"SweepUnknownRefused",
-                  {"sweep", "--def", "{default}", "--seeds", "1..2", "--noise", "0", "--dynamics", "moran"},
+                  {"sweep", "--def", "{default}", "--seeds", "1..2", "--noise", "0", "--dynamics", "replicator"},
                   2,
                   "",
-                  kNoMoran},
+                  kUnknownDynamic},
         InputCase{"ConfrontHasNone", Confront({"--dynamics", "ecological"}), 2, "", "--dynamics"}),
     CaseName);
 
