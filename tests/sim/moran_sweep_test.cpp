@@ -76,7 +76,7 @@ struct FixationCase {
 
 class MoranSweepFixation : public testing::TestWithParam<FixationCase> {};
 
-TEST_P(MoranSweepFixation, FrequencyOverManySeedsLiesInItsIntervalAroundTheExactProbability) {
+TEST_P(MoranSweepFixation, FrequencyIntervalHoldsTheExactProbability) {
     const FixationCase& c = GetParam();
     const int64_t seeds = 20000;
     const SweepPlan plan = TwoStrategies(c.a(), c.b(), c.k, c.n, c.length, c.w, seeds);
