@@ -129,7 +129,7 @@ std::string SizeError(const std::string& text) {
 
 }  // namespace
 
-void AddSpatialOptions(CLI::App* cmd, SpatialSettings& s) {
+void AddSpatialOptions(CLI::App* cmd, SpatialSettings& s, bool generations) {
     cmd->add_option_function<std::string>(
            "--size",
            [&s](const std::string& text) {
@@ -154,6 +154,7 @@ void AddSpatialOptions(CLI::App* cmd, SpatialSettings& s) {
            "Start: random (cells shared in proportion to the populations, shuffled; default) or invader (the "
            "first participant everywhere, the second in the centre cell)")
         ->check(CLI::IsMember({"random", "invader"}));
+    if (!generations) return;
     cmd->add_option_function<std::string>(
            "--generations", [&s](const std::string& text) { s.generations = static_cast<int32_t>(*DecimalNumber(text)); },
            "Generations at most, 1 to 100000 (default 200); a generation that changes no cell ends the run")

@@ -26,6 +26,8 @@
 #include "cli/start_up.h"
 #include "cli/sweep_run.h"
 #include "cli/sweep_signals.h"
+#include "dynamics/moran_process.h"
+#include "dynamics/spatial_game.h"
 #include "files/file_lock.h"
 #include "files/meeting_file.h"
 #include "files/text_lines.h"
@@ -61,7 +63,12 @@ json SummaryJson(const SweepSummary& summary, long long plannedRuns) {
                                        {"wilsonHigh", wilson.high},
                                        {"meanFinalShare", s.MeanFinalShare()},
                                        {"sdFinalShare", s.SdFinalShare()}});
+            if (summary.fixations) {
+                l["strategies"].back()["fixations"] = s.fixations;
+                l["strategies"].back()["meanFixationSteps"] = s.fixations ? json(s.MeanFixationSteps()) : json(nullptr);
+            }
         }
+        if (summary.fixations) l["unfixed"] = level.unfixed;
         j["levels"].push_back(l);
     }
     j["complete"] = summary.runs >= plannedRuns;
@@ -137,7 +144,10 @@ struct SweepOptions {
     std::string strategies, populations;
     std::string length = "100";
     std::string dynamics = kDefaultDynamics;
+    MoranSettings moran;
     SpatialSettings spatial;  ///< the lattice of --dynamics spatial
+    /// --generations, for the dynamic chosen: moran's or spatial's; 0 when not given.
+    int32_t generations = 0;
     int jobs = 0;
     bool quiet = false;
     CLI::Option* lengthOption = nullptr;
@@ -182,7 +192,17 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
     }
     if (!o.matrix.empty()) w.Payoff = matrix;
     w.DynamicsName = o.dynamics;
+    w.Moran = o.moran;
     w.Spatial = o.spatial;
+    if (o.generations > 0) {
+        if (o.dynamics == "spatial" && o.generations > kSpatialGenerationLimit) {
+            ui.Message("--generations: " + std::to_string(o.generations) + " is more than the spatial game's " +
+                       std::to_string(kSpatialGenerationLimit) + " generations");
+            return kUsage;
+        }
+        if (o.dynamics == "spatial") w.Spatial.generations = o.generations;
+        else w.Moran.generations = o.generations;
+    }
     // As tournament --include-random, whatever the source: lunatique's random letters may also be R.
     w.RandomMeeting.IncludeRandomLetter = o.includeRandom;
     // The length goes through the checks of the meeting-length dialog.
@@ -230,12 +250,12 @@ public:
         if (!lock_) return LockRefusal(path_);
         return std::nullopt;
     }
-    bool Open() {
+    bool Open(const std::string& dynamics) {
         SaveOptions options;
         if (lock_) options.lock = &*lock_;
         writer_.emplace(path_, options);
         if (writer_->Open()) return false;
-        return jsonl_ || Write(RecordCsvHeader());
+        return jsonl_ || Write(RecordCsvHeader(dynamics));
     }
     const std::string& TemporaryPath() const { return writer_->TemporaryPath(); }
     // False once a write has failed (a full disk): the records are then never committed.
@@ -284,7 +304,7 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
     // Written beside the target under a temporary name and renamed over it once complete, so that
     // an interrupted or failed sweep leaves an earlier file as it was.
     if (writer && records.Wanted()) {
-        if (!records.Open()) {
+        if (!records.Open(plan->base.DynamicsName)) {
             ui.Message("The file " + Utf8ToCp1252(o.records) + " could not be written.");
             return AbortProcesses(process, kRefused);
         }
@@ -293,7 +313,7 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
 
     // Each record is formatted on the thread that ran it (on its rank in an MPI job); rank 0 adds
     // them to the summary and the file in record order, and stops the sweep at the first failed write.
-    SweepSummary summary(plan->noiseLevels);
+    SweepSummary summary(plan->noiseLevels, plan->base.DynamicsName == "moran");
     SweepSink sink;
     if (records.Wanted()) {
         if (records.Jsonl()) sink.text = [](const SweepRecord& r) { return RecordJsonLine(r) + '\n'; };
@@ -366,8 +386,15 @@ void AddSweep(CLI::App& app, Streams io, int& exitCode) {
         ->required();
     cmd->add_option("--noise", o->noise, "Noise levels P1,P2,... (probabilities from 0 to 1, each once)")->required();
     AddDynamicsOption(cmd, o->dynamics);
+    AddMoranOptions(cmd, o->moran, false);
     AddSpatialOptions(cmd->add_option_group("Spatial game", "The lattice of --dynamics spatial, as spatial takes it"),
-                      o->spatial);
+                      o->spatial, false);
+    // One --generations for the dynamic chosen, each with its own range.
+    cmd->add_option("--generations", o->generations,
+                    "moran: generations of N steps at most, 1 to 1000000 (default 1000); spatial: generations at "
+                    "most, 1 to 100000 (default 200)")
+        ->transform(Decimal(1, kMoranGenerationLimit))
+        ->type_name("G");
     cmd->add_option("--jobs", o->jobs, "Threads (default: every core)")->transform(Decimal(1, 4096));
     cmd->add_option("--records", o->records,
                     "Write one record per run to FILE.csv or FILE.jsonl, in UTF-8; in the CSV each list (names, "

@@ -80,8 +80,8 @@ int RunMeetingFile(const MeetingOptions& o, Streams io);
 /// spatial: the round robin, then the spatial game on a lattice; the counts, the last lattice, the frames.
 int RunSpatialCommand(const SpatialOptions& o, Streams io);
 
-/// Adds --size, --neighbourhood, --no-self, --pattern and --generations, read into s.
-void AddSpatialOptions(CLI::App* cmd, SpatialSettings& s);
+/// Adds --size, --neighbourhood, --no-self, --pattern and (unless generations is false) --generations, read into s.
+void AddSpatialOptions(CLI::App* cmd, SpatialSettings& s, bool generations = true);
 
 /// define: a strategy defined as its family's editor does when OK is pressed, and the file written.
 int RunDefine(const DefineOptions& o, Streams io);

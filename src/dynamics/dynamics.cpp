@@ -1,6 +1,7 @@
 #include "dynamics/dynamics.h"
 
 #include "dynamics/ecological.h"
+#include "dynamics/moran.h"
 #include "dynamics/spatial.h"
 
 namespace duello {
@@ -10,6 +11,7 @@ namespace {
 // Every dynamic, the default first: a new dynamic is its module and one line here.
 const Dynamics* const kDynamics[] = {
     &EcologicalDynamics(),
+    &MoranDynamics(),
     &SpatialDynamics(),
 };
 

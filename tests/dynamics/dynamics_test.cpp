@@ -18,7 +18,6 @@ TEST(Dynamics, FoundByTheirNames) {
     EXPECT_EQ(ecological->Name(), "ecological");
     EXPECT_EQ(FindDynamics(""), nullptr);
     EXPECT_EQ(FindDynamics("Ecological"), nullptr);
-    EXPECT_EQ(FindDynamics("moran"), nullptr);
     const std::vector<std::string> names = DynamicsNames();
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.front(), kDefaultDynamics);
@@ -27,7 +26,7 @@ TEST(Dynamics, FoundByTheirNames) {
         EXPECT_EQ(FindDynamics(name)->Name(), name);
     }
     EXPECT_EQ(UnknownDynamicsMessage("lattice"),
-              "There is no dynamic named lattice: the dynamics are ecological, spatial.");
+              "There is no dynamic named lattice: the dynamics are ecological, moran, spatial.");
 }
 
 // Tables of two strategies over `length` moves: scores s[i][j], cooperations c[i][j].

@@ -180,6 +180,31 @@ TEST(RunDetails, AnotherDynamicIsNamedTheDefaultIsNot) {
         << d.commandLine;
 }
 
+TEST(RunDetails, AMoranRunGivesItsSettings) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("three.def", kFile);
+    World w = RunOfFile(path);
+    w.Run.def.dynamics.name = "moran";
+    const RunDetails defaults = DescribeRun(w, Same);
+    EXPECT_NE(defaults.text.find("Dynamics: moran, intensity 1, mutation 0, at most 1000 generations\r\n"),
+              std::string::npos)
+        << defaults.text;
+    EXPECT_NE(defaults.commandLine.find(" --dynamics moran --skip 12"), std::string::npos) << defaults.commandLine;
+    w.Run.def.dynamics.moran = {0.0001, 0.25, 500};
+    const RunDetails d = DescribeRun(w, Same);
+    EXPECT_NE(d.commandLine.find(" --dynamics moran --intensity 0.0001 --mutation 0.25 --generations 500 --skip 12"),
+              std::string::npos)
+        << d.commandLine;
+    // The settings of another dynamic are not its options.
+    w.Run.def.dynamics.name = "spatial";
+    EXPECT_EQ(DescribeRun(w, Same).commandLine.find("--intensity"), std::string::npos);
+    w.DynamicsName = "moran";
+    w.Moran = {0.5, 0, 1000};
+    const RunDetails sweep = DescribeSweep(w, 1, 9, {0}, Same);
+    EXPECT_NE(sweep.commandLine.find(" --dynamics moran --intensity 0.5"), std::string::npos) << sweep.commandLine;
+    EXPECT_EQ(sweep.commandLine.find("--mutation"), std::string::npos);
+}
+
 TEST(RunDetails, ShellWords) {
     EXPECT_EQ(ShellWord("/a/b-c_d.def"), "/a/b-c_d.def");
     EXPECT_EQ(ShellWord("a b"), "'a b'");
