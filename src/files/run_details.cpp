@@ -80,6 +80,17 @@ void AddParameters(std::vector<std::string>& arguments, int meetingLength, const
     if (includeRandomLetter) arguments.push_back("--include-random");
 }
 
+// The dynamic other than the default, with the settings it reads: "--dynamics moran --intensity 0.5
+// --mutation 0 --generations 1000".
+void AddDynamics(std::vector<std::string>& arguments, const std::string& name, const MoranSettings& moran) {
+    if (name == kDefaultDynamics) return;
+    arguments.insert(arguments.end(), {"--dynamics", name});
+    if (name == "moran")
+        arguments.insert(arguments.end(), {"--intensity", DecimalText(moran.intensity), "--mutation",
+                                           DecimalText(moran.mutation), "--generations",
+                                           std::to_string(moran.generations)});
+}
+
 }  // namespace
 
 RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std::string& program) {
@@ -97,6 +108,10 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std:
     // The default dynamic goes unsaid, as on the command line.
     const bool otherDynamics = r.dynamics.name != kDefaultDynamics;
     if (otherDynamics) d.text += "Dynamics: " + r.dynamics.name + crlf;
+    if (r.dynamics.name == "moran")
+        d.text += "Moran process: intensity " + DecimalText(r.dynamics.moran.intensity) + ", mutation " +
+                  DecimalText(r.dynamics.moran.mutation) + ", generations " +
+                  std::to_string(r.dynamics.moran.generations) + crlf;
     d.text += "Participants (population, file):" + crlf;
 
     // Names and populations in columns, padded with blanks.
@@ -120,7 +135,7 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std:
     AddParameters(d.arguments, r.meetingLength, r.payoff, false);
     d.arguments.insert(d.arguments.end(), {"--seed", std::to_string(r.start.seed)});
     if (r.includeRandomLetter) d.arguments.push_back("--include-random");
-    if (otherDynamics) d.arguments.insert(d.arguments.end(), {"--dynamics", r.dynamics.name});
+    AddDynamics(d.arguments, r.dynamics.name, r.dynamics.moran);
     if (r.start.skip > 0) d.arguments.insert(d.arguments.end(), {"--skip", std::to_string(r.start.skip)});
     if (r.start.noise > 0) d.arguments.insert(d.arguments.end(), {"--noise", DecimalText(r.start.noise)});
     d.commandLine = CommandLine(d.arguments);
@@ -139,7 +154,7 @@ RunDetails DescribeSweep(const World& w, int64_t firstSeed, int64_t lastSeed, co
     AddParameters(d.arguments, w.MeetingLength, w.Payoff, w.RandomMeeting.IncludeRandomLetter);
     d.arguments.insert(d.arguments.end(),
                        {"--seeds", std::to_string(firstSeed) + ".." + std::to_string(lastSeed), "--noise", noise});
-    if (w.DynamicsName != kDefaultDynamics) d.arguments.insert(d.arguments.end(), {"--dynamics", w.DynamicsName});
+    AddDynamics(d.arguments, w.DynamicsName, w.Moran);
     d.commandLine = CommandLine(d.arguments);
     return d;
 }

@@ -106,7 +106,7 @@ void HelpTest::helpMenuEndsTheMenuBar() {
     QStringList captions;
     for (QAction* a : bar.back()->menu()->actions()) captions << a->text();
     QCOMPARE(captions, (QStringList{"Getting started", "Strategy families", "The payoff matrix", "Noise", "Robustness",
-                                    "Run details", "Exports", "Keyboard"}));
+                                    "The Moran process", "Run details", "Exports", "Keyboard"}));
 }
 
 void HelpTest::everyPageOpensFromTheMenu_data() {
@@ -215,6 +215,7 @@ void HelpTest::f1InEachDialog_data() {
         {"load_meeting", "Saisie_load_meet", "getting-started.html#files"},
         {"a_propos_de", "a_propos", "getting-started.html"},
         {"noise_menu", "Noise_dialog", "noise.html"},
+        {"dynamics_menu", "Dynamics_dialog", "moran.html"},
     };
     for (const auto& r : rows) QTest::newRow(r[1]) << r[0] << r[1] << r[2];
 }
