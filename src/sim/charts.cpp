@@ -141,11 +141,16 @@ int ChartRows::FirstAtOrAfter(int g) const {
     return j;
 }
 
-ChartRows ChartRowsOf(const Canvas& sized, int rows) {
+ChartRows ChartRowsOf(const Canvas& sized, int rows, bool thinnable) {
+    if (!thinnable) return {rows, rows};
     constexpr int kTwipsPerPixel = 15;
     // The generation axis: from X(0) = 650 to W - 600, less the 645 twips that X's span leaves out.
     const int pixels = std::max(2, (sized.Width() - 1245) / kTwipsPerPixel);
     return {rows, std::min(rows, pixels)};
+}
+
+ChartRows ChartRowsOf(const World& w, const Canvas& sized) {
+    return ChartRowsOf(sized, w.Run.trajectory.GenerationCount(), w.Run.def.dynamics.name != kDefaultDynamics);
 }
 
 std::string ThinnedNote(const ChartRows& rows) {
@@ -157,7 +162,8 @@ namespace {
 
 // Under a thinned chart's axis, at its right end.
 void PrintThinnedNote(const World& w, Canvas& c, const Canvas& sized, int generations) {
-    const std::string note = ThinnedNote(ChartRowsOf(sized, generations));
+    const std::string note =
+        ThinnedNote(ChartRowsOf(sized, generations, w.Run.def.dynamics.name != kDefaultDynamics));
     if (note.empty()) return;
     c.Print(std::max(200, sized.Width() - 600 - c.TextWidth(note)), sized.Height() - 200, note, Curve(w, kColourAxes));
 }
@@ -226,7 +232,7 @@ ReplayView ResetEvolutionDisplay(World& w, ChartPair charts) {
 ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
     const Trajectory& r = w.Run.trajectory;
     const Frame f(charts.population, r.GenerationCount());
-    const ChartRows drawn = ChartRowsOf(charts.population, r.GenerationCount());
+    const ChartRows drawn = ChartRowsOf(w, charts.population);
     const int peak = r.PeakPopulation > 0 ? r.PeakPopulation : 1;
     const int n = std::min(w.Run.Count(), kCurveCount);
     ReplayView view;

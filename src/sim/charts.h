@@ -53,9 +53,10 @@ struct ReplayView {
 /// Beyond 1001 (a Moran run) the step is 1, 2 or 5 times a power of ten, at most ten steps long.
 int GenerationTickStep(int generations);
 
-/// Which rows of a run a chart draws. A chart draws at most one row per pixel of its generation
-/// axis: a run with more rows than that is thinned evenly to as many rows as the axis has pixels,
-/// the first and the last row always among them. Otherwise every row is drawn.
+/// Which rows of a run a chart draws. The chart of a dynamic other than the ecological evolution
+/// (whose runs are drawn generation by generation, as they always were) draws at most one row per
+/// pixel of its generation axis: a run with more rows than that is thinned evenly to as many rows as
+/// the axis has pixels, the first and the last row always among them. Otherwise every row is drawn.
 struct ChartRows {
     int rows = 0;   ///< rows of the run
     int shown = 0;  ///< rows drawn, at most `rows`
@@ -67,8 +68,10 @@ struct ChartRows {
     int FirstAtOrAfter(int g) const;
 };
 
-/// The rows a chart as wide as `sized` draws of a run of `rows` rows.
-ChartRows ChartRowsOf(const Canvas& sized, int rows);
+/// The rows a chart as wide as `sized` draws of a run of `rows` rows; thinnable false draws them all.
+ChartRows ChartRowsOf(const Canvas& sized, int rows, bool thinnable);
+/// The rows a chart as wide as `sized` draws of the last run of w.
+ChartRows ChartRowsOf(const World& w, const Canvas& sized);
 
 /// The line a thinned chart prints under its axis: "Thinned evenly: 406 of 15001 generations drawn";
 /// empty when every row is drawn.
