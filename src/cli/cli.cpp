@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <ostream>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "cli/numbers.h"
 #include "files/definition_file.h"
@@ -76,12 +78,22 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
     app.set_version_flag("--version", std::string("duello-cli ") + DUELLO_VERSION, "Print the version and exit");
     int exitCode = kOk;
     Streams io{out, err};
-    AddConfront(app, io, exitCode);
-    AddTournament(app, io, exitCode);
-    AddRandomMeeting(app, io, exitCode);
-    AddRun(app, io, exitCode);
-    AddDefine(app, io, exitCode);
-    AddSweep(app, io, exitCode);
+    // Setting up a command's options is most of a short call's time: only the command named first is
+    // set up, every command when none is named (the main help, a usage error), none for --version.
+    using Adder = void (*)(CLI::App&, Streams, int&);
+    static constexpr std::pair<std::string_view, Adder> kCommands[] = {
+        {"confront", AddConfront}, {"tournament", AddTournament}, {"random-meeting", AddRandomMeeting},
+        {"run", AddRun},           {"define", AddDefine},         {"sweep", AddSweep},
+    };
+    const std::string_view first = argc > 1 ? std::string_view(argv[1]) : std::string_view();
+    bool named = false;
+    for (const auto& [name, add] : kCommands)
+        if (first == name) {
+            add(app, io, exitCode);
+            named = true;
+        }
+    if (!named && first != "--version")
+        for (const auto& [name, add] : kCommands) add(app, io, exitCode);
     // Set after the commands are added, since a command takes the footer its parent has when it is
     // made: each command's help lists its own options instead.
     app.footer(

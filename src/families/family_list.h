@@ -107,7 +107,7 @@ inline constexpr auto kDrawnFamilyCodes = family_list::DrawnCodes(std::make_inde
 
 /// The code of the index-th family (1..kDrawnFamilyCount) the random generator draws; 0 for another index.
 inline int16_t DrawnFamily(int index) {
-    return index >= 1 && index <= kDrawnFamilyCount ? kDrawnFamilyCodes[static_cast<std::size_t>(index - 1)] : 0;
+    return index >= 1 && index <= kDrawnFamilyCount ? kDrawnFamilyCodes[static_cast<std::size_t>(index - 1)] : int16_t{0};
 }
 
 /// True when the family code is one of the list's.

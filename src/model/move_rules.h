@@ -94,20 +94,19 @@ inline std::string Letter(char c) { return c ? std::string(1, c) : std::string()
     Fail(fault, "erreur 2: " + Letter(his) + "moi: " + Letter(mine));
 }
 
-/// The letter of a random move for a draw u = word / 2^32: floor(u × 2), or floor(u × 3) when
-/// "R" is included, is 0 "C", 1 "D", 2 "R". LetterOfWord computes it in integers, exactly.
-[[gnu::always_inline]] inline char LetterOfDraw(double u, bool includeRandomLetter) {
-    const int k = static_cast<int>(u * (includeRandomLetter ? 3.0 : 2.0));
-    return k == 0 ? 'C' : (k == 1 ? 'D' : 'R');
-}
+/// The letter of a random move for a word: with u = word / 2^32, floor(u × 2), or floor(u × 3)
+/// when "R" is included, is 0 "C", 1 "D", 2 "R"; computed in integers, exactly.
 [[gnu::always_inline]] inline char LetterOfWord(uint32_t word, bool includeRandomLetter) {
     const auto k = static_cast<uint32_t>((uint64_t{word} * (includeRandomLetter ? 3u : 2u)) >> 32);
     return k == 0 ? 'C' : (k == 1 ? 'D' : 'R');
 }
 
 [[gnu::always_inline]] inline char RandomLetter(Context& ctx) {
+    // A scripted word (tests) takes a branch of its own: where it joins the generator's word before
+    // the rule, GCC keeps fewer of the meeting loop's values in registers (a run takes about 3 % more
+    // instructions). Resolve does the same.
     if (ctx.rng.Scripted()) [[unlikely]]
-        return LetterOfDraw(ctx.rng.Next(), ctx.includeRandomLetter);
+        return LetterOfWord(ctx.rng.NextWord(), ctx.includeRandomLetter);
     return LetterOfWord(ctx.rng.NextWord(), ctx.includeRandomLetter);
 }
 
@@ -123,18 +122,10 @@ inline std::string Letter(char c) { return c ? std::string(1, c) : std::string()
     }
 }
 
-/// The letter "R" and "*" become for a draw u: u × 1000 rounded half to even, even gives "C", odd "D".
-inline char ResolvedOfDraw(double u) {
-    const double x = u * 1000.0;
-    auto whole = static_cast<int64_t>(x);
-    const double fraction = x - static_cast<double>(whole);
-    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1))) ++whole;
-    return (whole & 1) == 0 ? 'C' : 'D';
-}
-
-/// ResolvedOfDraw(word / 2^32) in integers: u × 1000 is word × 1000 / 2^32 exactly, its whole part
-/// the high word of word × 1000, its fraction the low word over 2^32 (one half is 2^31). Free of
-/// branches, since the outcome is random and a branch on it would be mispredicted half the time.
+/// The letter "R" and "*" become for a word: with u = word / 2^32, u × 1000 rounded half to even,
+/// even gives "C", odd "D". u × 1000 is word × 1000 / 2^32 exactly, its whole part the high word of
+/// word × 1000, its fraction the low word over 2^32 (one half is 2^31). Free of branches, since the
+/// outcome is random and a branch on it would be mispredicted half the time.
 [[gnu::always_inline]] inline char ResolvedOfWord(uint32_t word) {
     const uint64_t x = uint64_t{word} * 1000u;
     const auto whole = static_cast<uint32_t>(x >> 32);
@@ -149,9 +140,8 @@ inline char ResolvedOfDraw(double u) {
     // C and D first, with one comparison: they are the letters almost every move gives.
     if (static_cast<unsigned char>(move - 'C') <= 1 || (move != 'R' && move != '*')) [[likely]]
         return move;
-    // A scripted draw (tests) may be any double, so it is rounded as a double.
     if (rng.Scripted()) [[unlikely]]
-        return ResolvedOfDraw(rng.Next());
+        return ResolvedOfWord(rng.NextWord());  // a branch of its own, as in RandomLetter
     return ResolvedOfWord(rng.NextWord());
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <random>
 
 namespace duello {
@@ -21,24 +22,19 @@ class Random {
 public:
     Random() { Seed32(1); }
 
-    /// Uniform double in [0, 1): one 32-bit output of the generator divided by 2^32.
-    /// While a script is queued (tests), its values are returned first, in order.
-    [[gnu::always_inline]] double Next() {
-        if (Scripted()) [[unlikely]]
-            return NextScripted();
-        ++draws_;
-        return static_cast<double>(engine_()) * (1.0 / 4294967296.0);
-    }
-
-    /// One 32-bit output of the generator, counted as a draw (a scripted value u gives u × 2^32).
+    /// One 32-bit output of the generator, counted as a draw. While a script is queued (tests), its
+    /// words are returned first, in order.
     [[gnu::always_inline]] uint32_t NextWord() {
         if (Scripted()) [[unlikely]]
-            return static_cast<uint32_t>(NextScripted() * 4294967296.0);
+            return NextScripted();
         ++draws_;
         return engine_();
     }
 
-    /// True while scripted values are queued: the next draw returns one of them.
+    /// Uniform double in [0, 1): the next word divided by 2^32.
+    [[gnu::always_inline]] double Next() { return static_cast<double>(NextWord()) * (1.0 / 4294967296.0); }
+
+    /// True while scripted words are queued: the next draw returns one of them.
     bool Scripted() const { return !script_.empty(); }
 
     /// Restarts the sequence from a 16-bit seed (negative seeds are sign-extended to 32 bits).
@@ -63,21 +59,23 @@ public:
     /// The 32-bit seed the sequence was last restarted from.
     uint32_t SeedValue() const { return seed_; }
 
-    /// Draws taken from the generator since it was last seeded (scripted values not counted).
+    /// Draws taken from the generator since it was last seeded (scripted words not counted).
     uint64_t Draws() const { return draws_; }
 
     /// A 16-bit value taken from the system clock, folded into 1..32767 (used for a random origin of 0).
     static int16_t ClockValue();
 
-    /// Queues values that the next draws return before the generator is used again.
-    void Script(std::initializer_list<double> values) { script_.insert(script_.end(), values); }
-    void Script(double value) { script_.push_back(value); }
+    /// Queues words that the next draws return before the generator is used again.
+    void Script(std::initializer_list<uint32_t> words) { script_.insert(script_.end(), words); }
+    void Script(uint32_t word) { script_.push_back(word); }
+    /// A script holds words: a double would be cut silently (tests script a draw u as its word).
+    void Script(double) = delete;
     std::size_t ScriptLeft() const { return script_.size(); }
 
 private:
-    /// The next scripted value, taken off the queue.
-    [[gnu::noinline]] double NextScripted() {
-        const double v = script_.front();
+    /// The next scripted word, taken off the queue (tests only: kept out of the draws' path).
+    [[gnu::noinline, gnu::cold]] uint32_t NextScripted() {
+        const uint32_t v = script_.front();
         script_.pop_front();
         return v;
     }
@@ -85,7 +83,7 @@ private:
     Mt19937 engine_;
     uint32_t seed_ = 1;
     uint64_t draws_ = 0;
-    std::deque<double> script_;
+    std::deque<uint32_t> script_;
 };
 
 }  // namespace duello

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/move_helpers.h"
+#include "support/scripted_draws.h"
 
 namespace duello {
 namespace {
@@ -66,10 +67,10 @@ std::string Letters(World& w, int count) {
 
 TEST(RandomLetter, UsesTheIntegerPartOfTheDraw) {
     World w;
-    w.Rng.Script({0.0, 0.4999, 0.5, 0.9999});
+    test::ScriptDraws(w.Rng, {0.0, 0.4999, 0.5, 0.9999});
     EXPECT_EQ(Letters(w, 4), "CCDD");
     w.RandomMeeting.IncludeRandomLetter = true;
-    w.Rng.Script({0.3333, 0.3334, 0.6666, 0.6667});
+    test::ScriptDraws(w.Rng, {0.3333, 0.3334, 0.6666, 0.6667});
     EXPECT_EQ(Letters(w, 4), "CDDR");
 }
 
@@ -112,10 +113,26 @@ TEST(Random, ScriptedDrawsComeFirst) {
     r.Seed(4);
     Random plain;
     plain.Seed(4);
-    r.Script({0.25, 0.75});
-    EXPECT_EQ(r.Next(), 0.25);
-    EXPECT_EQ(r.Next(), 0.75);
-    EXPECT_EQ(r.Next(), plain.Next());
+    r.Script({0x40000000u, 0xc0000000u, 7u});
+    EXPECT_EQ(r.NextWord(), 0x40000000u);
+    EXPECT_EQ(r.Next(), 0.75);  // a scripted word is read as a double the way a drawn one is
+    EXPECT_EQ(r.NextWord(), 7u);
+    EXPECT_EQ(r.NextWord(), plain.NextWord());
+}
+
+TEST(Random, ADrawIsScriptedAsTheWordBelowIt) {
+    EXPECT_EQ(test::WordOf(0.0), 0u);
+    EXPECT_EQ(test::WordOf(0.25), 0x40000000u);
+    EXPECT_EQ(test::WordOf(0.1), 429496729u);  // 0.1 × 2^32 = 429496729.6
+    EXPECT_EQ(test::WordOf(0.9999999999), 0xffffffffu);
+    Random r;
+    test::ScriptDraws(r, {0.7, 0.3});
+    for (const double u : {0.7, 0.3}) {
+        const double drawn = r.Next();
+        EXPECT_LE(drawn, u);
+        EXPECT_GT(drawn, u - 1.0 / 4294967296.0);
+    }
+    EXPECT_EQ(r.ScriptLeft(), 0u);
 }
 
 TEST(Random, A32BitSeedStartsTheStandardSequenceAndIsRemembered) {
@@ -147,8 +164,8 @@ TEST(Random, CountsDrawsSinceSeedingAndSkipsThem) {
     EXPECT_EQ(r.Draws(), 6u);
     EXPECT_EQ(r.Next(), seventh);
     // Scripted values do not come from the generator and are not counted.
-    r.Script({0.5});
-    EXPECT_EQ(r.NextWord(), 2147483648u);
+    r.Script(2147483648u);
+    EXPECT_EQ(r.Next(), 0.5);
     EXPECT_EQ(r.Draws(), 7u);
 }
 

@@ -1,9 +1,11 @@
 // The move rules played as meetings against simple opponents: random moves, shared state, faults.
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
 #include "families/next_move.h"
 #include "support/fixtures.h"
+#include "support/scripted_draws.h"
 
 namespace duello {
 namespace {
@@ -73,20 +75,35 @@ TEST(MoveRulesRandom, ResolvedRandomMovesAreHalfCooperations) {
     EXPECT_NEAR(cooperations / 40000.0, 0.5, 0.01);
 }
 
+// u × 1000 ends in exactly one half for the words 2^28 + k × 2^29 (u = 1/16 + k/8): those round
+// to the even neighbour, the words beside them to the nearer one.
 TEST(MoveRulesRandom, ResolutionRoundsHalfToEven) {
-    // u × 1000 = 0.5 rounds to 0 (even: C), 1.5 to 2 (C), 2.5 to 2 (C), 0.6 to 1 (D).
-    for (auto [u, expected] : {std::pair{0.0005, 'C'}, {0.0015, 'C'}, {0.0025, 'C'}, {0.0006, 'D'}, {0.0035, 'C'}}) {
+    const std::pair<uint32_t, char> cases[] = {
+        {0x10000000u, 'C'},           // 62.5 rounds to 62
+        {0x10000001u, 'D'},           // just above 62.5: 63
+        {0x0fffffffu, 'C'},           // just below 62.5: 62
+        {0x30000000u, 'C'},           // 187.5 rounds to 188
+        {0x2fffffffu, 'D'},           // just below 187.5: 187
+        {0x50000000u, 'C'},           // 312.5 rounds to 312
+        {0x70000000u, 'C'},           // 437.5 rounds to 438
+        {0xf0000000u, 'C'},           // 937.5 rounds to 938
+        {test::WordOf(0.0006), 'D'},  // 0.6 rounds to 1
+        {test::WordOf(0.0024), 'C'},  // 2.4 rounds to 2
+    };
+    for (auto [word, expected] : cases) {
         World w;
-        w.Rng.Script(u);
-        EXPECT_EQ(rules::Resolve('R', w.Rng), expected) << u;
+        w.Rng.Script(word);
+        EXPECT_EQ(rules::Resolve('R', w.Rng), expected) << word;
+        EXPECT_EQ(w.Rng.ScriptLeft(), 0u);
     }
 }
 
-// The generator's draws are resolved from the 32-bit word in integers; they must give the letter the
-// double u = word / 2^32 gives. The words whose u × 1000 ends in exactly one half (word × 1000 ≡ 2^31
-// modulo 2^32, that is word × 125 ≡ 2^28 modulo 2^29: eight words) and their neighbours are where a
-// rounding slip would show; every 4099th word besides covers the rest of the range.
-TEST(MoveRulesRandom, WordResolutionEqualsTheDoubleRule) {
+// Random moves are decided from the 32-bit word in integers; they must give the letter a plain
+// reading of the rule gives for the double u = word / 2^32 (u × 1000 and u × 3 are exact doubles).
+// The words whose u × 1000 ends in exactly one half (word × 1000 ≡ 2^31 modulo 2^32, that is
+// word × 125 ≡ 2^28 modulo 2^29: eight words) and their neighbours are where a rounding slip would
+// show; every 4099th word besides covers the rest of the range.
+TEST(MoveRulesRandom, WordLettersFollowThePlainRule) {
     std::vector<uint32_t> words = {0u, 1u, 0xffffffffu, 0x80000000u, 0x7fffffffu};
     for (uint64_t w = 0; w < (uint64_t{1} << 32); w += 4099) words.push_back(static_cast<uint32_t>(w));
     uint32_t inverse = 1;  // 125⁻¹ modulo 2^32 by Newton's iteration, five doublings of the bits
@@ -99,9 +116,11 @@ TEST(MoveRulesRandom, WordResolutionEqualsTheDoubleRule) {
     }
     for (const uint32_t word : words) {
         const double u = word / 4294967296.0;
-        ASSERT_EQ(rules::ResolvedOfWord(word), rules::ResolvedOfDraw(u)) << word;
-        for (const bool withR : {false, true})
-            ASSERT_EQ(rules::LetterOfWord(word, withR), rules::LetterOfDraw(u, withR)) << word << " " << withR;
+        // std::nearbyint rounds half to even in the default rounding mode.
+        const char resolved = std::fmod(std::nearbyint(u * 1000.0), 2.0) == 0.0 ? 'C' : 'D';
+        ASSERT_EQ(rules::ResolvedOfWord(word), resolved) << word;
+        ASSERT_EQ(rules::LetterOfWord(word, false), "CD"[static_cast<int>(u * 2.0)]) << word;
+        ASSERT_EQ(rules::LetterOfWord(word, true), "CDR"[static_cast<int>(u * 3.0)]) << word;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "sim/seeded_run.h"
 #include "support/every_meeting.h"
 #include "support/fixtures.h"
+#include "support/scripted_draws.h"
 
 namespace duello {
 namespace {
@@ -82,7 +83,7 @@ TEST(Noise, RandomMovesAreResolvedFromTheMainGeneratorThenChanged) {
     w.Noise = 1;
     w.MeetingLength = 2;
     // 0.0011 × 1000 rounds to 1 (odd: D), 0.0024 × 1000 to 2 (even: C).
-    w.Rng.Script({0.0011, 0.0024});
+    test::ScriptDraws(w.Rng, {0.0011, 0.0024});
     ScriptedUi ui;
     ASSERT_TRUE(PlayMeeting(w, ui, Periodic("R"), kAlwaysC));
     EXPECT_EQ(Moves(w, 1, 2), "CD");

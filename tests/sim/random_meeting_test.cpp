@@ -7,6 +7,7 @@
 #include "model/text_number.h"
 #include "sim/random_meeting.h"
 #include "support/fixtures.h"
+#include "support/scripted_draws.h"
 
 namespace duello {
 namespace {
@@ -67,12 +68,12 @@ TEST(RandomStrategy, PeriodicLengthsCoverOneToSeven) {
 TEST(RandomStrategy, DrawsInDefinitionOrder) {
     World w;
     // Periodic: 8 × 0.1 = 0.8 is drawn again, 8 × 0.5 = 4 gives four letters C, D, D, C.
-    w.Rng.Script({0.1, 0.5, 0.2, 0.7, 0.6, 0.3});
+    test::ScriptDraws(w.Rng, {0.1, 0.5, 0.2, 0.7, 0.6, 0.3});
     StrategyRecord r;
     MakeRandomStrategy(w, kPeriodic, r);
     EXPECT_EQ(r.Definition, "CDDC");
     // Gradual: the letter, then a (0.1 gives 0: drawn again), b, c.
-    w.Rng.Script({0.7, 0.1, 0.5, 0.99, 0.21});
+    test::ScriptDraws(w.Rng, {0.7, 0.1, 0.5, 0.99, 0.21});
     MakeRandomStrategy(w, kGradual, r);
     EXPECT_EQ(r.Definition, "D 2_ 4_ 1");
     EXPECT_EQ(w.Rng.ScriptLeft(), 0u);
@@ -114,9 +115,9 @@ World TableOf(int count) {
 TEST(RandomMeeting, PicksFollowTheDrawOrder) {
     World w = TableOf(5);
     ScriptedUi ui;
-    // Count: 5 × 0.1 + 0.5 gives 1, drawn again; 5 × 0.7 + 0.5 gives 4. Picks: 6 × u, 0 drawn
+    // Count: 5 × 0.15 + 0.5 gives 1, drawn again; 5 × 0.75 + 0.5 gives 4. Picks: 6 × u, 0 drawn
     // again, a name already picked drawn again.
-    w.Rng.Script({0.1, 0.7, 0.05, 0.2, 0.2, 0.4, 0.9, 0.6});
+    test::ScriptDraws(w.Rng, {0.15, 0.75, 0.05, 0.2, 0.2, 0.4, 0.9, 0.6});
     w.ResultsValid = true;
     ASSERT_TRUE(ComposeRandomMeeting(w, ui));
     std::vector<std::string> names;

@@ -11,6 +11,7 @@
 #include "list_clicks.h"
 #include "modal_driver.h"
 #include "model/strategy_table.h"
+#include "test_window.h"
 #include "ui/grid.h"
 #include "ui/main/main_window.h"
 #include "ui/twips.h"
@@ -237,11 +238,9 @@ void ConfrontationWindowTest::doubleClickMemory() {
 }
 
 void ConfrontationWindowTest::openedFromTheTraceMenu() {
-    ScriptedUi ui;
-    MainWindowOptions options;
-    options.definitionFile = DUELLO_DATA_DIR "/no such file.def";
-    options.ui = &ui;
-    MainWindow window(options);
+    test::TestWindow t(test::Reading(DUELLO_DATA_DIR "/no such file.def"));
+    ScriptedUi& ui = t.ui;
+    MainWindow& window = *t.window;
     ui.log.clear();
     bool found = false;
     OnModal(

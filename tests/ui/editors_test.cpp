@@ -17,6 +17,7 @@
 
 #include "model/move_helpers.h"
 #include "model/strategy_table.h"
+#include "test_window.h"
 #include "ui/editors/editor_dialog.h"
 #include "ui/grid.h"
 #include "ui/main/main_window.h"
@@ -36,15 +37,15 @@ StrategyRecord Strategy(const std::string& name, int16_t family, const std::stri
     return r;
 }
 
-std::unique_ptr<MainWindow> MakeWindow(ScriptedUi& ui, std::vector<StrategyRecord> table = {}) {
-    MainWindowOptions options;
-    options.ui = &ui;
-    auto window = std::make_unique<MainWindow>(options);
-    window->world().StrategyTable = std::move(table);
-    window->world().Selection.clear();
-    ui.log.clear();
-    return window;
-}
+// The main window with the strategy table given in place of default.def's, nothing selected and no
+// message yet.
+struct Window : test::TestWindow {
+    explicit Window(std::vector<StrategyRecord> table = {}) {
+        world().StrategyTable = std::move(table);
+        world().Selection.clear();
+        ui.log.clear();
+    }
+};
 
 // Runs f on the modal dialog called name once it is open, then closes it if f left it open.
 // Records in *seen whether it ever opened. The watch ends with context (the test's main window).
@@ -215,8 +216,8 @@ private slots:
 };
 
 void EditorsTest::defineMenuListsTheFamiliesInItsOrder() {
-    ScriptedUi ui;
-    auto window = MakeWindow(ui, {});
+    Window t;
+    MainWindow* window = t.window.get();
     auto* define = window->findChild<QMenu*>(QStringLiteral("Define_stat"));
     QVERIFY(define);
     QStringList items;
@@ -292,14 +293,15 @@ void EditorsTest::defineFromMenu() {
     QFETCH(QString, storedName);
     QFETCH(int, family);
     QFETCH(QString, definition);
-    ScriptedUi ui;
-    auto window = MakeWindow(ui, {Strategy("other", kPeriodic, "DDC")});
+    Window t({Strategy("other", kPeriodic, "DDC")});
+    ScriptedUi& ui = t.ui;
+    MainWindow* window = t.window.get();
     QVERIFY(window->action(item)->isEnabled());
 
     bool opened = false;
     bool closedByOk = false;
     OnModal(
-        window.get(), form,
+        window, form,
         [&](QDialog* d) {
             Type(d, QStringLiteral("Text2"), name);
             for (const auto& [box, value] : Pairs(boxes)) Type(d, box, value);
@@ -437,11 +439,11 @@ void EditorsTest::designTimeContents() {
     QFETCH(QString, nameLabel);
     QFETCH(QStringList, texts);
     QFETCH(QStringList, boxes);
-    ScriptedUi ui;
-    auto window = MakeWindow(ui);
+    Window t;
+    MainWindow* window = t.window.get();
     bool opened = false;
     OnModal(
-        window.get(), form,
+        window, form,
         [&](QDialog* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Strategy definition"));
             QStringList shown;
@@ -470,11 +472,12 @@ void EditorsTest::designTimeContents() {
 }
 
 void EditorsTest::failedOkKeepsWhatWasTyped() {
-    ScriptedUi ui;
-    auto window = MakeWindow(ui);
+    Window t;
+    ScriptedUi& ui = t.ui;
+    MainWindow* window = t.window.get();
     bool opened = false;
     OnModal(
-        window.get(), "reactive",
+        window, "reactive",
         [&](QDialog* d) {
             Type(d, "Text2", "kept");
             Type(d, "Text1", "C");
@@ -545,12 +548,13 @@ void EditorsTest::textOutsideWindows1252IsRefused() {
     QFETCH(QString, box);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    ScriptedUi ui;
-    auto window = MakeWindow(ui);
+    Window t;
+    ScriptedUi& ui = t.ui;
+    MainWindow* window = t.window.get();
     bool opened = false, stayedOpen = false;
     QString kept;
     OnModal(
-        window.get(), form,
+        window, form,
         [&](QDialog* d) {
             for (const auto& [b, value] : Pairs(boxes)) Type(d, b, value);
             // Pasted, as text from another program arrives.
@@ -582,11 +586,12 @@ void EditorsTest::fullTableKeepsTheEditorOpen() {
     std::vector<StrategyRecord> full;
     for (int i = 0; i < kStrategyCapacity; ++i)
         full.push_back(Strategy("s" + std::to_string(i), kMutant, std::to_string(i)));
-    ScriptedUi ui;
-    auto window = MakeWindow(ui, full);
+    Window t(full);
+    ScriptedUi& ui = t.ui;
+    MainWindow* window = t.window.get();
     bool opened = false;
     OnModal(
-        window.get(), "period",
+        window, "period",
         [&](QDialog* d) {
             Type(d, "Text2", "one too many");
             Type(d, "Text1", "CCD");
@@ -604,11 +609,12 @@ void EditorsTest::fullTableKeepsTheEditorOpen() {
 }
 
 void EditorsTest::noToTheQuestionClosesWithoutStoring() {
-    ScriptedUi ui;
+    Window t({Strategy("A", kPeriodic, "CD")});
+    ScriptedUi& ui = t.ui;
+    MainWindow* window = t.window.get();
     ui.answers = {false};
-    auto window = MakeWindow(ui, {Strategy("A", kPeriodic, "CD")});
     bool closed = false;
-    OnModal(window.get(), "period", [&](QDialog* d) {
+    OnModal(window, "period", [&](QDialog* d) {
         Type(d, "Text2", "B");
         Type(d, "Text1", "cd");
         Click(d, "Command1");
@@ -624,10 +630,10 @@ void EditorsTest::noToTheQuestionClosesWithoutStoring() {
 }
 
 void EditorsTest::cancelStoresNothing() {
-    ScriptedUi ui;
-    auto window = MakeWindow(ui);
+    Window t;
+    MainWindow* window = t.window.get();
     bool closed = false;
-    OnModal(window.get(), "nTFpTk", [&](QDialog* d) {
+    OnModal(window, "nTFpTk", [&](QDialog* d) {
         Type(d, "Text1", "C");
         Type(d, "Text3", "3");
         Click(d, "Command2");
@@ -637,14 +643,14 @@ void EditorsTest::cancelStoresNothing() {
     QVERIFY(closed);
     QCOMPARE(window->world().StrategyCount(), 0);
     // Each opening starts from the design-time contents.
-    OnModal(window.get(), "nTFpTk", [&](QDialog* d) { QCOMPARE(BoxText(d, "Text3"), QString()); });
+    OnModal(window, "nTFpTk", [&](QDialog* d) { QCOMPARE(BoxText(d, "Text3"), QString()); });
     window->action("nom_nTFpTk")->trigger();
 }
 
 void EditorsTest::pastedLineBreaksBecomeBlanks() {
-    ScriptedUi ui;
-    auto window = MakeWindow(ui);
-    OnModal(window.get(), "Mutant", [&](QDialog* d) {
+    Window t;
+    MainWindow* window = t.window.get();
+    OnModal(window, "Mutant", [&](QDialog* d) {
         for (const char* box : {"Text2", "dure1"}) {
             QApplication::clipboard()->setText("two\nlines\r\nthree");
             Child<QLineEdit>(d, box)->clear();
@@ -707,9 +713,10 @@ void EditorsTest::typingChecks() {
     QFETCH(QString, typed);
     QFETCH(int, moveMessages);
     QFETCH(int, stateMessages);
-    ScriptedUi ui;
-    auto window = MakeWindow(ui);
-    OnModal(window.get(), form, [&](QDialog* d) {
+    Window t;
+    ScriptedUi& ui = t.ui;
+    MainWindow* window = t.window.get();
+    OnModal(window, form, [&](QDialog* d) {
         QTest::keyClicks(Child<QLineEdit>(d, box), typed);
         std::vector<std::string> expected(std::size_t(moveMessages), kMoveMessage);
         expected.insert(expected.end(), std::size_t(stateMessages), kStateMessage);
@@ -722,9 +729,10 @@ void EditorsTest::typingChecks() {
 }
 
 void EditorsTest::reactiveChecksWhenTheFocusMovesOn() {
-    ScriptedUi ui;
-    auto window = MakeWindow(ui);
-    OnModal(window.get(), "reactive", [&](QDialog* d) {
+    Window t;
+    ScriptedUi& ui = t.ui;
+    MainWindow* window = t.window.get();
+    OnModal(window, "reactive", [&](QDialog* d) {
         d->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(d));
         auto* text3 = Child<QLineEdit>(d, "Text3");
@@ -775,17 +783,18 @@ void EditorsTest::modifyRoundTrips() {
     target.Comment = "kept\r\ncomment";
     const std::vector<StrategyRecord> table{Strategy("first", kPeriodic, "C"), target,
                                             Strategy("last", kPeriodic, "D")};
-    ScriptedUi ui;
-    auto window = MakeWindow(ui, table);
+    Window t(table);
+    ScriptedUi& ui = t.ui;
+    MainWindow* window = t.window.get();
     window->world().ResultsValid = true;
 
-    OnModal(window.get(), "choix", [&](QDialog* list) {
+    OnModal(window, "choix", [&](QDialog* list) {
         SelectLine(list, "target");
         Click(list, "Command1");
     });
     bool opened = false;
     OnModal(
-        window.get(), form,
+        window, form,
         [&](QDialog* d) {
             QCOMPARE(BoxText(d, "Text2"), QStringLiteral("target"));
             QCOMPARE(Child<QPlainTextEdit>(d, "Text11")->toPlainText(), QStringLiteral("kept\ncomment"));
@@ -825,15 +834,16 @@ void EditorsTest::modifyFillsWhatAMalformedDefinitionHolds() {
     QFETCH(QString, definition);
     QFETCH(QString, form);
     QFETCH(QStringList, boxes);
-    ScriptedUi ui;
-    auto window = MakeWindow(ui, {Strategy("odd", int16_t(family), FromQt(definition))});
-    OnModal(window.get(), "choix", [&](QDialog* list) {
+    Window t({Strategy("odd", int16_t(family), FromQt(definition))});
+    ScriptedUi& ui = t.ui;
+    MainWindow* window = t.window.get();
+    OnModal(window, "choix", [&](QDialog* list) {
         SelectLine(list, "odd");
         Click(list, "Command1");
     });
     bool opened = false;
     OnModal(
-        window.get(), form,
+        window, form,
         [&](QDialog* d) {
             for (const auto& [box, value] : Pairs(boxes)) QCOMPARE(BoxText(d, box), value);
             QCOMPARE(ui.log.size(), std::size_t(0));
@@ -846,18 +856,18 @@ void EditorsTest::modifyFillsWhatAMalformedDefinitionHolds() {
 }
 
 void EditorsTest::modifyWithoutSelectionOpensNoEditor() {
-    ScriptedUi ui;
-    auto window = MakeWindow(ui, {Strategy("A", kPeriodic, "C"), Strategy("odd family", 12, "C")});
+    Window t({Strategy("A", kPeriodic, "C"), Strategy("odd family", 12, "C")});
+    MainWindow* window = t.window.get();
     QString opened;
     for (const char* line : {"", "odd family"}) {
         window->world().ResultsValid = true;
         bool listed = false;
-        OnModal(window.get(), "choix", [&](QDialog* list) {
+        OnModal(window, "choix", [&](QDialog* list) {
             if (*line) SelectLine(list, line);
             Click(list, "Command1");
             listed = !list->isVisible();
         });
-        RejectAnyDialogBut(window.get(), "choix", &opened);
+        RejectAnyDialogBut(window, "choix", &opened);
         window->action("modifier")->trigger();
         QVERIFY(listed);
         QTest::qWait(0);
@@ -867,13 +877,13 @@ void EditorsTest::modifyWithoutSelectionOpensNoEditor() {
 }
 
 void EditorsTest::deleteRemovesTheStrategyAndItsParticipants() {
-    ScriptedUi ui;
-    auto window =
-        MakeWindow(ui, {Strategy("A", kPeriodic, "C"), Strategy("B", kPeriodic, "D"), Strategy("C", kPeriodic, "CD")});
+    Window t({Strategy("A", kPeriodic, "C"), Strategy("B", kPeriodic, "D"), Strategy("C", kPeriodic, "CD")});
+    ScriptedUi& ui = t.ui;
+    MainWindow* window = t.window.get();
     World& w = window->world();
     for (int i : {1, 0, 1}) CopyToSelection(w, i);
     window->FillMeetingGrid();
-    OnModal(window.get(), "choix", [&](QDialog* list) {
+    OnModal(window, "choix", [&](QDialog* list) {
         auto* names = Child<QListWidget>(list, "Liste_des_strategies");
         QCOMPARE(names->count(), 3);
         Click(list, "Command4");  // nothing selected: nothing happens
@@ -896,14 +906,15 @@ void EditorsTest::deleteRemovesTheStrategyAndItsParticipants() {
 }
 
 void EditorsTest::deleteAllThenExit() {
-    ScriptedUi ui;
-    auto window = MakeWindow(ui, {Strategy("A", kPeriodic, "C"), Strategy("B", kPeriodic, "D")});
+    Window t({Strategy("A", kPeriodic, "C"), Strategy("B", kPeriodic, "D")});
+    ScriptedUi& ui = t.ui;
+    MainWindow* window = t.window.get();
     World& w = window->world();
     CopyToSelection(w, 0);
     CopyToSelection(w, 1);
     window->FillMeetingGrid();
     w.ResultsValid = true;
-    OnModal(window.get(), "choix", [&](QDialog* list) {
+    OnModal(window, "choix", [&](QDialog* list) {
         Click(list, "Command3");
         QCOMPARE(Child<QListWidget>(list, "Liste_des_strategies")->count(), 0);
         QCOMPARE(w.StrategyCount(), 0);
@@ -931,8 +942,9 @@ void EditorsTest::listOnlyReportsHowItClosed_data() {
 void EditorsTest::listOnlyReportsHowItClosed() {
     QFETCH(QString, button);
     QFETCH(int, result);
-    ScriptedUi ui;
-    auto window = MakeWindow(ui, {Strategy("A", kPeriodic, "C"), Strategy("B", kPeriodic, "D")});
+    Window t({Strategy("A", kPeriodic, "C"), Strategy("B", kPeriodic, "D")});
+    ScriptedUi& ui = t.ui;
+    MainWindow* window = t.window.get();
     World& w = window->world();
     w.ResultsValid = true;
     StrategyList list(*window);
@@ -949,7 +961,6 @@ void EditorsTest::listOnlyReportsHowItClosed() {
 }
 
 void EditorsTest::listLooksFinished() {
-    ScriptedUi ui;
     std::vector<StrategyRecord> table;
     for (const char* n : {"tit for tat", "always defect", "always cooperate", "per_CCD", "grad_C1_2_1", "str11_CDDCR",
                           "m\xE9"
@@ -957,8 +968,9 @@ void EditorsTest::listLooksFinished() {
                           "rancuni\xE8re", "nTFpTk_C3_2_1", "random", "str22_CDCCCC", "01E_CDCDC0", "spiteful",
                           "pavlov", "soft majority"})
         table.push_back(Strategy(n, kPeriodic, n));
-    auto window = MakeWindow(ui, table);
-    OnModal(window.get(), "choix", [&](QDialog* list) {
+    Window t(table);
+    MainWindow* window = t.window.get();
+    OnModal(window, "choix", [&](QDialog* list) {
         QCOMPARE(list->windowTitle(), QStringLiteral("Strategy modification"));
         auto* names = Child<QListWidget>(list, "Liste_des_strategies");
         QCOMPARE(names->count(), 15);
@@ -984,7 +996,7 @@ void EditorsTest::listLooksFinished() {
         Click(list, "Command1");  // Modify with a periodic strategy: its editor opens
     });
     bool edited = false;
-    OnModal(window.get(), "period", [&](QDialog* d) {
+    OnModal(window, "period", [&](QDialog* d) {
         edited = true;
         QCOMPARE(BoxText(d, "Text1"), QStringLiteral("always cooperate"));
         Shoot(d, "period_modify");

@@ -21,6 +21,7 @@
 #include "files/meeting_file.h"
 #include "files/strategy_files.h"
 #include "port/ui.h"
+#include "test_window.h"
 #include "ui/files/load_meeting_dialog.h"
 #include "ui/files/load_strategies_dialog.h"
 #include "ui/files/save_file_dialog.h"
@@ -91,12 +92,8 @@ private:
         QFile f(Path(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    MainWindowOptions Options(ScriptedUi& ui) const {
-        MainWindowOptions o;
-        o.definitionFile = DUELLO_DATA_DIR "/default.def";
-        o.ui = &ui;
-        return o;
-    }
+    /// A start reading data/default.def as a definition file named on the command line.
+    static test::TestStart DefaultDef() { return test::Reading(DUELLO_DATA_DIR "/default.def"); }
 
 private slots:
     void initTestCase() {
@@ -351,9 +348,10 @@ private slots:
     // Save the strategies, save a meeting, start again, load the meeting: it is computed.
     void strategiesAndAMeetingSurviveARestart() {
         QTemporaryDir out;
-        ScriptedUi ui;
         {
-            MainWindow window(Options(ui));
+            test::TestWindow first(DefaultDef());
+            ScriptedUi& ui = first.ui;
+            MainWindow& window = *first.window;
             window.show();
             World& w = window.world();
             QVERIFY(w.StrategyCount() >= 3);
@@ -393,8 +391,9 @@ private slots:
             QVERIFY(ui.Messages().empty());
         }
 
-        ScriptedUi again;
-        MainWindow window(Options(again));
+        test::TestWindow second(DefaultDef());
+        ScriptedUi& again = second.ui;
+        MainWindow& window = *second.window;
         window.show();
         const std::vector<StrategyRecord> table = window.world().StrategyTable;
         WhenModal([&](QWidget* modal) {
@@ -430,8 +429,9 @@ private slots:
             "tit for tat\r\n" DUELLO_DATA_DIR "/default.def\r\n 100 \r\nnobody\r\n" DUELLO_DATA_DIR
             "/default.def\r\n 100 \r\n");
         met.close();
-        ScriptedUi ui;
-        MainWindow window(Options(ui));
+        test::TestWindow t(DefaultDef());
+        ScriptedUi& ui = t.ui;
+        MainWindow& window = *t.window;
         QVERIFY(window.LoadMeeting(Native(met.fileName()), true));
         QCOMPARE(ui.Messages().at(0), std::string("Strategie nobody not found!"));
         QCOMPARE(window.meetingGrid()->Rows(), 2);
@@ -440,10 +440,11 @@ private slots:
     }
 
     void aMeetingNamedOnTheCommandLineIsReadWithoutTheQuestion() {
-        ScriptedUi ui;
-        MainWindowOptions options = Options(ui);
-        options.meetingFile = DUELLO_DATA_DIR "/gradual.met";
-        MainWindow window(options);
+        test::TestStart start = DefaultDef();
+        start.meetingFile = DUELLO_DATA_DIR "/gradual.met";
+        test::TestWindow t(start);
+        ScriptedUi& ui = t.ui;
+        MainWindow& window = *t.window;
         window.show();
         QTRY_COMPARE(window.meetingGrid()->Rows(), 7);
         QCOMPARE(window.meetingGrid()->Cell(1, 0), QStringLiteral("gradual"));
@@ -453,8 +454,9 @@ private slots:
     }
 
     void replaceResetsTheParametersAndShowsTheKeptSelection() {
-        ScriptedUi ui;
-        MainWindow window(Options(ui));
+        test::TestWindow t(DefaultDef());
+        ScriptedUi& ui = t.ui;
+        MainWindow& window = *t.window;
         window.show();
         World& w = window.world();
         w.Selection = {w.StrategyTable[0], w.StrategyTable[1]};
@@ -525,8 +527,9 @@ private slots:
     }
 
     void saveMeetingChecksBeforeItsDialogOpens() {
-        ScriptedUi ui;
-        MainWindow window(Options(ui));
+        test::TestWindow t(DefaultDef());
+        ScriptedUi& ui = t.ui;
+        MainWindow& window = *t.window;
         World& w = window.world();
         w.Selection = {w.StrategyTable[0], w.StrategyTable[1]};
         w.Selection[1].SourceFile.clear();

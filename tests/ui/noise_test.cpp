@@ -271,11 +271,9 @@ void NoiseUiTest::runDetailsOfAFileInAFolderWithAnAccent() {
     QVERIFY(QDir().mkpath(folder));
     const QString file = QDir(folder).filePath(QStringLiteral("jos\u00e9.def"));
     QVERIFY(QFile::copy(QDir(QStringLiteral(DUELLO_DATA_DIR)).filePath(QStringLiteral("default.def")), file));
-    ScriptedUi ui;
-    MainWindowOptions options;
-    options.ui = &ui;
-    options.definitionFile = QFile::encodeName(file).toStdString();
-    MainWindow window(options);
+    TestWindow t(test::Reading(QFile::encodeName(file).toStdString()));
+    ScriptedUi& ui = t.ui;
+    MainWindow& window = *t.window;
     World& w = window.world();
     QVERIFY(w.StrategyCount() > 2);
     w.Rng.Seed(-99);

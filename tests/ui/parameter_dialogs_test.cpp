@@ -11,6 +11,7 @@
 #include "modal_driver.h"
 #include "recording_ui.h"
 #include "support/fixtures.h"
+#include "test_window.h"
 #include "ui/main/length_dialog.h"
 #include "ui/main/main_window.h"
 #include "ui/main/matrix_dialog.h"
@@ -50,12 +51,11 @@ RandomMeetingDialog::Choices RandomMeetingChoices(World& w, Ui& ui) {
             [&w, &ui](const RandomMeetingTexts& texts) { return StoreRandomMeetingSettings(w, ui, texts); }};
 }
 
-MainWindowOptions Options(Ui& ui) {
-    MainWindowOptions options;
-    options.definitionFile = DUELLO_DATA_DIR "/default.def";
-    options.ui = &ui;
-    return options;
-}
+// The main window reading default.def by name; its messages are recorded with the dialog they were
+// shown over.
+struct Window : test::BasicTestWindow<test::RecordingUi> {
+    Window() : BasicTestWindow(test::Reading(DUELLO_DATA_DIR "/default.def")) {}
+};
 
 }  // namespace
 
@@ -106,8 +106,9 @@ void ParameterDialogsTest::matrixPresets() {
     QFETCH(int, t);
     QFETCH(int, p);
     QFETCH(bool, warned);
-    test::RecordingUi ui;
-    MainWindow window(Options(ui));
+    Window started;
+    test::RecordingUi& ui = started.ui;
+    MainWindow& window = *started.window;
     window.world().Payoff = {2, 1, 4, 0};
     window.world().ResultsValid = true;
     bool found = false;
@@ -364,8 +365,8 @@ void ParameterDialogsTest::populationRefused() {
 }
 
 void ParameterDialogsTest::menuItemsEnabled() {
-    ScriptedUi ui;
-    MainWindow window(Options(ui));
+    Window started;
+    MainWindow& window = *started.window;
     for (const char* name : {"matrix_points", "longueur_rencontres", "Rndo_orig_menu", "rnd_mp", "select", "meeting"})
         QVERIFY2(window.action(QString::fromLatin1(name))->isEnabled(), name);
 }
@@ -411,8 +412,9 @@ void ParameterDialogsTest::textOutsideWindows1252IsRefused() {
     QFETCH(QString, box);
     QFETCH(QString, typed);
     QFETCH(QString, character);
-    test::RecordingUi ui;
-    MainWindow window(Options(ui));
+    Window started;
+    test::RecordingUi& ui = started.ui;
+    MainWindow& window = *started.window;
     World& w = window.world();
     w.Selection = {test::Periodic("C"), test::Periodic("D")};
     w.ResultsValid = true;

@@ -10,6 +10,7 @@
 #include "modal_driver.h"
 #include "sim/selection.h"
 #include "support/fixtures.h"
+#include "test_window.h"
 #include "ui/grid.h"
 #include "ui/main/main_window.h"
 #include "ui/main/selection_dialog.h"
@@ -229,11 +230,8 @@ void SelectionDialogTest::doubleClickWithoutALineRefusesOk() {
 }
 
 void SelectionDialogTest::okShowsTheSelectionAndComputes() {
-    ScriptedUi ui;
-    MainWindowOptions options;
-    options.definitionFile = DUELLO_DATA_DIR "/default.def";
-    options.ui = &ui;
-    MainWindow window(options);
+    test::TestWindow t(test::Reading(DUELLO_DATA_DIR "/default.def"));
+    MainWindow& window = *t.window;
     window.world().ResultsValid = true;
     bool found = false;
     OnModal(
@@ -257,11 +255,8 @@ void SelectionDialogTest::okShowsTheSelectionAndComputes() {
 }
 
 void SelectionDialogTest::closeBoxKeepsTheSelectionOnly() {
-    ScriptedUi ui;
-    MainWindowOptions options;
-    options.definitionFile = DUELLO_DATA_DIR "/default.def";
-    options.ui = &ui;
-    MainWindow window(options);
+    test::TestWindow t(test::Reading(DUELLO_DATA_DIR "/default.def"));
+    MainWindow& window = *t.window;
     window.world().ResultsValid = true;
     OnModal(QStringLiteral("Selection_strat"), [&](QDialog* d) {
         Click(d, "Command2");
@@ -277,11 +272,8 @@ void SelectionDialogTest::closeBoxKeepsTheSelectionOnly() {
 }
 
 void SelectionDialogTest::closeBoxWithoutChangesKeepsTheResults() {
-    ScriptedUi ui;
-    MainWindowOptions options;
-    options.definitionFile = DUELLO_DATA_DIR "/default.def";
-    options.ui = &ui;
-    MainWindow window(options);
+    test::TestWindow t(test::Reading(DUELLO_DATA_DIR "/default.def"));
+    MainWindow& window = *t.window;
     World& w = window.world();
     w.Selection = {w.StrategyTable[0], w.StrategyTable[1]};
     w.ResultsValid = true;

@@ -61,6 +61,10 @@ public:
     std::optional<std::string> TypedTextRefusal() const;
 
     const EditorFamily& family() const { return family_; }
+    QLineEdit* nameBox() const { return name_; }
+    QPlainTextEdit* commentBox() const { return comment_; }
+    /// A box of the definition by the object name it was added under; null for none.
+    QWidget* box(const QString& name) const { return boxes_.value(name); }
     /// Outcome of the last press of OK, none before.
     std::optional<DefineOutcome> lastOutcome() const { return lastOutcome_; }
 

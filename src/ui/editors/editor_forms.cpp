@@ -139,7 +139,7 @@ std::unique_ptr<EditorDialog> CreateEditor(int family, World& world, Ui& ui, QWi
         case LayoutKind::kSentence: LayOutSentences(*editor, f->layout.sentence); break;
         case LayoutKind::kCombo: LayOutCombos(*editor, f->layout.combo); break;
     }
-    AddEditorTooltips(editor.get(), f->code);
+    AddEditorTooltips(*editor, f->code);
     return editor;
 }
 

@@ -7,11 +7,16 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QToolTip>
 
 #include "families/family_list.h"
+#include "ui/editors/editor_dialog.h"
 #include "ui/grid.h"
+#include "ui/main/main_window.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
 #include "ui/twips.h"
@@ -23,10 +28,6 @@ namespace {
 const char* FamilyCaption(int family) {
     const FamilyInfo* f = FindFamily(family);
     return f ? f->caption : "unknown family";
-}
-
-void Tip(QWidget* parent, const char* name, const QString& tip) {
-    if (QWidget* w = parent->findChild<QWidget*>(QLatin1String(name))) w->setToolTip(tip);
 }
 
 const StrategyRecord* ByName(const std::vector<StrategyRecord>& table, const std::string& name) {
@@ -105,28 +106,26 @@ int LegendEntryAt(int x, int y, int H, int entries) {
     return -1;
 }
 
-void AddEditorTooltips(QWidget* d, int family) {
-    Tip(d, "Text2", QStringLiteral("The strategy's name, as every list and result shows it"));
+void AddEditorTooltips(EditorDialog& d, int family) {
+    d.nameBox()->setToolTip(QStringLiteral("The strategy's name, as every list and result shows it"));
     if (const FamilyInfo* f = FindFamily(family))
-        for (const BoxSpec& box : f->boxes)
-            if (*box.tooltip) Tip(d, box.object, ToQt(box.tooltip));
-    // The comment box is the one multi-line box of the editor.
-    for (QWidget* w : d->findChildren<QWidget*>())
-        if (w->inherits("QTextEdit") || w->inherits("QPlainTextEdit"))
-            w->setToolTip(QStringLiteral(
-                "A free comment on the strategy, shown with its name in the lists, the grid and the legend"));
+        for (const BoxSpec& spec : f->boxes)
+            if (QWidget* box = d.box(QLatin1String(spec.object)); box && *spec.tooltip)
+                box->setToolTip(ToQt(spec.tooltip));
+    d.commentBox()->setToolTip(
+        QStringLiteral("A free comment on the strategy, shown with its name in the lists, the grid and the legend"));
 }
 
-void AddMainWindowTooltips(QWidget* w) {
-    Tip(w, "Low_run", QStringLiteral("Starts the replay of the evolution, or pauses it"));
-    Tip(w, "Step_button", QStringLiteral("Draws one more generation"));
-    Tip(w, "clear_button", QStringLiteral("Rewinds the replay to generation 0"));
-    Tip(w, "Command4", QStringLiteral("Opens a meeting file and plays it at once"));
-    Tip(w, "Command1",
+void AddMainWindowTooltips(MainWindow& w) {
+    w.runButton()->setToolTip(QStringLiteral("Starts the replay of the evolution, or pauses it"));
+    w.stepButton()->setToolTip(QStringLiteral("Draws one more generation"));
+    w.clearButton()->setToolTip(QStringLiteral("Rewinds the replay to generation 0"));
+    w.loadMeetingButton()->setToolTip(QStringLiteral("Opens a meeting file and plays it at once"));
+    w.randomMeetingButton()->setToolTip(
         QStringLiteral("Draws a meeting at random, as set in Parameters, Random meeting parameters, and plays it"));
-    Tip(w, "HScroll1", QStringLiteral("Speed of the replay: to the right is faster"));
-    Tip(w, "Courbes_0", QStringLiteral("Shows the population of each strategy in each generation"));
-    Tip(w, "Courbes_1", QStringLiteral("Shows the percentage of cooperative moves in each generation"));
+    w.speedBar()->setToolTip(QStringLiteral("Speed of the replay: to the right is faster"));
+    w.chartChoice(0)->setToolTip(QStringLiteral("Shows the population of each strategy in each generation"));
+    w.chartChoice(1)->setToolTip(QStringLiteral("Shows the percentage of cooperative moves in each generation"));
 }
 
 void InstallStrategyTooltips(QObject* owner, const World& world) {

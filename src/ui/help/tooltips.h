@@ -12,14 +12,17 @@ class QWidget;
 
 namespace duello::ui {
 
+class EditorDialog;
+class MainWindow;
+
 /// The tooltip of a strategy: its name, its comment and its family and definition (rich text).
 QString StrategyTooltip(const StrategyRecord& strategy);
 
 /// Gives the boxes of a family's editor their tooltips.
-void AddEditorTooltips(QWidget* editor, int family);
+void AddEditorTooltips(EditorDialog& editor, int family);
 
 /// Gives the main window's buttons, speed bar and chart options their tooltips.
-void AddMainWindowTooltips(QWidget* mainWindow);
+void AddMainWindowTooltips(MainWindow& window);
 
 /// The strategy whose name lies at pos in widget (a list's or the main grid's viewport, or a chart
 /// of the main window over its legend), or null.

@@ -65,11 +65,10 @@ private:
 
 Commands::Commands(MainWindow& window)
     : QObject(&window), window_(window), ui_(std::make_unique<ArrowOverBoxes>(window.ui())) {
-    auto button = [&](const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); };
-    connect(button("clear_button"), &QPushButton::clicked, this, &Commands::Clear);
-    connect(button("Step_button"), &QPushButton::clicked, this, &Commands::Step);
-    connect(button("Low_run"), &QPushButton::clicked, this, &Commands::Run);
-    connect(button("Command1"), &QPushButton::clicked, this, &Commands::RandomMeeting);
+    connect(window.clearButton(), &QPushButton::clicked, this, &Commands::Clear);
+    connect(window.stepButton(), &QPushButton::clicked, this, &Commands::Step);
+    connect(window.runButton(), &QPushButton::clicked, this, &Commands::Run);
+    connect(window.randomMeetingButton(), &QPushButton::clicked, this, &Commands::RandomMeeting);
 
     window.replayTimer()->setSingleShot(false);
     connect(window.replayTimer(), &QTimer::timeout, this, &Commands::AnimateNextGeneration);

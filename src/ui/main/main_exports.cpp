@@ -47,8 +47,7 @@ bool Exports::MayWrite(const QString& path) {
 
 void Exports::ExportChart() {
     if (!HaveResults()) return;
-    const bool cooperations = window_->cooperationChart()->isVisible() ||
-                              window_->findChild<QRadioButton*>(QStringLiteral("Courbes_1"))->isChecked();
+    const bool cooperations = window_->cooperationChart()->isVisible() || window_->chartChoice(1)->isChecked();
     const QSize onScreen = window_->populationChart()->size();
     const auto sizes = [this, onScreen](ChartKind kind) { return ChartSize(window_->world(), kind, onScreen); };
     ExportChartDialog dialog(cooperations ? ChartKind::kCooperations : ChartKind::kPopulations, Name(), folder_,

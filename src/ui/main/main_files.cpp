@@ -27,10 +27,8 @@ Files::Files(MainWindow* window) : QObject(window), window_(window) {
     item("save_strats", &Files::SaveStrategies);
     item("load_meeting", &Files::LoadMeeting);
     item("save_meeting", &Files::SaveMeeting);
-    if (auto* command4 = window_->findChild<QPushButton*>(QStringLiteral("Command4"))) {
-        command4->setEnabled(true);
-        connect(command4, &QPushButton::clicked, this, &Files::LoadMeeting);
-    }
+    window_->loadMeetingButton()->setEnabled(true);
+    connect(window_->loadMeetingButton(), &QPushButton::clicked, this, &Files::LoadMeeting);
 }
 
 template <class Dialog>

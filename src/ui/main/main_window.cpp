@@ -405,7 +405,7 @@ void MainWindow::ConnectHelp() {
     help->actions().front()->setShortcut(QKeySequence(Qt::Key_F1));
     help->actions().front()->setShortcutContext(Qt::WidgetShortcut);
     InstallHelpKey();
-    AddMainWindowTooltips(this);
+    AddMainWindowTooltips(*this);
     InstallStrategyTooltips(this, world_);
 }
 

@@ -52,6 +52,13 @@ public:
     QScrollBar* speedBar() const { return speedBar_; }
     QTimer* replayTimer() const { return replayTimer_; }
     QTimer* computeTimer() const { return computeTimer_; }
+    QPushButton* clearButton() const { return clearButton_; }
+    QPushButton* stepButton() const { return stepButton_; }
+    QPushButton* runButton() const { return runButton_; }
+    QPushButton* loadMeetingButton() const { return loadMeetingButton_; }
+    QPushButton* randomMeetingButton() const { return randomMeetingButton_; }
+    /// The chart options: 0 populations, 1 cooperations.
+    QRadioButton* chartChoice(int i) const { return chartChoice_[i]; }
     /// A menu item by its control name (load_strats, matrix_points, ...).
     QAction* action(const QString& name) const { return actions_.value(name); }
 
