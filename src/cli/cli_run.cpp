@@ -21,6 +21,7 @@ void AddRun(CLI::App& app, Streams io, int& exitCode) {
     cmd->add_option("meeting", o->meeting, "Meeting file (.met)")->required();
     AddStartOptions(cmd, o->start, {.definitions = false, .matrix = false});
     AddDynamicsOption(cmd, o->start.dynamics);
+    AddMoranOptions(cmd, o->start.moran);
     cmd->add_option("--format", o->format, "Output: text or json")
         ->check(CLI::IsMember({"text", "json"}))
         ->capture_default_str();

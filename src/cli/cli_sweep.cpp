@@ -61,7 +61,12 @@ json SummaryJson(const SweepSummary& summary, long long plannedRuns) {
                                        {"wilsonHigh", wilson.high},
                                        {"meanFinalShare", s.MeanFinalShare()},
                                        {"sdFinalShare", s.SdFinalShare()}});
+            if (summary.fixations) {
+                l["strategies"].back()["fixations"] = s.fixations;
+                l["strategies"].back()["meanFixationSteps"] = s.fixations ? json(s.MeanFixationSteps()) : json(nullptr);
+            }
         }
+        if (summary.fixations) l["unfixed"] = level.unfixed;
         j["levels"].push_back(l);
     }
     j["complete"] = summary.runs >= plannedRuns;
@@ -137,6 +142,7 @@ struct SweepOptions {
     std::string strategies, populations;
     std::string length = "100";
     std::string dynamics = kDefaultDynamics;
+    MoranSettings moran;
     int jobs = 0;
     bool quiet = false;
     CLI::Option* lengthOption = nullptr;
@@ -181,6 +187,7 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
     }
     if (!o.matrix.empty()) w.Payoff = matrix;
     w.DynamicsName = o.dynamics;
+    w.Moran = o.moran;
     // As tournament --include-random, whatever the source: lunatique's random letters may also be R.
     w.RandomMeeting.IncludeRandomLetter = o.includeRandom;
     // The length goes through the checks of the meeting-length dialog.
@@ -228,12 +235,12 @@ public:
         if (!lock_) return LockRefusal(path_);
         return std::nullopt;
     }
-    bool Open() {
+    bool Open(const std::string& dynamics) {
         SaveOptions options;
         if (lock_) options.lock = &*lock_;
         writer_.emplace(path_, options);
         if (writer_->Open()) return false;
-        return jsonl_ || Write(RecordCsvHeader());
+        return jsonl_ || Write(RecordCsvHeader(dynamics));
     }
     const std::string& TemporaryPath() const { return writer_->TemporaryPath(); }
     // False once a write has failed (a full disk): the records are then never committed.
@@ -282,7 +289,7 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
     // Written beside the target under a temporary name and renamed over it once complete, so that
     // an interrupted or failed sweep leaves an earlier file as it was.
     if (writer && records.Wanted()) {
-        if (!records.Open()) {
+        if (!records.Open(plan->base.DynamicsName)) {
             ui.Message("The file " + Utf8ToCp1252(o.records) + " could not be written.");
             return AbortProcesses(process, kRefused);
         }
@@ -291,7 +298,7 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
 
     // Each record is formatted on the thread that ran it (on its rank in an MPI job); rank 0 adds
     // them to the summary and the file in record order, and stops the sweep at the first failed write.
-    SweepSummary summary(plan->noiseLevels);
+    SweepSummary summary(plan->noiseLevels, plan->base.DynamicsName == "moran");
     SweepSink sink;
     if (records.Wanted()) {
         if (records.Jsonl()) sink.text = [](const SweepRecord& r) { return RecordJsonLine(r) + '\n'; };
@@ -364,6 +371,7 @@ void AddSweep(CLI::App& app, Streams io, int& exitCode) {
         ->required();
     cmd->add_option("--noise", o->noise, "Noise levels P1,P2,... (probabilities from 0 to 1, each once)")->required();
     AddDynamicsOption(cmd, o->dynamics);
+    AddMoranOptions(cmd, o->moran);
     cmd->add_option("--jobs", o->jobs, "Threads (default: every core)")->transform(Decimal(1, 4096));
     cmd->add_option("--records", o->records,
                     "Write one record per run to FILE.csv or FILE.jsonl, in UTF-8; in the CSV each list (names, "

@@ -148,6 +148,7 @@ void AddTournament(CLI::App& app, Streams io, int& exitCode) {
                   "Random letters (lunatique) may also be R, as with the random-meeting parameter's check box");
     AddStartOptions(cmd, o->start);
     AddDynamicsOption(cmd, o->start.dynamics);
+    AddMoranOptions(cmd, o->start.moran);
     AddFormatOption(cmd, o->format);
     cmd->callback([o, io, &exitCode] { exitCode = RunTournament(*o, io); });
 }
@@ -164,6 +165,7 @@ void AddRandomMeeting(CLI::App& app, Streams io, int& exitCode) {
     AddLengthOption(cmd, o->length);
     AddStartOptions(cmd, o->start);
     AddDynamicsOption(cmd, o->start.dynamics);
+    AddMoranOptions(cmd, o->start.moran);
     AddFormatOption(cmd, o->format);
     cmd->callback([o, io, &exitCode] { exitCode = RunRandomMeeting(*o, io); });
 }

@@ -79,12 +79,20 @@ void PrintRun(const World& w, std::ostream& out, Format format, const RunStart& 
     const Trajectory& t = r.trajectory;
     const int n = r.Count();
     const std::string ranking = RankingText(r);
+    const bool moran = r.def.dynamics.name == "moran";
     if (format == Format::kText) {
         out << ToOutput(tables.ScoreMatrixText) << '\n' << ToOutput(ranking) << '\n';
         for (int g = 0; g < t.GenerationCount(); ++g) {
             out << g;
             for (int i = 0; i < n; ++i) out << '\t' << t.PopulationHistory(i, g);
             out << '\n';
+        }
+        if (moran) {
+            const int fixed = static_cast<int>(t.Figure("fixedType", -1));
+            if (fixed >= 0)
+                out << "fixed: " << ToOutput(r.Name(fixed)) << " after " << static_cast<long long>(t.Figure("steps"))
+                    << " steps\n";
+            else out << "no fixation after " << r.def.dynamics.moran.generations << " generations\n";
         }
         return;
     }
@@ -128,6 +136,15 @@ void PrintRun(const World& w, std::ostream& out, Format format, const RunStart& 
     j["seed"] = start.seed;
     j["skip"] = start.skip;
     j["noise"] = start.noise;
+    // Another dynamic than the default says which, with its settings and figures, after the others.
+    if (r.def.dynamics.name != kDefaultDynamics) j["dynamics"] = r.def.dynamics.name;
+    if (moran) {
+        j["intensity"] = r.def.dynamics.moran.intensity;
+        j["mutation"] = r.def.dynamics.moran.mutation;
+        j["steps"] = static_cast<long long>(t.Figure("steps"));
+        const int fixed = static_cast<int>(t.Figure("fixedType", -1));
+        j["fixedType"] = fixed >= 0 ? json(fixed) : json(nullptr);
+    }
     std::string text = j.dump(2);
     // A line break is never inside a string, where the writer escapes it.
     WriteShortestFloats(text, "\n  \"cooperationRate\": [", rateValues);

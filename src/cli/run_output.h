@@ -18,7 +18,10 @@ enum class Format { kText, kJson };
 bool ParseFormat(const std::string& text, Format& format);
 
 /// Prints the results of the last run (ResultsValid set). JSON ends with what repeats the command:
-/// "seed" (the 32-bit seed used), "skip" (the draws skipped after seeding) and "noise".
+/// "seed" (the 32-bit seed used), "skip" (the draws skipped after seeding) and "noise"; then, for a
+/// dynamic other than the default, "dynamics" and, for the Moran process, "intensity", "mutation",
+/// "steps" and "fixedType" (0-based, or null). A Moran run's text ends with the line "fixed: NAME
+/// after S steps" or "no fixation after G generations".
 void PrintRun(const World& w, std::ostream& out, Format format, const RunStart& start);
 
 /// A single-precision value in its shortest form that reads back to the same float (53.157391,

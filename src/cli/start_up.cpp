@@ -8,6 +8,7 @@
 #include "cli/messages.h"
 #include "cli/numbers.h"
 #include "dynamics/dynamics.h"
+#include "dynamics/moran_process.h"
 #include "files/data_folder.h"
 #include "files/meeting_file.h"
 #include "model/encoding.h"
@@ -88,6 +89,35 @@ void AddDynamicsOption(CLI::App* cmd, std::string& name) {
         ->type_name("NAME");
 }
 
+void AddMoranOptions(CLI::App* cmd, MoranSettings& moran) {
+    // Read as --noise reads its probability: decimal digits with an optional decimal part.
+    const auto probability = [](bool aboveZero, const char* range) {
+        return CLI::Validator(
+            [aboveZero, range](std::string& text) -> std::string {
+                const auto value = NoiseOfText(text);
+                return value && (!aboveZero || *value > 0) ? std::string() : text + " is not a number " + range;
+            },
+            aboveZero ? "(0..1]" : "0..1", "probability");
+    };
+    cmd->add_option_function<std::string>(
+           "--intensity", [&moran](const std::string& text) { moran.intensity = *NoiseOfText(text); },
+           "moran: intensity of selection W, above 0 and at most 1 (default 1): an individual's fitness is "
+           "1 - W + W x its mean payoff per move")
+        ->check(probability(true, "above 0 and at most 1"))
+        ->type_name("W");
+    cmd->add_option_function<std::string>(
+           "--mutation", [&moran](const std::string& text) { moran.mutation = *NoiseOfText(text); },
+           "moran: probability MU from 0 to 1 that an offspring is of a participant drawn at random (default 0; "
+           "above 0 the run never fixes and lasts its generations)")
+        ->check(probability(false, "from 0 to 1"))
+        ->type_name("MU");
+    cmd->add_option("--generations", moran.generations,
+                    "moran: generations of N steps at most, 1 to 1000000 (default 1000); without mutation the run "
+                    "stops at fixation")
+        ->transform(Decimal(1, kMoranGenerationLimit))
+        ->type_name("G");
+}
+
 std::string ProgramFolder() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -104,6 +134,7 @@ std::optional<int> StartUp(World& w, StreamUi& ui, const StartOptions& o, bool d
     w.Rng.Skip(o.skip);
     w.Noise = o.noise;
     w.DynamicsName = o.dynamics;
+    w.Moran = o.moran;
     if (!o.matrix.empty() && !ParseMatrix(o.matrix, w.Payoff)) {
         ui.Message(kMatrixUsage);
         return kUsage;

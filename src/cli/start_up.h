@@ -23,6 +23,7 @@ struct StartOptions {
     uint64_t skip = 0;             ///< draws discarded after seeding
     double noise = 0;              ///< World::Noise
     std::string dynamics = kDefaultDynamics;  ///< World::DynamicsName (commands with --dynamics)
+    MoranSettings moran;                      ///< World::Moran (commands with --dynamics)
 };
 
 /// Which of the shared options a command takes (all take --seed, --skip and --noise).
@@ -40,6 +41,10 @@ void AddStartOptions(CLI::App* cmd, StartOptions& o, StartParts parts = {});
 /// error listing the names) to a command that runs.
 void AddDynamicsOption(CLI::App* cmd, std::string& name);
 
+/// Adds the Moran process's --intensity W (above 0, at most 1), --mutation MU (0 to 1) and --generations G
+/// (1 to 1000000), decimal numbers; a value out of its range is a usage error.
+void AddMoranOptions(CLI::App* cmd, MoranSettings& moran);
+
 /// The 32-bit seed of a --seed text, none when it is not a decimal whole number in either range.
 std::optional<uint32_t> SeedOfText(const std::string& text);
 
@@ -53,7 +58,8 @@ std::string ProgramFolder();
 /// installed data folder when it is not there, as the GUI's start-up looks for it.
 std::string DefaultDefinitionFile();
 
-/// Starts a command: seeds w.Rng (the given seed, else the clock), skips, sets Noise and the dynamic, checks the
+/// Starts a command: seeds w.Rng (the given seed, else the clock), skips, sets Noise and the dynamic (with the
+/// Moran settings), checks the
 /// matrix and, when definitions, reads the definition file into the table. Returns an exit code when
 /// the command must end, nothing to go on; complete tells whether the file read without a message.
 std::optional<int> StartUp(World& w, StreamUi& ui, const StartOptions& o, bool definitions = true,

@@ -1,6 +1,7 @@
 #include "dynamics/dynamics.h"
 
 #include "dynamics/ecological.h"
+#include "dynamics/moran.h"
 
 namespace duello {
 
@@ -9,6 +10,7 @@ namespace {
 // Every dynamic, the default first: a new dynamic is its module and one line here.
 const Dynamics* const kDynamics[] = {
     &EcologicalDynamics(),
+    &MoranDynamics(),
 };
 
 }  // namespace

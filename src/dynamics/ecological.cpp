@@ -32,7 +32,7 @@ std::string Ecological::Evolve(const RunDef& def, const RoundRobin& t, Random&, 
     double fitness[kSelectionCapacity] = {};
     // The tables as doubles, converted once instead of at every generation (the same values).
     double score[kSelectionCapacity][kSelectionCapacity];
-    double coop[kSelectionCapacity][kSelectionCapacity];
+    CooperationDoubles coop;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             score[i][j] = t.ScoreTable(i, j);
@@ -46,24 +46,16 @@ std::string Ecological::Evolve(const RunDef& def, const RoundRobin& t, Random&, 
         if (p > out.PeakPopulation) out.PeakPopulation = p;
     }
     const double N = out.TotalPopulation;
-    const double M = 1.0 * def.meetingLength * N * (N - 1);
 
     bool stable = false;
     for (int g = 1; g <= limit && !stable; ++g) {
-        double C = 0.0, F = 0.0;
+        double F = 0.0;
         for (int i = 0; i < n; ++i) {
             // The opponents j in order; the meetings among i's own kind at j = i (none for a single one).
             double f = 0;
-            const auto other = [&](int j) {
-                f = f + pop[j] * score[i][j];
-                C = C + pop[i] * pop[j] * coop[i][j];
-            };
-            for (int j = 0; j < i; ++j) other(j);
-            if (pop[i] > 1) {
-                f = f + (pop[i] - 1) * score[i][i];
-                C = C + pop[i] * (pop[i] - 1) * coop[i][i];
-            }
-            for (int j = i + 1; j < n; ++j) other(j);
+            for (int j = 0; j < i; ++j) f = f + pop[j] * score[i][j];
+            if (pop[i] > 1) f = f + (pop[i] - 1) * score[i][i];
+            for (int j = i + 1; j < n; ++j) f = f + pop[j] * score[i][j];
             f = f * pop[i];
             F = F + f;
             fitness[i] = f;
@@ -79,13 +71,7 @@ std::string Ecological::Evolve(const RunDef& def, const RoundRobin& t, Random&, 
                    " has no fitness at all (every score is 0): the shares of the next generation are "
                    "undefined, so the run stops without results.";
         stable = true;
-        // The moves of the generation are counted from the first generation's total. Only negative
-        // payoffs let the populations add up to more than that total; the moves are then counted from
-        // the larger total, so that the rate stays a share of the moves played.
-        double P = 0.0;
-        for (int i = 0; i < n; ++i) P += pop[i];
-        const double moves = P > N ? def.meetingLength * P * (P - 1) : M;
-        out.CooperationRate.push_back(static_cast<float>(C / (moves / 100)));
+        out.CooperationRate.push_back(GenerationCooperationRate(pop, n, coop, def.meetingLength, N));
         for (int i = 0; i < n; ++i) {
             // A negative fitness (possible with negative payoffs) leaves no descendant.
             const double share = std::max(0.0, std::floor((fitness[i] / F) * N));
@@ -107,6 +93,25 @@ std::string Ecological::Evolve(const RunDef& def, const RoundRobin& t, Random&, 
 }
 
 }  // namespace
+
+float GenerationCooperationRate(const double* pop, int n, const CooperationDoubles& coop, int meetingLength,
+                                double firstTotal) {
+    // The opponents j in order; the meetings among i's own kind at j = i (none for a single one).
+    double C = 0.0;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < i; ++j) C = C + pop[i] * pop[j] * coop[i][j];
+        if (pop[i] > 1) C = C + pop[i] * (pop[i] - 1) * coop[i][i];
+        for (int j = i + 1; j < n; ++j) C = C + pop[i] * pop[j] * coop[i][j];
+    }
+    // The moves of the generation are counted from the first generation's total. Only negative
+    // payoffs let the populations add up to more than that total; the moves are then counted from
+    // the larger total, so that the rate stays a share of the moves played.
+    double P = 0.0;
+    for (int i = 0; i < n; ++i) P += pop[i];
+    const double moves =
+        P > firstTotal ? meetingLength * P * (P - 1) : 1.0 * meetingLength * firstTotal * (firstTotal - 1);
+    return static_cast<float>(C / (moves / 100));
+}
 
 const Dynamics& EcologicalDynamics() {
     static const Ecological ecological;

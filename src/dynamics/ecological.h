@@ -9,4 +9,13 @@ namespace duello {
 /// The ecological evolution, named "ecological".
 const Dynamics& EcologicalDynamics();
 
+/// CooperationTable as doubles, [i][j] for participants i, j.
+using CooperationDoubles = double[kSelectionCapacity][kSelectionCapacity];
+
+/// The cooperation rate, in percent, of a generation played by the populations pop[0..n-1] as the
+/// ecological evolution counts it: every individual meets every other one (coop[i][j] "C" moves of i
+/// against j), over the moves of firstTotal individuals, or of pop's own total when it holds more.
+float GenerationCooperationRate(const double* pop, int n, const CooperationDoubles& coop, int meetingLength,
+                                double firstTotal);
+
 }  // namespace duello

@@ -146,28 +146,10 @@ void MoranProcess::Move(int from, int to) {
 MoranRun RunMoran(const MoranDef& def) {
     MoranRun run;
     run.participants = def.participants;
-    MoranProcess process(def);
-    const auto record = [&] {
-        const auto p = process.Populations();
-        run.rows.insert(run.rows.end(), p.begin(), p.end());
-    };
-    record();
-    if (process.Fixed() >= 0) {
-        run.fixed = process.Fixed();
-        return run;
-    }
-    const int64_t n = process.Individuals();
-    for (int g = 1; g <= def.generations; ++g) {
-        for (int64_t s = 0; s < n; ++s)
-            if (process.Step()) {
-                record();
-                run.steps = process.Steps();
-                run.fixed = process.Fixed();
-                return run;
-            }
-        record();
-    }
-    run.steps = process.Steps();
+    const MoranEnd end =
+        PlayMoran(def, [&](std::span<const int32_t> p) { run.rows.insert(run.rows.end(), p.begin(), p.end()); });
+    run.steps = end.steps;
+    if (end.fixed >= 0) run.fixed = end.fixed;
     return run;
 }
 

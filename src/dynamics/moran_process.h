@@ -109,7 +109,19 @@ private:
     Mt19937 stream_;
 };
 
+/// How a whole run ended.
+struct MoranEnd {
+    int64_t steps = 0;  ///< birth-death steps taken
+    int fixed = -1;     ///< the participant holding every individual (mutation 0 only), or -1
+};
+
 /// A whole run: generations of N steps, recorded after each, until fixation (mutation 0) or G generations.
+/// Each recorded row (the start, after every generation, the fixing state) is handed to row(populations)
+/// as it is made, so that the caller keeps it in its own form. def must have no MoranRefusal.
+template <class Row>
+MoranEnd PlayMoran(const MoranDef& def, Row&& row);
+
+/// PlayMoran with the rows kept in a MoranRun.
 MoranRun RunMoran(const MoranDef& def);
 
 template <class Words>
@@ -122,6 +134,23 @@ bool MoranProcess::Step(Words& words) {
     if (dying != offspring) Move(dying, offspring);
     if (mutation_ == 0 && population_[static_cast<std::size_t>(offspring)] == total_) fixed_ = offspring;
     return fixed_ >= 0;
+}
+
+template <class Row>
+MoranEnd PlayMoran(const MoranDef& def, Row&& row) {
+    MoranProcess process(def);
+    row(process.Populations());
+    if (process.Fixed() >= 0) return {0, process.Fixed()};
+    const int64_t n = process.Individuals();
+    for (int g = 1; g <= def.generations; ++g) {
+        for (int64_t s = 0; s < n; ++s)
+            if (process.Step()) {
+                row(process.Populations());
+                return {process.Steps(), process.Fixed()};
+            }
+        row(process.Populations());
+    }
+    return {process.Steps(), -1};
 }
 
 }  // namespace duello

@@ -19,6 +19,17 @@ std::string DecimalText(double value) {
     return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr);
 }
 
+// The Moran process's settings that differ from the start-up ones, as the options that give them.
+void AddMoranArguments(std::vector<std::string>& arguments, const MoranSettings& moran) {
+    const MoranSettings start;
+    if (moran.intensity != start.intensity)
+        arguments.insert(arguments.end(), {"--intensity", DecimalText(moran.intensity)});
+    if (moran.mutation != start.mutation)
+        arguments.insert(arguments.end(), {"--mutation", DecimalText(moran.mutation)});
+    if (moran.generations != start.generations)
+        arguments.insert(arguments.end(), {"--generations", std::to_string(moran.generations)});
+}
+
 // Why a participant cannot be named on a command line that reads the file path; empty when it can.
 // UTF-8, as the path is (native file-system bytes).
 std::string WhyNotRepeatable(const StrategyRecord& p, const std::string& path) {
@@ -80,17 +91,6 @@ void AddParameters(std::vector<std::string>& arguments, int meetingLength, const
     if (includeRandomLetter) arguments.push_back("--include-random");
 }
 
-// The dynamic other than the default, with the settings it reads: "--dynamics moran --intensity 0.5
-// --mutation 0 --generations 1000".
-void AddDynamics(std::vector<std::string>& arguments, const std::string& name, const MoranSettings& moran) {
-    if (name == kDefaultDynamics) return;
-    arguments.insert(arguments.end(), {"--dynamics", name});
-    if (name == "moran")
-        arguments.insert(arguments.end(), {"--intensity", DecimalText(moran.intensity), "--mutation",
-                                           DecimalText(moran.mutation), "--generations",
-                                           std::to_string(moran.generations)});
-}
-
 }  // namespace
 
 RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std::string& program) {
@@ -107,11 +107,14 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std:
     if (r.includeRandomLetter) d.text += "Random letters may also be R (include randomize is ticked)" + crlf;
     // The default dynamic goes unsaid, as on the command line.
     const bool otherDynamics = r.dynamics.name != kDefaultDynamics;
-    if (otherDynamics) d.text += "Dynamics: " + r.dynamics.name + crlf;
-    if (r.dynamics.name == "moran")
-        d.text += "Moran process: intensity " + DecimalText(r.dynamics.moran.intensity) + ", mutation " +
-                  DecimalText(r.dynamics.moran.mutation) + ", generations " +
-                  std::to_string(r.dynamics.moran.generations) + crlf;
+    if (otherDynamics) {
+        d.text += "Dynamics: " + r.dynamics.name;
+        if (r.dynamics.name == "moran")
+            d.text += ", intensity " + DecimalText(r.dynamics.moran.intensity) + ", mutation " +
+                      DecimalText(r.dynamics.moran.mutation) + ", at most " +
+                      std::to_string(r.dynamics.moran.generations) + " generations";
+        d.text += crlf;
+    }
     d.text += "Participants (population, file):" + crlf;
 
     // Names and populations in columns, padded with blanks.
@@ -135,7 +138,8 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std:
     AddParameters(d.arguments, r.meetingLength, r.payoff, false);
     d.arguments.insert(d.arguments.end(), {"--seed", std::to_string(r.start.seed)});
     if (r.includeRandomLetter) d.arguments.push_back("--include-random");
-    AddDynamics(d.arguments, r.dynamics.name, r.dynamics.moran);
+    if (otherDynamics) d.arguments.insert(d.arguments.end(), {"--dynamics", r.dynamics.name});
+    if (r.dynamics.name == "moran") AddMoranArguments(d.arguments, r.dynamics.moran);
     if (r.start.skip > 0) d.arguments.insert(d.arguments.end(), {"--skip", std::to_string(r.start.skip)});
     if (r.start.noise > 0) d.arguments.insert(d.arguments.end(), {"--noise", DecimalText(r.start.noise)});
     d.commandLine = CommandLine(d.arguments);
@@ -154,7 +158,8 @@ RunDetails DescribeSweep(const World& w, int64_t firstSeed, int64_t lastSeed, co
     AddParameters(d.arguments, w.MeetingLength, w.Payoff, w.RandomMeeting.IncludeRandomLetter);
     d.arguments.insert(d.arguments.end(),
                        {"--seeds", std::to_string(firstSeed) + ".." + std::to_string(lastSeed), "--noise", noise});
-    AddDynamics(d.arguments, w.DynamicsName, w.Moran);
+    if (w.DynamicsName != kDefaultDynamics) d.arguments.insert(d.arguments.end(), {"--dynamics", w.DynamicsName});
+    if (w.DynamicsName == "moran") AddMoranArguments(d.arguments, w.Moran);
     d.commandLine = CommandLine(d.arguments);
     return d;
 }

@@ -64,6 +64,12 @@ void DecideWinner(SweepRecord& record) {
         record.winner = record.tied.front();
         record.tied.clear();
     }
+    // A fixed participant holds every individual: already the largest, said here in so many words.
+    if (record.hasFixed) {
+        record.hasWinner = true;
+        record.winner = record.fixed;
+        record.tied.clear();
+    }
 }
 
 bool RunSweepRun(const SweepPlan& plan, int64_t index, World& w, SweepRecord& record, std::string& message) {
@@ -116,6 +122,11 @@ bool RunSweepRun(const SweepPlan& plan, int64_t index, World& w, SweepRecord& re
     }
     record.generationCount = t.GenerationCount();
     record.finalCooperationRate = last >= 1 ? t.CooperationRate[static_cast<std::size_t>(last)] : 0.0f;
+    record.dynamics = r.def.dynamics.name;
+    record.steps = static_cast<int64_t>(t.Figure("steps"));
+    const int fixed = static_cast<int>(t.Figure("fixedType", -1));
+    record.hasFixed = fixed >= 0 && fixed < n;
+    record.fixed = record.hasFixed ? r.Name(fixed) : std::string();
     DecideWinner(record);
     return true;
 }
@@ -263,8 +274,8 @@ double SweepSummary::Strategy::SdFinalShare() const {
     return runs ? std::sqrt(shareM2 / static_cast<double>(runs)) : 0;
 }
 
-SweepSummary::SweepSummary(const std::vector<double>& noiseLevels) {
-    for (double p : noiseLevels) levels.push_back(Level{p, 0, 0, {}, {}});
+SweepSummary::SweepSummary(const std::vector<double>& noiseLevels, bool fixations) : fixations(fixations) {
+    for (double p : noiseLevels) levels.push_back(Level{p, 0, 0, 0, {}, {}});
 }
 
 void SweepSummary::Add(const SweepRecord& record) {
@@ -272,6 +283,7 @@ void SweepSummary::Add(const SweepRecord& record) {
     ++runs;
     ++level.runs;
     level.cooperationSum += static_cast<double>(record.finalCooperationRate);
+    if (!record.hasFixed) ++level.unfixed;
     const auto byName = FinalPopulationsByName(record);
     long long total = 0;
     for (const auto& e : byName) total += e.second;
@@ -282,6 +294,10 @@ void SweepSummary::Add(const SweepRecord& record) {
         ++s.runs;
         if (record.hasWinner && record.winner == name) ++s.wins;
         if (std::find(record.tied.begin(), record.tied.end(), name) != record.tied.end()) ++s.ties;
+        if (record.hasFixed && record.fixed == name) {
+            ++s.fixations;
+            s.fixationSteps += static_cast<double>(record.steps);
+        }
         const double share = total > 0 ? static_cast<double>(population) / static_cast<double>(total) : 0.0;
         s.shareSum += share;
         const double delta = share - s.shareMean;

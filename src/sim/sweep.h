@@ -63,12 +63,18 @@ struct SweepRecord {
     bool hasWinner = false;
     std::string winner;             ///< the name with the strictly largest final population
     std::vector<std::string> tied;  ///< names sharing the largest final population when there is no winner
+    /// The run's dynamic: it decides which of the fields below the records hold.
+    std::string dynamics = kDefaultDynamics;
+    int64_t steps = 0;  ///< moran: birth-death steps taken
+    bool hasFixed = false;
+    std::string fixed;  ///< moran: the name of the participant that fixed, when one did
 };
 
 /// The fields of a record that the records files hold, in their order: the one list that the writers
 /// of the records (CSV, JSON lines) and the messages between MPI ranks visit. visit(name, field) is
 /// called for each, field a reference into the record (const when the record is); the winner, a name
-/// or none, is visited as visit("winner", hasWinner, winner).
+/// or none, is visited as visit("winner", hasWinner, winner). A dynamic's own fields follow, for the
+/// records of that dynamic only.
 template <typename Record, typename Visit>
 void VisitRecordFields(Record& record, Visit&& visit) {
     visit("noise", record.noise);
@@ -81,20 +87,27 @@ void VisitRecordFields(Record& record, Visit&& visit) {
     visit("totals", record.totals);
     visit("winner", record.hasWinner, record.winner);
     visit("tied", record.tied);
+    if (record.dynamics == "moran") {
+        visit("steps", record.steps);
+        visit("fixed", record.hasFixed, record.fixed);
+    }
 }
 
-/// The fields that place a record in its sweep, which the files leave out (their order tells it).
+/// The fields that place a record in its sweep, which the files leave out (their order tells it), and its
+/// dynamic, which the files' header tells (visited before VisitRecordFields, whose fields it decides).
 template <typename Record, typename Visit>
 void VisitRecordPlace(Record& record, Visit&& visit) {
     visit("index", record.index);
     visit("level", record.level);
+    visit("dynamics", record.dynamics);
 }
 
 /// Final population per distinct name (participants of the same name added), in order of first
 /// appearance; winner and tied are decided on these.
 std::vector<std::pair<std::string, long long>> FinalPopulationsByName(const SweepRecord& record);
 
-/// Sets hasWinner, winner and tied from the record's names and final populations.
+/// Sets hasWinner, winner and tied from the record's names and final populations; a Moran run that
+/// fixed is won by its fixed participant.
 void DecideWinner(SweepRecord& record);
 
 /// Plays run `index` of the plan from a RunDef made of the plan's base world, that seed and noise, as
@@ -166,6 +179,8 @@ public:
     struct Strategy {
         std::string name;
         long long runs = 0, wins = 0, ties = 0;
+        long long fixations = 0;   ///< moran: runs in which it fixed
+        double fixationSteps = 0;  ///< their steps added, for the mean
         double shareSum = 0;   ///< sum of final shares, for the mean
         double shareMean = 0;  ///< running mean and sum of squared deviations (Welford), for the deviation
         double shareM2 = 0;
@@ -173,6 +188,8 @@ public:
         double WinFrequency() const { return runs ? static_cast<double>(wins) / static_cast<double>(runs) : 0; }
         Interval Wilson() const { return WilsonInterval(wins, runs); }
         double MeanFinalShare() const { return runs ? shareSum / static_cast<double>(runs) : 0; }
+        /// The mean steps of the runs it fixed in; meaningless (0) when it never fixed.
+        double MeanFixationSteps() const { return fixations ? fixationSteps / static_cast<double>(fixations) : 0; }
         /// Standard deviation with divisor n.
         double SdFinalShare() const;
     };
@@ -180,14 +197,17 @@ public:
         double noise = 0;
         long long runs = 0;
         double cooperationSum = 0;
+        long long unfixed = 0;  ///< moran: runs without fixation
         double MeanFinalCooperationRate() const { return runs ? cooperationSum / static_cast<double>(runs) : 0; }
         std::vector<Strategy> strategies;  ///< in order of first appearance
         std::unordered_map<std::string, std::size_t> byName;
     };
 
-    explicit SweepSummary(const std::vector<double>& noiseLevels);
+    /// fixations: the runs are Moran runs, whose fixations the summary's forms show.
+    explicit SweepSummary(const std::vector<double>& noiseLevels, bool fixations = false);
     void Add(const SweepRecord& record);
 
+    bool fixations = false;
     long long runs = 0;
     std::vector<Level> levels;
 };

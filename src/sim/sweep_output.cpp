@@ -60,6 +60,7 @@ struct CsvFields {
     void operator()(const char*, float value) { Next(), row += ShortestText(value); }
     void operator()(const char*, uint32_t value) { Next(), row += std::to_string(value); }
     void operator()(const char*, int value) { Next(), row += std::to_string(value); }
+    void operator()(const char*, int64_t value) { Next(), row += std::to_string(value); }
     template <typename T>
     void operator()(const char*, const std::vector<T>& list) {
         Next(), row += Quoted(JsonArray(list));
@@ -114,9 +115,10 @@ std::string JsonString(std::string_view text) {
     return out + '"';
 }
 
-std::string RecordCsvHeader() {
+std::string RecordCsvHeader(const std::string& dynamics) {
     std::string header;
-    const SweepRecord none;
+    SweepRecord none;
+    none.dynamics = dynamics;
     VisitRecordFields(none, [&](const char* name, const auto&...) {
         if (!header.empty()) header += ',';
         header += name;
@@ -139,7 +141,8 @@ std::string SummaryCsv(const SweepSummary& summary, long long plannedRuns) {
     std::string out = StoppedLine(summary, plannedRuns);
     if (!out.empty()) out += kEnd;
     out += std::string("noise,name,runs,wins,ties,winFrequency,wilsonLow,wilsonHigh,meanFinalShare,") +
-           "sdFinalShare,meanFinalCooperationRate" + kEnd;
+           "sdFinalShare,meanFinalCooperationRate" + (summary.fixations ? ",fixations,meanFixationSteps,unfixed" : "") +
+           kEnd;
     for (const auto& level : summary.levels) {
         if (!Reached(level)) continue;
         for (const auto& s : level.strategies) {
@@ -147,7 +150,13 @@ std::string SummaryCsv(const SweepSummary& summary, long long plannedRuns) {
             out += ShortestText(level.noise) + ',' + CsvField(s.name) + ',' + std::to_string(s.runs) + ',' +
                    std::to_string(s.wins) + ',' + std::to_string(s.ties) + ',' + ShortestText(s.WinFrequency()) + ',' +
                    ShortestText(wilson.low) + ',' + ShortestText(wilson.high) + ',' + ShortestText(s.MeanFinalShare()) +
-                   ',' + ShortestText(s.SdFinalShare()) + ',' + ShortestText(level.MeanFinalCooperationRate()) + kEnd;
+                   ',' + ShortestText(s.SdFinalShare()) + ',' + ShortestText(level.MeanFinalCooperationRate());
+            // A strategy that never fixed has no mean: an empty field.
+            if (summary.fixations)
+                out += ',' + std::to_string(s.fixations) + ',' +
+                       (s.fixations ? ShortestText(s.MeanFixationSteps()) : std::string()) + ',' +
+                       std::to_string(level.unfixed);
+            out += kEnd;
         }
     }
     return out;
@@ -163,18 +172,23 @@ std::string SummaryText(const SweepSummary& summary, long long plannedRuns) {
         first = false;
         out += "Noise " + ShortestText(level.noise) + ": " + std::to_string(level.runs) +
                (level.runs == 1 ? " run" : " runs") + ", mean final cooperation rate " +
-               Fixed(level.MeanFinalCooperationRate(), 2) + " %\n";
+               Fixed(level.MeanFinalCooperationRate(), 2) + " %" +
+               (summary.fixations ? ", " + std::to_string(level.unfixed) + " without fixation" : "") + '\n';
         std::size_t nameWidth = 8;
         for (const auto& s : level.strategies) nameWidth = std::max(nameWidth, s.name.size());
         out += PadRight("Strategy", nameWidth) + "    Runs    Wins    Ties  Win freq.  Wilson 95 %      " +
-               "Mean share  SD share\n";
+               "Mean share  SD share" + (summary.fixations ? "  Fixations  Mean steps" : "") + '\n';
         for (const auto& s : level.strategies) {
             const Interval wilson = s.Wilson();
             out += PadRight(s.name, nameWidth) + PadLeft(std::to_string(s.runs), 8) +
                    PadLeft(std::to_string(s.wins), 8) + PadLeft(std::to_string(s.ties), 8) +
                    PadLeft(Fixed(s.WinFrequency(), 4), 11) + "  " + Fixed(wilson.low, 4) + " - " +
                    Fixed(wilson.high, 4) + PadLeft(Fixed(s.MeanFinalShare(), 4), 12) +
-                   PadLeft(Fixed(s.SdFinalShare(), 4), 10) + '\n';
+                   PadLeft(Fixed(s.SdFinalShare(), 4), 10);
+            if (summary.fixations)
+                out += PadLeft(std::to_string(s.fixations), 11) +
+                       PadLeft(s.fixations ? Fixed(s.MeanFixationSteps(), 1) : "-", 12);
+            out += '\n';
         }
     }
     return out;

@@ -18,8 +18,9 @@ std::string JsonString(std::string_view text);
 
 /// The header line and one line per record, in UTF-8. A list (names, populations, totals, tied) is
 /// one field holding a JSON array, quoted for CSV, so that any CSV reader gets the list back whole;
-/// an absent winner is an empty field. Lines end with CR LF.
-std::string RecordCsvHeader();
+/// an absent winner is an empty field. Lines end with CR LF. The header names the fields of the records
+/// of that dynamic.
+std::string RecordCsvHeader(const std::string& dynamics = kDefaultDynamics);
 std::string RecordCsvRow(const SweepRecord& record);
 
 /// The first line of a summary of a sweep cut short ("stopped after N of M runs"): empty when the
@@ -27,7 +28,8 @@ std::string RecordCsvRow(const SweepRecord& record);
 std::string StoppedLine(const SweepSummary& summary, long long plannedRuns);
 
 /// The summary as CSV: the stopped line when cut short, a header, then one row per noise level
-/// reached and strategy.
+/// reached and strategy (a summary of fixations adds fixations, meanFixationSteps, empty when it
+/// never fixed, and the level's unfixed runs).
 std::string SummaryCsv(const SweepSummary& summary, long long plannedRuns);
 
 /// The summary as one aligned table per noise level reached, separated by blank lines, after the

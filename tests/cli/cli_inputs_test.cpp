@@ -176,27 +176,57 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"RunSeedInHexRefused", {"run", "{default}", "--seed", "0x1"}, 2, "", "--seed: 0x1 " + kNotDecimal}),
     CaseName);
 
-const std::string kNoMoran = "--dynamics: There is no dynamic named moran: the dynamics are ecological.";
+const std::string kUnknownDynamic =
+    "--dynamics: There is no dynamic named replicator: the dynamics are ecological, moran.";
 const std::string kClassics = std::string(DUELLO_DATA_DIR) + "/classics.met";
 
 INSTANTIATE_TEST_SUITE_P(
     Dynamics, CliInputs,
     ::testing::Values(
-        InputCase{"TournamentUnknownRefused", Tournament("{default}", {"--dynamics", "moran"}), 2, "", kNoMoran},
+        InputCase{"TournamentUnknownRefused", Tournament("{default}", {"--dynamics", "replicator"}), 2, "",
+                  kUnknownDynamic},
         InputCase{"TournamentEmptyNameRefused", Tournament("{default}", {"--dynamics", ""}), 2, "",
-                  "There is no dynamic named : the dynamics are ecological."},
-        InputCase{"RunUnknownRefused", {"run", kClassics, "--seed", "1", "--dynamics", "moran"}, 2, "", kNoMoran},
+                  "There is no dynamic named : the dynamics are ecological, moran."},
+        InputCase{
+            "RunUnknownRefused", {"run", kClassics, "--seed", "1", "--dynamics", "replicator"}, 2, "", kUnknownDynamic},
         InputCase{"RandomMeetingUnknownRefused",
-                  {"random-meeting", "--def", "{default}", "--seed", "1", "--dynamics", "moran"},
+                  {"random-meeting", "--def", "{default}", "--seed", "1", "--dynamics", "replicator"},
                   2,
                   "",
-                  kNoMoran},
+                  kUnknownDynamic},
         InputCase{"SweepUnknownRefused",
-                  {"sweep", "--def", "{default}", "--seeds", "1..2", "--noise", "0", "--dynamics", "moran"},
+                  {"sweep", "--def", "{default}", "--seeds", "1..2", "--noise", "0", "--dynamics", "replicator"},
                   2,
                   "",
-                  kNoMoran},
-        InputCase{"ConfrontHasNone", Confront({"--dynamics", "ecological"}), 2, "", "--dynamics"}),
+                  kUnknownDynamic},
+        InputCase{"ConfrontHasNone", Confront({"--dynamics", "ecological"}), 2, "", "--dynamics"},
+        // The Moran process's settings: out of their ranges, or not decimal, they are bad usage.
+        InputCase{"IntensityZeroRefused", Tournament("{default}", {"--dynamics", "moran", "--intensity", "0"}), 2, "",
+                  "--intensity: 0 is not a number above 0 and at most 1"},
+        InputCase{"IntensityAboveOneRefused",
+                  {"run", kClassics, "--dynamics", "moran", "--intensity", "1.5"},
+                  2,
+                  "",
+                  "--intensity: 1.5 is not a number above 0 and at most 1"},
+        InputCase{"IntensityWithExponentRefused",
+                  {"random-meeting", "--def", "{default}", "--seed", "1", "--intensity", "1e-1"},
+                  2,
+                  "",
+                  "--intensity: 1e-1 is not a number above 0 and at most 1"},
+        InputCase{"MutationNegativeRefused", Tournament("{default}", {"--mutation", "-0.1"}), 2, "",
+                  "--mutation: -0.1 is not a number from 0 to 1"},
+        InputCase{"MutationAboveOneRefused",
+                  {"sweep", "--def", "{default}", "--seeds", "1..2", "--noise", "0", "--mutation", "2"},
+                  2,
+                  "",
+                  "--mutation: 2 is not a number from 0 to 1"},
+        InputCase{"GenerationsZeroRefused", Tournament("{default}", {"--generations", "0"}), 2, "", "--generations"},
+        InputCase{"GenerationsAboveAMillionRefused",
+                  {"sweep", "--def", "{default}", "--seeds", "1..2", "--noise", "0", "--generations", "1000001"},
+                  2,
+                  "",
+                  "--generations"},
+        InputCase{"GenerationsInHexRefused", {"run", kClassics, "--generations", "0x10"}, 2, "", "--generations"}),
     CaseName);
 
 // Naming the default dynamic changes nothing, for every command that runs.

@@ -170,6 +170,53 @@ TEST(CliRandomMeeting, EverySweepRecordIsOneRandomMeetingCommand) {
     EXPECT_EQ(changed, records);
 }
 
+// The Moran options of a sweep are random-meeting's too: each record is the single run with them.
+TEST(CliRandomMeeting, EveryMoranSweepRecordIsOneRandomMeetingCommand) {
+    using json = nlohmann::json;
+    test::TempFolder folder;
+    const std::vector<std::string> options = {"--def",         kDefault, "--random-strategies", "--random-populations",
+                                              "--strategies",  "3,3",    "--populations",       "50,100",
+                                              "--dynamics",    "moran",  "--intensity",         "0.3",
+                                              "--generations", "300"};
+    std::vector<std::string> sweep = {"sweep",     "--random-meeting",        "--seeds", "1..10", "--noise", "0,0.05",
+                                      "--records", folder.File("runs.jsonl"), "--quiet"};
+    sweep.insert(sweep.end(), options.begin(), options.end());
+    const auto swept = RunCli(sweep);
+    ASSERT_EQ(swept.code, 0) << swept.err;
+    std::istringstream lines(test::TempFolder::Read(folder.File("runs.jsonl")));
+    std::string line;
+    int records = 0, fixed = 0;
+    while (std::getline(lines, line)) {
+        const json record = json::parse(line);
+        ++records;
+        std::vector<std::string> single = {"random-meeting",
+                                           "--seed",
+                                           std::to_string(record["seed"].get<uint32_t>()),
+                                           "--noise",
+                                           record["noise"].dump(),
+                                           "--format",
+                                           "json"};
+        single.insert(single.end(), options.begin(), options.end());
+        const auto run = RunCli(single);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const json j = json::parse(run.out);
+        SCOPED_TRACE(line);
+        EXPECT_EQ(j["intensity"], 0.3);
+        EXPECT_EQ(record["names"], j["names"]);
+        EXPECT_EQ(record["finalPopulations"], j["populations"].back());
+        EXPECT_EQ(record["generationCount"], j["generationCount"]);
+        EXPECT_EQ(record["steps"], j["steps"]);
+        if (j["fixedType"].is_null()) {
+            EXPECT_TRUE(record["fixed"].is_null());
+        } else {
+            EXPECT_EQ(record["fixed"], j["names"][j["fixedType"].get<std::size_t>()]);
+            ++fixed;
+        }
+    }
+    EXPECT_EQ(records, 20);
+    EXPECT_GT(fixed, 0);
+}
+
 // random-meeting reads --length and --matrix as tournament does: the same refusals, codes and messages.
 TEST(CliRandomMeeting, LengthAndMatrixAreCheckedAsTournamentChecksThem) {
     for (const auto& bad : std::vector<std::vector<std::string>>{{"--length", "0"},

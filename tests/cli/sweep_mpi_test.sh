@@ -11,19 +11,27 @@ def=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 select="tit for tat,random:50,always defect,grudger:150,win-stay lose-shift,gradual"
+moran_select="tit for tat:5,random:3,always defect:5,grudger:4,win-stay lose-shift:3,gradual:4"
 for format in text json csv; do
     for records in csv jsonl; do
-        set -- sweep --def "$def" --select "$select" --length 50 --seeds -3..700 --noise 0,0.05,0.2 \
-            --format "$format" --quiet
-        "$cli" "$@" --jobs 3 --records "$work/one.$records" > "$work/one.out"
-        "$mpiexec" --oversubscribe --allow-run-as-root -np 3 "$cli_mpi" "$@" --jobs 2 \
-            --records "$work/three.$records" > "$work/three.out"
-        "$cli_mpi" "$@" --jobs 2 --records "$work/alone.$records" > "$work/alone.out"
-        cmp "$work/one.out" "$work/three.out"
-        cmp "$work/one.$records" "$work/three.$records"
-        cmp "$work/one.out" "$work/alone.out"
-        cmp "$work/one.$records" "$work/alone.$records"
-        test -s "$work/one.$records"
+        # The ecological sweep, then a Moran sweep (of fewer individuals), whose records carry fields of
+        # their own.
+        for dynamics in ecological moran; do
+            chosen=$select
+            if [ "$dynamics" = moran ]; then chosen=$moran_select; fi
+            set -- sweep --def "$def" --select "$chosen" --length 50 --seeds -3..700 --noise 0,0.05,0.2 \
+                --format "$format" --quiet --dynamics "$dynamics" --intensity 0.5
+            "$cli" "$@" --jobs 3 --records "$work/one.$records" > "$work/one.out"
+            "$mpiexec" --oversubscribe --allow-run-as-root -np 3 "$cli_mpi" "$@" --jobs 2 \
+                --records "$work/three.$records" > "$work/three.out"
+            "$cli_mpi" "$@" --jobs 2 --records "$work/alone.$records" > "$work/alone.out"
+            cmp "$work/one.out" "$work/three.out"
+            cmp "$work/one.$records" "$work/three.$records"
+            cmp "$work/one.out" "$work/alone.out"
+            cmp "$work/one.$records" "$work/alone.$records"
+            test -s "$work/one.$records"
+            if [ "$dynamics" = moran ]; then grep -q '"*fixed' "$work/one.$records"; fi
+        done
     done
 done
 # A refusal is reported once, by rank 0, with the exit code of one process.

@@ -18,7 +18,6 @@ TEST(Dynamics, FoundByTheirNames) {
     EXPECT_EQ(ecological->Name(), "ecological");
     EXPECT_EQ(FindDynamics(""), nullptr);
     EXPECT_EQ(FindDynamics("Ecological"), nullptr);
-    EXPECT_EQ(FindDynamics("moran"), nullptr);
     const std::vector<std::string> names = DynamicsNames();
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.front(), kDefaultDynamics);
@@ -26,7 +25,8 @@ TEST(Dynamics, FoundByTheirNames) {
         ASSERT_NE(FindDynamics(name), nullptr) << name;
         EXPECT_EQ(FindDynamics(name)->Name(), name);
     }
-    EXPECT_EQ(UnknownDynamicsMessage("spatial"), "There is no dynamic named spatial: the dynamics are ecological.");
+    EXPECT_EQ(UnknownDynamicsMessage("spatial"),
+              "There is no dynamic named spatial: the dynamics are ecological, moran.");
 }
 
 // Tables of two strategies over `length` moves: scores s[i][j], cooperations c[i][j].

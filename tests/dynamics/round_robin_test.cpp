@@ -80,13 +80,58 @@ World Classics() {
     return w;
 }
 
-TEST(RunValues, UnknownDynamicIsRefusedBeforeAnyDraw) {
+TEST(RunValues, MoranSeedsItsStreamWithOneDrawAfterTheRoundRobin) {
+    World ecological = Classics();
+    ScriptedUi ui;
+    ASSERT_TRUE(RunSimulation(ecological, ui));
     World w = Classics();
     w.DynamicsName = "moran";
+    w.Moran = {0.5, 0, 50};
+    ASSERT_TRUE(RunSimulation(w, ui)) << (ui.log.empty() ? std::string() : ui.log.back().text);
+    EXPECT_EQ(w.Rng.Draws(), ecological.Rng.Draws() + 1);
+    EXPECT_EQ(w.Run.tables.scores, ecological.Run.tables.scores);
+    EXPECT_EQ(w.Run.def.dynamics.name, "moran");
+    EXPECT_EQ(w.Run.def.dynamics.moran.generations, 50);
+    EXPECT_TRUE(w.ResultsValid);
+    EXPECT_EQ(w.Replay.CurrentGeneration, w.Run.trajectory.GenerationCount());
+    EXPECT_EQ(w.Replay.PopulationStable, 0);
+    EXPECT_GE(w.Run.trajectory.Figure("steps", -1), 1);
+    // Repeated from the same start, the same rows.
+    World again = Classics();
+    again.DynamicsName = "moran";
+    again.Moran = w.Moran;
+    ASSERT_TRUE(RunSimulation(again, ui));
+    EXPECT_EQ(again.Run.trajectory.populations, w.Run.trajectory.populations);
+}
+
+TEST(RunValues, MoranRefusesANegativeFitnessAfterTheMeetings) {
+    // Against always defect, random's cooperations score -5 each: a fitness could fall below 0 at w = 1.
+    World ecological = Classics();
+    ecological.Payoff = {3, -5, 5, 1};
+    ScriptedUi ui;
+    ASSERT_TRUE(RunSimulation(ecological, ui));
+    World w = Classics();
+    w.Payoff = ecological.Payoff;
+    w.DynamicsName = "moran";
+    EXPECT_EQ(RunRefusal(w), "");
+    ScriptedUi moranUi;
+    const RunOutcome outcome = RunSimulation(w, moranUi);
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(outcome.refusal.rfind("With intensity 1 the fitness of an individual could be negative", 0), 0u)
+        << outcome.refusal;
+    EXPECT_EQ(moranUi.Messages(), std::vector<std::string>{outcome.refusal});
+    EXPECT_EQ(w.Rng.Draws(), ecological.Rng.Draws());  // the meetings' draws, no seed of the Moran stream
+    EXPECT_FALSE(w.ResultsValid);
+    EXPECT_EQ(w.Run.trajectory.GenerationCount(), 0);
+}
+
+TEST(RunValues, UnknownDynamicIsRefusedBeforeAnyDraw) {
+    World w = Classics();
+    w.DynamicsName = "replicator";
     ScriptedUi ui;
     const RunOutcome outcome = RunSimulation(w, ui);
     EXPECT_FALSE(outcome);
-    EXPECT_EQ(outcome.refusal, "There is no dynamic named moran: the dynamics are ecological.");
+    EXPECT_EQ(outcome.refusal, "There is no dynamic named replicator: the dynamics are ecological, moran.");
     EXPECT_EQ(ui.Messages(), std::vector<std::string>{outcome.refusal});
     EXPECT_EQ(w.Rng.Draws(), 0u);
     EXPECT_FALSE(w.ResultsValid);

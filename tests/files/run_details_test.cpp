@@ -181,44 +181,37 @@ TEST(RunDetails, AnotherDynamicIsNamedTheDefaultIsNot) {
         << d.commandLine;
 }
 
+TEST(RunDetails, AMoranRunGivesItsSettings) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("three.def", kFile);
+    World w = RunOfFile(path);
+    w.Run.def.dynamics.name = "moran";
+    const RunDetails defaults = DescribeRun(w, Same);
+    EXPECT_NE(defaults.text.find("Dynamics: moran, intensity 1, mutation 0, at most 1000 generations\r\n"),
+              std::string::npos)
+        << defaults.text;
+    EXPECT_NE(defaults.commandLine.find(" --dynamics moran --skip 12"), std::string::npos) << defaults.commandLine;
+    w.Run.def.dynamics.moran = {0.0001, 0.25, 500};
+    const RunDetails d = DescribeRun(w, Same);
+    EXPECT_NE(d.commandLine.find(" --dynamics moran --intensity 0.0001 --mutation 0.25 --generations 500 --skip 12"),
+              std::string::npos)
+        << d.commandLine;
+    // The settings of another dynamic are not its options.
+    w.Run.def.dynamics.name = "spatial";
+    EXPECT_EQ(DescribeRun(w, Same).commandLine.find("--intensity"), std::string::npos);
+    w.DynamicsName = "moran";
+    w.Moran = {0.5, 0, 1000};
+    const RunDetails sweep = DescribeSweep(w, 1, 9, {0}, Same);
+    EXPECT_NE(sweep.commandLine.find(" --dynamics moran --intensity 0.5"), std::string::npos) << sweep.commandLine;
+    EXPECT_EQ(sweep.commandLine.find("--mutation"), std::string::npos);
+}
+
 TEST(RunDetails, ShellWords) {
     EXPECT_EQ(ShellWord("/a/b-c_d.def"), "/a/b-c_d.def");
     EXPECT_EQ(ShellWord("a b"), "'a b'");
     EXPECT_EQ(ShellWord("it's"), "'it'\\''s'");
     EXPECT_EQ(ShellWord("$HOME"), "'$HOME'");
     EXPECT_EQ(ShellWord(""), "''");
-}
-
-// A Moran run names its dynamic and every setting it reads, in the text and on the command line
-// of the run and of a sweep; the ecological evolution goes unsaid.
-TEST(RunDetails, MoranRunGivesItsDynamicsAndSettings) {
-    test::TempFolder dir;
-    const std::string path = dir.Write("three.def", kFile);
-    World w = RunOfFile(path);
-    const RunDetails ecological = DescribeRun(w, Same);
-    EXPECT_EQ(ecological.commandLine.find("--dynamics"), std::string::npos);
-    EXPECT_EQ(ecological.text.find("Moran process"), std::string::npos);
-    w.Run.def.dynamics.name = "moran";
-    w.Run.def.dynamics.moran = {0.5, 0.001, 250};
-    const RunDetails d = DescribeRun(w, Same);
-    EXPECT_NE(d.text.find("Dynamics: moran\r\nMoran process: intensity 0.5, mutation 0.001, generations 250\r\n"),
-              std::string::npos)
-        << d.text;
-    const std::vector<std::string> moran = {"--dynamics",  "moran",    "--intensity",   "0.5",
-                                            "--mutation", "0.001", "--generations", "250"};
-    EXPECT_NE(std::search(d.arguments.begin(), d.arguments.end(), moran.begin(), moran.end()), d.arguments.end())
-        << d.commandLine;
-    EXPECT_NE(d.commandLine.find(" --dynamics moran --intensity 0.5 --mutation 0.001 --generations 250"),
-              std::string::npos)
-        << d.commandLine;
-    // A sweep of the window's world: its chosen dynamic and settings.
-    w.Selection = w.Run.def.participants;
-    w.DynamicsName = "moran";
-    w.Moran = {1, 0, 1000000};
-    const RunDetails sweep = DescribeSweep(w, 1, 10, {0}, Same);
-    EXPECT_NE(sweep.commandLine.find(" --dynamics moran --intensity 1 --mutation 0 --generations 1000000"),
-              std::string::npos)
-        << sweep.commandLine;
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+#include "dynamics/moran.h"
+
+#include <algorithm>
+
+#include "dynamics/ecological.h"
+#include "dynamics/moran_process.h"
+
+namespace duello {
+
+namespace {
+
+// The engine's def of a run: its table (zeros when none is given yet), populations and settings.
+MoranDef EngineDef(const RunDef& def, const RoundRobin* tables) {
+    const int n = def.Count();
+    MoranDef d;
+    d.participants = n;
+    d.scores.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
+    if (tables)
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) d.scores[static_cast<std::size_t>(i * n + j)] = tables->ScoreTable(i, j);
+    d.meetingLength = def.meetingLength;
+    for (const auto& p : def.participants) d.populations.push_back(p.Population);
+    d.intensity = def.dynamics.moran.intensity;
+    d.mutation = def.dynamics.moran.mutation;
+    d.generations = def.dynamics.moran.generations;
+    return d;
+}
+
+class Moran final : public Dynamics {
+public:
+    std::string_view Name() const override { return "moran"; }
+
+    // What can be known before the meetings: the settings' ranges and the individuals. A table of
+    // zeros lets no fitness fall below 0, so the fitness check waits for the real scores (Evolve).
+    std::string Refusal(const RunDef& def) const override {
+        return MoranRefusal(EngineDef(def, nullptr)).value_or(std::string());
+    }
+
+    std::string Evolve(const RunDef& def, const RoundRobin& t, Random& rng, Trajectory& out) const override;
+};
+
+std::string Moran::Evolve(const RunDef& def, const RoundRobin& t, Random& rng, Trajectory& out) const {
+    MoranDef d = EngineDef(def, &t);
+    // Refused before the Moran stream is seeded: a fitness could be negative with these scores.
+    if (auto refusal = MoranRefusal(d)) return *refusal;
+    d.seed = rng.NextWord();
+
+    const int n = def.Count();
+    out.participants = n;
+    out.populations.clear();
+    out.CooperationRate.clear();
+    out.figures.clear();
+    out.TotalPopulation = 0;
+    for (int32_t p : d.populations) out.TotalPopulation += p;
+    out.PeakPopulation = 0;
+    // A run of G generations records G + 1 rows; they are reserved only up to the ecological
+    // evolution's length, so that a fixation run of a long limit takes no more than it fills.
+    const auto rows = static_cast<std::size_t>(std::min(d.generations, static_cast<int32_t>(kGenerationLimit)) + 1);
+    out.populations.reserve(rows * static_cast<std::size_t>(n));
+    out.CooperationRate.reserve(rows);
+
+    CooperationDoubles coop;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) coop[i][j] = t.CooperationTable(i, j);
+    const double total = out.TotalPopulation;
+    double pop[kSelectionCapacity] = {};
+    const MoranEnd end = PlayMoran(d, [&](std::span<const int32_t> row) {
+        for (int i = 0; i < n; ++i) {
+            const int32_t p = row[static_cast<std::size_t>(i)];
+            pop[i] = p;
+            out.PeakPopulation = std::max(out.PeakPopulation, p);
+        }
+        out.populations.insert(out.populations.end(), row.begin(), row.end());
+        // Row 0 is made by no generation and holds 0; every later row the rate of its own populations.
+        out.CooperationRate.push_back(
+            out.CooperationRate.empty() ? 0.0f : GenerationCooperationRate(pop, n, coop, def.meetingLength, total));
+    });
+    out.figures.push_back({"steps", static_cast<double>(end.steps)});
+    out.figures.push_back({"fixedType", static_cast<double>(end.fixed)});
+    return {};
+}
+
+}  // namespace
+
+const Dynamics& MoranDynamics() {
+    static const Moran moran;
+    return moran;
+}
+
+}  // namespace duello
