@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTextBrowser>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "sim/charts.h"
 #include "sim/sweep.h"
 #include "ui/grid.h"
+#include "ui/help/help_window.h"
 #include "ui/main/dynamics_dialog.h"
 #include "ui/picture_box.h"
 #include "ui/views/generations_window.h"
@@ -105,6 +107,7 @@ private slots:
     void moranRunOfTheMeetingIsChartedReplayedAndRepeatable();
     void longMoranRunIsThinnedOnTheChartsAndInTheGenerationsWindow();
     void robustnessSweepsMoranRunsAndShowsFixations();
+    void helpPageExplainsTheMoranProcess();
 };
 
 void MoranUiTest::dialogStoresTheMoranSettingsAndTheTitleNamesThem() {
@@ -433,6 +436,23 @@ void MoranUiTest::robustnessSweepsMoranRunsAndShowsFixations() {
     QCOMPARE(table->Cell(0, 3), QStringLiteral("Wins"));
     QVERIFY(!window->findChild<QPlainTextEdit*>(QStringLiteral("command_line"))->toPlainText().contains(
         QStringLiteral("--dynamics")));
+}
+
+// The help page, from the Help menu, names what the windows show.
+void MoranUiTest::helpPageExplainsTheMoranProcess() {
+    TestWindow t;
+    t.window->show();
+    t.window->action(QStringLiteral("help_moran"))->trigger();
+    auto* help = t.window->findChild<HelpWindow*>();
+    QVERIFY(help);
+    QCOMPARE(help->browser()->source(), QUrl(QStringLiteral("qrc:/help/moran.html")));
+    const QString text = help->browser()->toPlainText();
+    for (const char* words : {"Dynamics…", "fixation", "Intensity of selection", "Mutation rate", "Unfixed runs",
+                              "data/moran.met", "Thinned evenly"})
+        QVERIFY2(text.contains(QString::fromUtf8(words)), words);
+    help->resize(760, 900);
+    QTest::qWait(50);
+    Shot(help, "help_moran");
 }
 
 QTEST_MAIN(MoranUiTest)
