@@ -162,8 +162,7 @@ namespace {
 
 // Under a thinned chart's axis, at its right end.
 void PrintThinnedNote(const World& w, Canvas& c, const Canvas& sized, int generations) {
-    const std::string note =
-        ThinnedNote(ChartRowsOf(sized, generations, w.Run.def.dynamics.name != kDefaultDynamics));
+    const std::string note = ThinnedNote(ChartRowsOf(sized, generations, w.Run.def.dynamics.name != kDefaultDynamics));
     if (note.empty()) return;
     c.Print(std::max(200, sized.Width() - 600 - c.TextWidth(note)), sized.Height() - 200, note, Curve(w, kColourAxes));
 }

@@ -7,23 +7,23 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTextBrowser>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QtTest>
 
 #include "forms/dynamics_setting.h"
-#include "modal_driver.h"
-#include "test_window.h"
 #include "forms/robustness_chart.h"
+#include "modal_driver.h"
 #include "sim/charts.h"
 #include "sim/sweep.h"
+#include "test_window.h"
 #include "ui/grid.h"
 #include "ui/help/help_window.h"
 #include "ui/main/dynamics_dialog.h"
@@ -167,17 +167,38 @@ void MoranUiTest::dialogChecks_data() {
     QTest::addColumn<QString>("mutation");
     QTest::addColumn<QString>("generations");
     QTest::addColumn<QString>("refusal");  // empty: stored
-    QTest::newRow("stored") << "0.25" << "0" << "1000000" << "";
-    QTest::newRow("intensity_zero") << "0" << "0" << "10" << kIntensityRefusal;
-    QTest::newRow("intensity_above_one") << "1.5" << "0" << "10" << kIntensityRefusal;
-    QTest::newRow("intensity_words") << "strong" << "0" << "10" << kIntensityRefusal;
-    QTest::newRow("mutation_above_one") << "1" << "2" << "10" << kMutationRefusal;
-    QTest::newRow("mutation_negative") << "1" << "-0.5" << "10" << kMutationRefusal;
-    QTest::newRow("generations_zero") << "1" << "0" << "0" << kGenerationsRefusal;
-    QTest::newRow("generations_above_limit") << "1" << "0" << "1000001" << kGenerationsRefusal;
-    QTest::newRow("generations_fraction") << "1" << "0" << "2.5" << kGenerationsRefusal;
+    QTest::newRow("stored") << "0.25"
+                            << "0"
+                            << "1000000"
+                            << "";
+    QTest::newRow("intensity_zero") << "0"
+                                    << "0"
+                                    << "10" << kIntensityRefusal;
+    QTest::newRow("intensity_above_one") << "1.5"
+                                         << "0"
+                                         << "10" << kIntensityRefusal;
+    QTest::newRow("intensity_words") << "strong"
+                                     << "0"
+                                     << "10" << kIntensityRefusal;
+    QTest::newRow("mutation_above_one") << "1"
+                                        << "2"
+                                        << "10" << kMutationRefusal;
+    QTest::newRow("mutation_negative") << "1"
+                                       << "-0.5"
+                                       << "10" << kMutationRefusal;
+    QTest::newRow("generations_zero") << "1"
+                                      << "0"
+                                      << "0" << kGenerationsRefusal;
+    QTest::newRow("generations_above_limit") << "1"
+                                             << "0"
+                                             << "1000001" << kGenerationsRefusal;
+    QTest::newRow("generations_fraction") << "1"
+                                          << "0"
+                                          << "2.5" << kGenerationsRefusal;
     // A character Windows-1252 has not is refused before any check reads the text.
-    QTest::newRow("not_windows_1252") << QString::fromUtf8("0.5\xE2\x88\x9A") << "0" << "10" << "";
+    QTest::newRow("not_windows_1252") << QString::fromUtf8("0.5\xE2\x88\x9A") << "0"
+                                      << "10"
+                                      << "";
 }
 
 void MoranUiTest::dialogChecks() {
@@ -192,10 +213,8 @@ void MoranUiTest::dialogChecks() {
     OnModal(QStringLiteral("Dynamics_dialog"), [&](QDialog* d) {
         Click(d, "dynamics_1");
         // The keyboard of the test types only ASCII.
-        if (outside1252)
-            Box(d, "intensity")->setText(intensity);
-        else
-            Type(Box(d, "intensity"), intensity);
+        if (outside1252) Box(d, "intensity")->setText(intensity);
+        else Type(Box(d, "intensity"), intensity);
         Type(Box(d, "mutation"), mutation);
         Type(Box(d, "generations"), generations);
         Click(d, "Command1");
@@ -434,8 +453,9 @@ void MoranUiTest::robustnessSweepsMoranRunsAndShowsFixations() {
     QVERIFY(ended.wait(60000) || ended.count() == 2);
     QVERIFY(!window->Summary().fixations);
     QCOMPARE(table->Cell(0, 3), QStringLiteral("Wins"));
-    QVERIFY(!window->findChild<QPlainTextEdit*>(QStringLiteral("command_line"))->toPlainText().contains(
-        QStringLiteral("--dynamics")));
+    QVERIFY(!window->findChild<QPlainTextEdit*>(QStringLiteral("command_line"))
+                 ->toPlainText()
+                 .contains(QStringLiteral("--dynamics")));
 }
 
 // The help page, from the Help menu, names what the windows show.

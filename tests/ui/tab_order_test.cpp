@@ -134,8 +134,9 @@ void TabOrderTest::walksThroughEveryControl_data() {
     QTest::newRow("Dynamics_dialog") << WindowNamed(QStringLiteral("Dynamics_dialog"))
                                      << Names("dynamics_1 intensity mutation generations Command2 Command1");
     // Cancel is disabled until a sweep runs.
-    QTest::newRow("robustness") << WindowNamed(QStringLiteral("robustness"))
-                                << Names("seeds_box noise_box dynamics_box run_button robustness_table command_line close_button");
+    QTest::newRow("robustness")
+        << WindowNamed(QStringLiteral("robustness"))
+        << Names("seeds_box noise_box dynamics_box run_button robustness_table command_line close_button");
     QTest::newRow("run_details") << WindowNamed(QStringLiteral("run_details"))
                                  << Names("details_text command_line OK Copy");
     QTest::newRow("export_chart") << WindowNamed(QStringLiteral("export_chart"))

@@ -78,9 +78,9 @@ DynamicsDialog::DynamicsDialog(const DynamicsTexts& shown, Store store, QWidget*
 }
 
 void DynamicsDialog::Choose(bool moran) {
-    for (QWidget* w : {static_cast<QWidget*>(intensity_), static_cast<QWidget*>(mutation_),
-                       static_cast<QWidget*>(generations_), static_cast<QWidget*>(labels_[0]),
-                       static_cast<QWidget*>(labels_[1]), static_cast<QWidget*>(labels_[2])})
+    for (QWidget* w :
+         {static_cast<QWidget*>(intensity_), static_cast<QWidget*>(mutation_), static_cast<QWidget*>(generations_),
+          static_cast<QWidget*>(labels_[0]), static_cast<QWidget*>(labels_[1]), static_cast<QWidget*>(labels_[2])})
         w->setEnabled(moran);
 }
 

@@ -11,8 +11,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QRegularExpression>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -87,17 +87,16 @@ QString SweepText(const SweepPlan& plan) {
         participants << ToQt(p.Name) + QStringLiteral(" (%1)").arg(p.Population);
     // One pass over the placeholders: a name holding "%5" stays as it is.
     auto n = [](long long v) { return QString::number(v); };
-    const QString text =
-        QStringLiteral(
-            "Results of seeds %1 to %2 at noise %3 for %4; %5 moves a meeting, payoffs R %6, S %7, "
-            "T %8, P %9.")
-            .arg(n(plan.firstSeed), n(plan.lastSeed), LevelsText(plan.noiseLevels),
-                 participants.join(QStringLiteral(", ")), n(w.MeetingLength), n(w.Payoff.R), n(w.Payoff.S),
-                 n(w.Payoff.T), n(w.Payoff.P));
+    const QString text = QStringLiteral(
+                             "Results of seeds %1 to %2 at noise %3 for %4; %5 moves a meeting, payoffs R %6, S %7, "
+                             "T %8, P %9.")
+                             .arg(n(plan.firstSeed), n(plan.lastSeed), LevelsText(plan.noiseLevels),
+                                  participants.join(QStringLiteral(", ")), n(w.MeetingLength), n(w.Payoff.R),
+                                  n(w.Payoff.S), n(w.Payoff.T), n(w.Payoff.P));
     if (w.DynamicsName != kMoranDynamics) return text;
-    return text + QStringLiteral(" Moran process: intensity %1, mutation %2, at most %3 generations.")
-                      .arg(ToQt(SettingText(w.Moran.intensity)), ToQt(SettingText(w.Moran.mutation)),
-                           n(w.Moran.generations));
+    return text +
+           QStringLiteral(" Moran process: intensity %1, mutation %2, at most %3 generations.")
+               .arg(ToQt(SettingText(w.Moran.intensity)), ToQt(SettingText(w.Moran.mutation)), n(w.Moran.generations));
 }
 
 // A path as the file system has it, when the file exists.
@@ -346,30 +345,29 @@ void RobustnessWindow::FillTable() {
     // A sweep of Moran runs: how often and how fast each strategy fixed, and the runs of each level
     // that ended without fixation, before the wins.
     const bool moran = summary_->fixations;
-    const QStringList heads =
-        moran ? QStringList{QStringLiteral("Noise"),
-                            QStringLiteral("Strategy"),
-                            QStringLiteral("Runs"),
-                            QStringLiteral("Fixations"),
-                            QStringLiteral("Fixation frequency"),
-                            QStringLiteral("Wilson low"),
-                            QStringLiteral("Wilson high"),
-                            QStringLiteral("Mean steps to fixation"),
-                            QStringLiteral("Unfixed runs"),
-                            QStringLiteral("Wins"),
-                            QStringLiteral("Mean share"),
-                            QStringLiteral("Mean cooperation")}
-              : QStringList{QStringLiteral("Noise"),
-                            QStringLiteral("Strategy"),
-                            QStringLiteral("Runs"),
-                            QStringLiteral("Wins"),
-                            QStringLiteral("Ties"),
-                            QStringLiteral("Win frequency"),
-                            QStringLiteral("Wilson low"),
-                            QStringLiteral("Wilson high"),
-                            QStringLiteral("Mean share"),
-                            QStringLiteral("SD share"),
-                            QStringLiteral("Mean cooperation")};
+    const QStringList heads = moran ? QStringList{QStringLiteral("Noise"),
+                                                  QStringLiteral("Strategy"),
+                                                  QStringLiteral("Runs"),
+                                                  QStringLiteral("Fixations"),
+                                                  QStringLiteral("Fixation frequency"),
+                                                  QStringLiteral("Wilson low"),
+                                                  QStringLiteral("Wilson high"),
+                                                  QStringLiteral("Mean steps to fixation"),
+                                                  QStringLiteral("Unfixed runs"),
+                                                  QStringLiteral("Wins"),
+                                                  QStringLiteral("Mean share"),
+                                                  QStringLiteral("Mean cooperation")}
+                                    : QStringList{QStringLiteral("Noise"),
+                                                  QStringLiteral("Strategy"),
+                                                  QStringLiteral("Runs"),
+                                                  QStringLiteral("Wins"),
+                                                  QStringLiteral("Ties"),
+                                                  QStringLiteral("Win frequency"),
+                                                  QStringLiteral("Wilson low"),
+                                                  QStringLiteral("Wilson high"),
+                                                  QStringLiteral("Mean share"),
+                                                  QStringLiteral("SD share"),
+                                                  QStringLiteral("Mean cooperation")};
     static constexpr int kWidths[] = {900, 2400, 800, 800, 800, 1500, 1300, 1300, 1300, 1100, 2000};
     static constexpr int kMoranWidths[] = {900, 2400, 800, 1100, 1800, 1300, 1300, 2400, 1500, 800, 1300, 2000};
     int rows = 1;
@@ -388,30 +386,29 @@ void RobustnessWindow::FillTable() {
             const QString cooperation = Number(level.MeanFinalCooperationRate(), 2) + QStringLiteral(" %");
             // A strategy that never fixed has no mean time to fixation.
             const QString steps = s.fixations ? Number(s.MeanFixationSteps(), 1) : QStringLiteral("\u2014");
-            const QStringList cells =
-                moran ? QStringList{ToQt(NoiseLevelText(level.noise)),
-                                    ToQt(s.name),
-                                    QString::number(s.runs),
-                                    QString::number(s.fixations),
-                                    Number(FixationFrequency(s), 4),
-                                    Number(wilson.low, 4),
-                                    Number(wilson.high, 4),
-                                    steps,
-                                    QString::number(level.unfixed),
-                                    QString::number(s.wins),
-                                    Number(s.MeanFinalShare(), 4),
-                                    cooperation}
-                      : QStringList{ToQt(NoiseLevelText(level.noise)),
-                                    ToQt(s.name),
-                                    QString::number(s.runs),
-                                    QString::number(s.wins),
-                                    QString::number(s.ties),
-                                    Number(s.WinFrequency(), 4),
-                                    Number(wilson.low, 4),
-                                    Number(wilson.high, 4),
-                                    Number(s.MeanFinalShare(), 4),
-                                    Number(s.SdFinalShare(), 4),
-                                    cooperation};
+            const QStringList cells = moran ? QStringList{ToQt(NoiseLevelText(level.noise)),
+                                                          ToQt(s.name),
+                                                          QString::number(s.runs),
+                                                          QString::number(s.fixations),
+                                                          Number(FixationFrequency(s), 4),
+                                                          Number(wilson.low, 4),
+                                                          Number(wilson.high, 4),
+                                                          steps,
+                                                          QString::number(level.unfixed),
+                                                          QString::number(s.wins),
+                                                          Number(s.MeanFinalShare(), 4),
+                                                          cooperation}
+                                            : QStringList{ToQt(NoiseLevelText(level.noise)),
+                                                          ToQt(s.name),
+                                                          QString::number(s.runs),
+                                                          QString::number(s.wins),
+                                                          QString::number(s.ties),
+                                                          Number(s.WinFrequency(), 4),
+                                                          Number(wilson.low, 4),
+                                                          Number(wilson.high, 4),
+                                                          Number(s.MeanFinalShare(), 4),
+                                                          Number(s.SdFinalShare(), 4),
+                                                          cooperation};
             for (int c = 0; c < cells.size(); ++c) table_->SetCell(row, c, cells[c]);
             ++row;
         }
