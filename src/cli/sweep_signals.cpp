@@ -46,6 +46,11 @@ extern "C" void OnEnding(int signal, siginfo_t* info, void*) {
 }
 
 void Install(int signal, struct sigaction& action) {
+    // Still ours from a sweep that was stopped: what it replaced stays the one to restore.
+    if (installed[signal]) {
+        ::sigaction(signal, &action, nullptr);
+        return;
+    }
     struct sigaction old {};
     if (::sigaction(signal, nullptr, &old) != 0) return;
     // A signal ignored by whoever started the program stays ignored.
@@ -91,9 +96,12 @@ SweepSignals::~SweepSignals() {
         installed[s] = false;
     };
     for (int s : kEndingSignals) restore(s);
-    for (int s : kStopSignals) restore(s);
-    Forget();
+    // Once a stop was received, a further one still ends the program at once with 128 + its number,
+    // however late it comes: the handler stays, with no sweep left to cancel.
     activeSweep.store(nullptr);
+    if (received.load() == 0)
+        for (int s : kStopSignals) restore(s);
+    Forget();
 }
 
 void SweepSignals::Keep(const std::string& temporary) {

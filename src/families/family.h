@@ -64,6 +64,8 @@ struct GridLayout {
     std::span<const TableSpec> tables;       ///< left to right
     std::span<const GroupLabelSpec> groups;  ///< beside the groups of rows of the first table
     std::span<const TypingWatchSpec> typing;
+    const char* firstLabel = nullptr;  ///< the first-move box's label; null for "I play first:"
+    int boxWidth = 0;                  ///< width of every box in twips; 0 for the one-letter width
 };
 
 /// A part of a sentence: a text, or a box when box is set.

@@ -15,6 +15,7 @@
 
 #include "families/balance_11b.h"
 #include "families/gradual.h"
+#include "families/memory_one.h"
 #include "families/mutant.h"
 #include "families/periodic.h"
 #include "families/reactive_11.h"
@@ -48,7 +49,8 @@ struct FamilyList {
 };
 
 using Families = FamilyList<PeriodicFamily, Reactive11Family, TwoMoves02Family, State01EFamily, GradualFamily,
-                            Balance11BFamily, Reactive12Family, Reactive22Family, TitForTatFamily, MutantFamily>;
+                            Balance11BFamily, Reactive12Family, Reactive22Family, TitForTatFamily, MutantFamily,
+                            MemoryOneFamily>;
 
 /// Number of family codes: the families and 0, which stands for any unknown code.
 inline constexpr int kFamilyCodeCount = static_cast<int>(Families::kSize) + 1;

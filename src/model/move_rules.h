@@ -40,6 +40,13 @@ struct CompiledStrategy {
     double durations[3] = {};
     /// Mutant: built-in indexes (1 gentille .. 5 tit_for_tat, 0 unknown) of the four strategies.
     int phaseStrategy[4] = {};
+    /// Memory one: for the first move (index 0) and after CC, CD, DC, DD (own move first, 1..4), the
+    /// move when it needs no draw ('C' or 'D'), or 0 when a draw decides: C when the generator's
+    /// 32-bit word is below threshold, that is when word / 2^32 < p.
+    struct {
+        char fixed[5] = {};
+        uint64_t threshold[5] = {};
+    } memoryOne;
     /// Periodic: the letter of every move 1..1000 (index 0 unused), all empty for an empty cycle.
     std::string cycle;
     /// The strategy may draw random numbers: its definition holds "R" or "*", or names "lunatique".

@@ -36,6 +36,48 @@ TEST(CliRun, TitForTatRisesAmongTheClassics) {
     EXPECT_GT(run["populations"][3][2], 100);
 }
 
+// Without noise the reciprocators share the population; under 1 % noise the forgiving strategies
+// take it from tit for tat and grudger, whatever the seed.
+TEST(CliRun, NoiseAnswersFavourTheForgiving) {
+    const auto quiet = RunCli({"run", kData + "/noise-answers.met", "--seed", "3", "--format", "json"});
+    ASSERT_EQ(quiet.code, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+    auto run = nlohmann::json::parse(quiet.out);
+    EXPECT_EQ(run["names"], nlohmann::json({"tit for tat", "generous tit for tat", "win-stay lose-shift", "grudger",
+                                            "always defect"}));
+    EXPECT_EQ(run["meetingLength"], 200);
+    auto last = LastPopulations(run);
+    EXPECT_EQ(last["always defect"], 0);
+    for (const char* reciprocator : {"tit for tat", "generous tit for tat", "win-stay lose-shift", "grudger"})
+        EXPECT_GT(last[reciprocator], 100) << reciprocator;
+    for (const char* seed : {"1", "2", "3", "4", "5"}) {
+        const auto noisy = RunCli({"run", kData + "/noise-answers.met", "--seed", seed, "--noise", "0.01", "--format",
+                                   "json"});
+        ASSERT_EQ(noisy.code, 0) << noisy.err;
+        last = LastPopulations(nlohmann::json::parse(noisy.out));
+        EXPECT_GT(last["generous tit for tat"] + last["win-stay lose-shift"], 400) << "seed " << seed;
+        EXPECT_EQ(last["always defect"], 0) << "seed " << seed;
+    }
+}
+
+// The extortioners outscore the cooperators they meet, yet die out.
+TEST(CliRun, ExtortionersWinTheirMeetingsAndLoseTheEvolution) {
+    const auto r = RunCli({"run", kData + "/extortion.met", "--seed", "1", "--format", "json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto run = nlohmann::json::parse(r.out);
+    ASSERT_EQ(run["names"], nlohmann::json({"extort-2", "extort-3", "always cooperate", "ZDGTFT-2", "tit for tat"}));
+    for (int extortioner : {0, 1})
+        for (int cooperator : {2, 3})
+            EXPECT_GT(run["scores"][extortioner][cooperator], run["scores"][cooperator][extortioner])
+                << extortioner << " against " << cooperator;
+    const auto last = LastPopulations(run);
+    EXPECT_EQ(last.at("extort-2"), 0);
+    EXPECT_EQ(last.at("extort-3"), 0);
+    const auto& ranking = run["ranking"];
+    EXPECT_TRUE((ranking[3] == 0 || ranking[3] == 1) && (ranking[4] == 0 || ranking[4] == 1)) << ranking;
+}
+
 TEST(CliRun, GradualWinsAgainstGrudgerAndTheExploiters) {
     const auto r = RunCli({"run", kData + "/gradual.met", "--seed", "7", "--format", "json"});
     ASSERT_EQ(r.code, 0) << r.err;

@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cli/sweep_signals.h"
+#include "sim/sweep.h"
 #include "support/temp_folder.h"
 
 namespace duello {
@@ -239,6 +241,28 @@ TEST(CliSweepProcess, AFailedRecordsWriteStopsTheSweepAndKeepsTheSummary) {
         // At least the records that fitted in the limit were run before the write failed.
         EXPECT_GT(SummaryRuns(format, f.out), 1000);
     }
+}
+
+// A second stop signal that comes after the stopped sweep has ended (its records saved, its summary
+// being printed) still ends the program with 128 + its number, not by the signal's default action.
+TEST(CliSweepProcess, ALateSecondStopSignalEndsWithItsExitCode) {
+    SweepControl control;
+    {
+        cli::SweepSignals signals(control, false);
+        ASSERT_EQ(::raise(SIGHUP), 0);
+        EXPECT_TRUE(control.cancel.load());
+        EXPECT_EQ(signals.Received(), SIGHUP);
+    }
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::raise(SIGHUP);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "editors/define_strategy.h"
+#include "editors/definition_split.h"
 #include "editors/editor_checks.h"
 #include "model/move_helpers.h"
 #include "families/next_move.h"
@@ -241,6 +242,43 @@ INSTANTIATE_TEST_SUITE_P(
                    "Strategy 1 can't hold \"#\": it separates the strategies and durations of the definition."}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+std::string Refused(const char* box) {
+    return std::string("The probability for \"") + box +
+           "\" must be a number from 0 to 1 with at most four decimals, such as 0.25.";
+}
+
+// Memory one: each box a probability from 0 to 1 with at most four decimals, as typed; every box
+// refused is named, in box order, and the definition is the boxes joined by "_".
+INSTANTIATE_TEST_SUITE_P(
+    MemoryOne, EditorChecks,
+    ::testing::Values(
+        CheckCase{"GenerousTitForTat", kMemoryOne, {"1", "1", "0.3333", "1", "0.3333"}, "gtft", {},
+                  "1_1_0.3333_1_0.3333", "gtft"},
+        CheckCase{"DefaultNameTakesSixCharacters", kMemoryOne, {"1", "1", "0", "0", "1"}, "", {}, "1_1_0_0_1",
+                  "mem1_1_1_0_"},
+        CheckCase{"BoundsAndShortForms", kMemoryOne, {"0", "1.0000", ".5", "0.0001", "0.9999"}, "b", {},
+                  "0_1.0000_.5_0.0001_0.9999", "b"},
+        CheckCase{"LeadingZerosAreANumber", kMemoryOne, {"00.5", "01", "1", "1", "1"}, "z", {}, "00.5_01_1_1_1", "z"},
+        CheckCase{"FiveDecimals", kMemoryOne, {"1", "0.33333", "0", "1", "0"}, "n", {Refused("Me C, Him C")}},
+        CheckCase{"AboveOne", kMemoryOne, {"1.0001", "1", "0", "1", "0"}, "n", {Refused("first move")}},
+        CheckCase{"Negative", kMemoryOne, {"1", "1", "-0.5", "1", "0"}, "n", {Refused("Me C, Him D")}},
+        CheckCase{"CommaSignBlankExponent",
+                  kMemoryOne,
+                  {"0,5", "+0.5", " 0.5", "5e-1", "1"},
+                  "n",
+                  {Refused("first move"), Refused("Me C, Him C"), Refused("Me C, Him D"), Refused("Me D, Him C")}},
+        CheckCase{"PointAloneAndTrailingPoint", kMemoryOne, {"1", "1", ".", "1.", "0"}, "n",
+                  {Refused("Me C, Him D"), Refused("Me D, Him C")}},
+        CheckCase{"LettersAndSeparator", kMemoryOne, {"C", "1", "0", "1", "0_1"}, "",
+                  {Refused("first move"), Refused("Me D, Him D")}},
+        CheckCase{"EmptyBoxesAllNamed",
+                  kMemoryOne,
+                  {"", "", "", "", ""},
+                  "",
+                  {Refused("first move"), Refused("Me C, Him C"), Refused("Me C, Him D"), Refused("Me D, Him C"),
+                   Refused("Me D, Him D")}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 // Whatever the boxes hold, a definition the checks accept reads back, field by field, as what the
 // boxes held: the engine's split of the numbers and of the mutant's fields meets the typed texts.
 TEST(EditorChecks, AcceptedBoxesAreTheDefinitionsFields) {
@@ -274,6 +312,26 @@ TEST(EditorChecks, AcceptedBoxesAreTheDefinitionsFields) {
         }
     }
     for (int16_t code : {kGradual, kTitForTat, kMutant}) EXPECT_GT(accepted[code], 100) << code;
+
+    // Memory one: Modify gives back the boxes, and the engine reads each box's probability.
+    const std::string probabilities[] = {"0", "1", ".5", "0.25", "1.0", "0.9999", "_", "0_1", " ", "0.12345", "x", ""};
+    int acceptedMemoryOne = 0;
+    for (int round = 0; round < 3000; ++round) {
+        EditorInput input;
+        for (int i = 0; i < 5; ++i)
+            input.boxes.push_back(probabilities[draw() % (round % 2 == 0 ? 6 : std::size(probabilities))]);
+        input.name = "n";
+        const EditorCheck r = CheckEditor(*FindEditorFamily(kMemoryOne), input);
+        if (r.error) continue;
+        ++acceptedMemoryOne;
+        EXPECT_EQ(EditorInputOf(r.record).boxes, input.boxes) << r.record.Definition;
+        const CompiledStrategy s = Compile(r.record);
+        for (std::size_t i = 0; i < 5; ++i) {
+            const double p = NumberOf(input.boxes[i]);
+            EXPECT_EQ(s.memoryOne.fixed[i], p >= 1 ? 'C' : (p <= 0 ? 'D' : '\0')) << r.record.Definition;
+        }
+    }
+    EXPECT_GT(acceptedMemoryOne, 1000);
 }
 
 TEST(EditorChecks, MissingBoxesCountAsEmpty) {

@@ -108,4 +108,15 @@ struct ExpectedMoves<MutantFamily> {
     }
 };
 
+// Probabilities of 0 and 1 only, so that no draw is taken: the draws have tests of their own.
+template <>
+struct ExpectedMoves<MemoryOneFamily> {
+    static std::vector<MoveRow> Rows() {
+        return {{"tit_for_tat", "1_1_0_1_0", "CDDCCD", "CCDDCCDCD"},
+                {"win_stay_lose_shift", "1_1_0_0_1", "CDDC", "CCDCCCDCC"},
+                {"first_move_d_decimals", "0_1.0_.0_1_0.0000", "C", "DCCCC"},
+                {"another_letter_counts_as_d", "1_1_0_1_0", "CXD", "CCDDCDDC"}};
+    }
+};
+
 }  // namespace duello::test

@@ -4,6 +4,7 @@
 #include "files/file_names.h"
 #include "files/meeting_file.h"
 #include "files/strategy_files.h"
+#include "sim/run_simulation.h"
 #include "support/fixtures.h"
 #include "support/temp_folder.h"
 
@@ -91,6 +92,37 @@ TEST_F(MeetingFile, AMeetingOfThreeComesBackTheSame) {
     EXPECT_EQ(w.Payoff.T, 6);
     EXPECT_EQ(w.Payoff.P, 2);
     EXPECT_FALSE(w.ResultsValid);
+}
+
+// Memory one strategies go through a definition file and a meeting file unchanged, and the loaded
+// meeting plays as the saved one, draws included.
+TEST_F(MeetingFile, MemoryOneStrategiesComeBackAndPlayTheSame) {
+    World saved;
+    saved.StrategyTable = {Strategy("generous tit for tat", kMemoryOne, "1_1_0.3333_1_0.3333"),
+                           Strategy("extort-2", kMemoryOne, "1_0.9_0.55_0.3_0"), Strategy("random", kPeriodic, "R")};
+    saved.StrategyTable[1].Comment = "chi = 2\r\nphi = 1/20";
+    ASSERT_TRUE(SaveStrategies(saved, ui, dir.Path(), "zeroes", "")) << (ui.Messages().empty() ? "" : ui.Messages().back());
+    saved.Selection = saved.StrategyTable;
+    saved.Selection[1].Population = 40;
+    ASSERT_TRUE(SaveMeeting(saved, ui, dir.Path(), "zeroes", "memory one"));
+    EXPECT_NE(TempFolder::Read(dir.File("zeroes.DEF")).find("generous tit for tat\r\n 11 \r\n1_1_0.3333_1_0.3333\r\n"),
+              std::string::npos);
+
+    EXPECT_EQ(LoadMeetingFile(w, ui, dir.File("zeroes.met"), false), MeetingLoad::kLoaded);
+    ASSERT_EQ(w.SelectionCount(), 3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(w.Selection[i].Name, saved.Selection[i].Name);
+        EXPECT_EQ(w.Selection[i].Family, saved.Selection[i].Family);
+        EXPECT_EQ(w.Selection[i].Definition, saved.Selection[i].Definition);
+        EXPECT_EQ(w.Selection[i].Comment, saved.Selection[i].Comment);
+        EXPECT_EQ(w.Selection[i].Population, saved.Selection[i].Population);
+    }
+    w.Rng.Seed(int16_t{9});
+    saved.Rng.Seed(int16_t{9});
+    ASSERT_TRUE(RunSimulation(w, ui));
+    ASSERT_TRUE(RunSimulation(saved, ui));
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(w.Run.tables.ScoreTable(i, j), saved.Run.tables.ScoreTable(i, j)) << i << j;
 }
 
 struct DefinitionLine {

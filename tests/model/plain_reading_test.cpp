@@ -27,7 +27,7 @@ StrategyRecord RandomStrategy(std::mt19937& gen, int forcedFamily = -1) {
         if (pick(8) == 0) n = " " + n;
         return n;
     };
-    const int drawnFamily = pick(12) == 0 ? 0 : 1 + pick(10);
+    const int drawnFamily = pick(12) == 0 ? 0 : 1 + pick(11);
     const int family = forcedFamily >= 0 ? forcedFamily : drawnFamily;
     StrategyRecord r;
     r.Name = "s";
@@ -61,6 +61,15 @@ StrategyRecord RandomStrategy(std::mt19937& gen, int forcedFamily = -1) {
                 if (i < 3) r.Definition += std::to_string(pick(30)) + "#";
             }
             r.Definition += "#";
+            break;
+        }
+        case 11: {
+            // Probabilities, now and then a fixed move, a malformed field or a missing separator.
+            const char* fields[] = {"0", "1", "0.5", ".25", "0.9999", "0.0001", "1.5", "-0.5", "x", "", "0.3333"};
+            for (int i = 0; i < 5; ++i) {
+                if (i > 0 && pick(30) != 0) r.Definition += '_';
+                r.Definition += fields[pick(static_cast<int>(std::size(fields)))];
+            }
             break;
         }
         default: r.Definition = letters(5); break;
@@ -125,8 +134,8 @@ TEST(PlainReading, EngineMatchesUnderNoiseForEveryPairOfFamilies) {
     std::mt19937 gen(1212);
     int compared = 0;
     for (double noise : {0.05, 0.5, 1.0}) {
-        for (int f1 = 0; f1 <= 10; ++f1) {
-            for (int f2 = 0; f2 <= 10; ++f2) {
+        for (int f1 = 0; f1 <= kLastFamilyCode; ++f1) {
+            for (int f2 = 0; f2 <= kLastFamilyCode; ++f2) {
                 for (int repeat = 0; repeat < 4; ++repeat) {
                     StrategyRecord a = RandomStrategy(gen, f1), b = RandomStrategy(gen, f2);
                     const bool includeR = repeat % 2 == 0;

@@ -222,6 +222,24 @@ inline std::string PlainNextMove(PlainWorld& w, const StrategyRecord& s, int n, 
             move = Named(w, name, n, me, opp);
             break;
         }
+        case 11: {
+            // Five probabilities between "_": the first move's, then after CC, CD, DC, DD (own move
+            // first, a letter other than C read as D). Strictly between 0 and 1: one draw u, C when u < p.
+            std::vector<std::string> f;
+            std::string rest = s.Definition;
+            for (int i = 0; i < 4; ++i) {
+                const std::size_t cut = rest.find('_');
+                f.push_back(rest.substr(0, cut));
+                rest = cut == std::string::npos ? "" : rest.substr(cut + 1);
+            }
+            f.push_back(rest);
+            const int which = n == 1 ? 0 : 1 + 2 * (own(n - 1) == "C" ? 0 : 1) + (his(n - 1) == "C" ? 0 : 1);
+            const double p = Number(f[static_cast<std::size_t>(which)]);
+            if (p >= 1) move = "C";
+            else if (p <= 0) move = "D";
+            else move = w.rng->Next() < p ? "C" : "D";
+            break;
+        }
         default: return "";
     }
     if (move == "R" || move == "*") {

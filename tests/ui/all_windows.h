@@ -29,6 +29,7 @@
 #include "ui/views/generations_window.h"
 #include "ui/views/robustness_window.h"
 #include "ui/views/run_details_window.h"
+#include "ui/views/spatial_window.h"
 #include "ui/views/trace_window.h"
 
 namespace duello::test {
@@ -155,6 +156,9 @@ inline std::vector<WindowMaker> AllWindows() {
                    }});
     all.push_back({QStringLiteral("robustness"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
                        return std::make_unique<ui::RobustnessWindow>(t.world(), t.ui, t.window.get());
+                   }});
+    all.push_back({QStringLiteral("spatial"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
+                       return std::make_unique<ui::SpatialWindow>(t.world(), t.ui, t.window.get());
                    }});
     all.push_back({QStringLiteral("run_details"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
                        RunDetails details;

@@ -225,7 +225,7 @@ void EditorsTest::defineMenuListsTheFamiliesInItsOrder() {
     QCOMPARE(items, (QStringList{"strat_per=periodics", "graduelles=graduals", "stat_rea=strat 1 1",
                                  "deux_coups_adversaires=strat 0 2", "adv1_etat1=strat 0 1 E",
                                  "A1_M1_B_menu=strat 1 1 B", "A2_M2_menu=strat 1 2", "strat22=strat 2 2",
-                                 "nom_nTFpTk=strat n TIT FOR p TAT k", "mut=strat mutant"}));
+                                 "nom_nTFpTk=strat n TIT FOR p TAT k", "mut=strat mutant", "memory_one_menu=memory one"}));
 }
 
 void EditorsTest::defineFromMenu_data() {
@@ -279,6 +279,10 @@ void EditorsTest::defineFromMenu_data() {
         << "mut"
         << "Mutant" << QStringList{"Combo1=@0", "dure1=10", "Combo4=tit_for_tat"} << ""
         << "mutant_gentil" << 10 << "gentille#10##0##0#tit_for_tat##";
+    QTest::newRow("memory one, typed as the boxes hold it")
+        << "memory_one_menu"
+        << "memory_one" << QStringList{"Text1=1", "Text3=1", "Text4=0.3333", "Text5=1", "Text6=.3333"} << ""
+        << "mem1_1_1_0." << 11 << "1_1_0.3333_1_.3333";
     QTest::newRow("mutant, accented name typed")
         << "mut"
         << "Mutant" << QStringList{"Combo1=méchant", "dure1=5", "Combo2=@3", "dure2=5", "Combo4=@2"} << "mixed"
@@ -424,6 +428,14 @@ void EditorsTest::designTimeContents_data() {
                                            "times.",
                                            "at the end of this punition, I cooperate"}
                             << empty({"Text1", "Text3", "Text4", "Text5"});
+    QTest::newRow("memory_one") << "memory_one_menu"
+                                << "memory_one"
+                                << "Definition of a memory one strategy"
+                                << "Name of the strategy:"
+                                << QStringList{"Each box: a probability of C from 0 to 1, at most four decimals (0.25, .5, 1)",
+                                               "I cooperate first with probability:", "Me", "Him",
+                                               "I cooperate with probability"}
+                                << empty({"Text1", "Text3", "Text4", "Text5", "Text6"});
     QTest::newRow("Mutant") << "mut"
                             << "Mutant"
                             << "Definition of a mutant strategy"
@@ -770,6 +782,9 @@ void EditorsTest::modifyRoundTrips_data() {
     QTest::newRow("mutant") << 10 << "tit_for_tat#10#méchant#5#gentille#0#lunatique##"
                             << "Mutant" << QStringList{"Combo1=tit_for_tat", "dure1=10", "Combo2=méchant",  "dure2=5",
                                                        "Combo3=gentille",    "dure3=0",  "Combo4=lunatique"};
+    QTest::newRow("memory one") << 11 << "1_0.9_0.55_0.3_0"
+                                << "memory_one"
+                                << QStringList{"Text1=1", "Text3=0.9", "Text4=0.55", "Text5=0.3", "Text6=0"};
     QTest::newRow("n TIT FOR p TAT k") << 9 << "D3_2_1"
                                        << "nTFpTk" << QStringList{"Text1=D", "Text3=3", "Text4=2", "Text5=1"};
 }
@@ -825,6 +840,10 @@ void EditorsTest::modifyFillsWhatAMalformedDefinitionHolds_data() {
                                                 << "Graduel" << QStringList{"Text1=C", "Text3=123", "Text4=", "Text5="};
     QTest::newRow("mutant without #") << 10 << "gentille"
                                       << "Mutant" << QStringList{"Combo1=gentille", "dure1=0", "Combo4="};
+    QTest::newRow("memory one with a missing and an extra field")
+        << 11 << "1_0.5_x_1" << "memory_one" << QStringList{"Text1=1", "Text3=0.5", "Text4=x", "Text5=1", "Text6="};
+    QTest::newRow("memory one, the last box takes the rest")
+        << 11 << "1_1_0_1_0_0.5" << "memory_one" << QStringList{"Text1=1", "Text5=1", "Text6=0_0.5"};
     QTest::newRow("2 2 empty") << 8 << ""
                                << "strat2_2" << QStringList{"Text1=", "Text18="};
 }

@@ -22,6 +22,7 @@
 #include <set>
 
 #include "editors/editor_families.h"
+#include "files/definition_file.h"
 #include "modal_driver.h"
 #include "sim/meeting.h"
 #include "test_window.h"
@@ -96,6 +97,7 @@ private slots:
     void mainWindowControlsHaveTooltips();
     void strategyNamesShowCommentAndDefinition();
     void everyFamilyExampleOfTheHelpPlaysAsItsReadingSays();
+    void libraryPageListsEveryStrategyOfTheLibrary();
 };
 
 void HelpTest::helpMenuEndsTheMenuBar() {
@@ -106,7 +108,7 @@ void HelpTest::helpMenuEndsTheMenuBar() {
     QStringList captions;
     for (QAction* a : bar.back()->menu()->actions()) captions << a->text();
     QCOMPARE(captions, (QStringList{"Getting started", "Strategy families", "The payoff matrix", "Noise", "Robustness",
-                                    "The Moran process", "Run details", "Exports", "Keyboard"}));
+                                    "The Moran process", "Spatial game", "Run details", "Exports", "Keyboard", "The strategy library"}));
 }
 
 void HelpTest::everyPageOpensFromTheMenu_data() {
@@ -129,6 +131,12 @@ void HelpTest::everyPageOpensFromTheMenu() {
     QCOMPARE(help->browser()->source(), QUrl(url));
     QCOMPARE(help->browser()->documentTitle(), title);
     QVERIFY(help->browser()->toPlainText().size() > 500);
+    // DUELLO_SHOTS=FOLDER keeps a picture of each page, to look at.
+    if (const QString shots = qEnvironmentVariable("DUELLO_SHOTS"); !shots.isEmpty()) {
+        help->resize(900, 700);
+        QTest::qWait(100);
+        help->grab().save(shots + QLatin1Char('/') + item + QStringLiteral(".png"));
+    }
     // The same window serves the next page.
     w.window->action(QStringLiteral("help_keyboard"))->trigger();
     QCOMPARE(w.window->findChildren<HelpWindow*>().size(), 1);
@@ -203,6 +211,7 @@ void HelpTest::f1InEachDialog_data() {
         {"strat22", "strat2_2", "families.html#s22"},
         {"nom_nTFpTk", "nTFpTk", "families.html#ntfptk"},
         {"mut", "Mutant", "families.html#mutant"},
+        {"memory_one_menu", "memory_one", "families.html#memory_one"},
         {"matrix_points", "s_matrix", "payoff.html"},
         {"longueur_rencontres", "Saisie_l", "getting-started.html#parameters"},
         {"Rndo_orig_menu", "Randomi", "getting-started.html#parameters"},
@@ -273,6 +282,9 @@ void HelpTest::f1InTheResultWindows_data() {
     QTest::newRow("robustness") << "robustness"
                                 << "robustness"
                                 << "robustness.html" << false;
+    QTest::newRow("spatial") << "spatial"
+                             << "spatial"
+                             << "spatial.html" << false;
 }
 
 void HelpTest::f1InTheResultWindows() {
@@ -415,6 +427,8 @@ void HelpTest::everyEditorBoxSaysWhatItDecides_data() {
     QTest::newRow("n TIT FOR p TAT k")
         << 9 << "Text3"
         << "The threshold n: after this many defections of the opponent in a row I punish";
+    QTest::newRow("memory one") << 11 << "Text5"
+                                << "The probability that I cooperate after I defected and the opponent cooperated";
     QTest::newRow("mutant") << 10 << "dure2"
                             << "How many moves the 2nd period lasts (0 skips it)";
 }
@@ -571,6 +585,20 @@ Reading Cycle(const std::string& cycle) {
     };
 }
 
+// Memory one: the probability of C at the first move, then after (mine, his) = CC, CD, DC, DD; one
+// draw of a generator started as a new World's for each probability strictly between 0 and 1.
+Reading MemoryOne(double p0, double cc, double cd, double dc, double dd) {
+    return [=](const std::string& his, char) {
+        Random rng;
+        std::string mine;
+        for (std::size_t k = 0; k < his.size(); ++k) {
+            const double p = k == 0 ? p0 : mine.back() == 'C' ? (his[k - 1] == 'C' ? cc : cd) : (his[k - 1] == 'C' ? dc : dd);
+            mine += p >= 1 ? 'C' : p <= 0 ? 'D' : (rng.Next() < p ? 'C' : 'D');
+        }
+        return mine;
+    };
+}
+
 const std::map<std::string, Reading>& Readings() {
     static const std::map<std::string, Reading> readings = {
         {"C", Cycle("C")},
@@ -621,6 +649,11 @@ const std::map<std::string, Reading>& Readings() {
          "chant#10#gentille#0#m\xE9"
          "chant##",
          Reactive([](const std::string& m, const std::string&) { return m.size() < 90 ? 'C' : 'D'; })},
+        {"1_1_0_1_0", Reactive(TitForTat)},
+        {"1_1_0_0_1", Reactive(Pavlov)},
+        {"1_1_0.3333_1_0.3333", MemoryOne(1, 1, 0.3333, 1, 0.3333)},
+        {"1_0.9_0.55_0.3_0", MemoryOne(1, 0.9, 0.55, 0.3, 0)},
+        {"0.5_0.5_0.5_0.5_0.5", MemoryOne(0.5, 0.5, 0.5, 0.5, 0.5)},
         {"rancuni\xE8re#1000#gentille#0#gentille#0#gentille##",
          Reactive([](const std::string& m, const std::string& h) {
              return h.empty() ? 'C' : (h.back() == 'D' || m.back() == 'D' ? 'D' : 'C');
@@ -683,7 +716,33 @@ void HelpTest::everyFamilyExampleOfTheHelpPlaysAsItsReadingSays() {
                                              .c_str());
         }
     }
-    QCOMPARE(static_cast<int>(families.size()), 10);
+    QCOMPARE(static_cast<int>(families.size()), kLastFamilyCode);
+}
+
+// The library page: one row per strategy of data/library.def, in file order, with its name, its
+// family's caption, its definition and the first line of its comment.
+void HelpTest::libraryPageListsEveryStrategyOfTheLibrary() {
+    const DefinitionFileRead read = ReadDefinitions(DUELLO_DATA_DIR "/library.def");
+    QVERIFY(read.Clean());
+    const QString html = PageText(QUrl(QStringLiteral("qrc:/help/library.html")));
+    const QRegularExpression row(QStringLiteral(
+        "<tr><td>([^<]*)</td><td><a href=\"families.html#[a-z_0-9]+\">([^<]*)</a></td><td><tt>([^<]*)</tt></td>"
+        "<td>([^<]*)</td></tr>"));
+    QStringList rows, expected;
+    for (auto it = row.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        QStringList cells;
+        for (int i = 1; i <= 4; ++i) cells << QTextDocumentFragment::fromHtml(m.captured(i)).toPlainText();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    for (const StrategyRecord& s : read.strategies) {
+        const std::string& comment = s.Comment.str();
+        const std::string firstLine = comment.substr(0, comment.find('\r'));
+        expected << QStringList{ToQt(s.Name), QString::fromLatin1(FindFamily(s.Family)->menuCaption),
+                                ToQt(s.Definition), ToQt(firstLine)}
+                        .join(QLatin1Char('|'));
+    }
+    QCOMPARE(rows, expected);
 }
 
 QTEST_MAIN(HelpTest)

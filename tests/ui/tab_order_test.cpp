@@ -137,6 +137,10 @@ void TabOrderTest::walksThroughEveryControl_data() {
     QTest::newRow("robustness")
         << WindowNamed(QStringLiteral("robustness"))
         << Names("seeds_box noise_box dynamics_box run_button robustness_table command_line close_button");
+    QTest::newRow("spatial") << WindowNamed(QStringLiteral("spatial"))
+                             << Names("spatial_width spatial_height spatial_neighbourhood spatial_self spatial_pattern "
+                                      "spatial_generations spatial_paint_list spatial_new_start spatial_step "
+                                      "spatial_run spatial_speed close_button");
     QTest::newRow("run_details") << WindowNamed(QStringLiteral("run_details"))
                                  << Names("details_text command_line OK Copy");
     QTest::newRow("export_chart") << WindowNamed(QStringLiteral("export_chart"))

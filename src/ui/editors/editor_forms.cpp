@@ -19,18 +19,19 @@ constexpr int kTableGap = 240;
 constexpr int kGroupGap = 180;
 constexpr int kGroupWidth = 2520;
 
-// "I play first:" and the first-move box; returns its right end.
-int AddFirstMove(EditorDialog& d, bool twoLetters) {
-    const QString label = QStringLiteral("I play first:");
+// "I play first:" (or the layout's own label) and the first-move box; returns its right end.
+int AddFirstMove(EditorDialog& d, const GridLayout& grid) {
+    const QString label = grid.firstLabel ? QString::fromLatin1(grid.firstLabel) : QStringLiteral("I play first:");
     d.AddLabel(label, 0, 0, 0, kFirstRowHeight);
-    const int width = twoLetters ? 525 : kTableBoxWidth;
+    const int width = grid.boxWidth > 0 ? grid.boxWidth : (grid.twoFirstMoves ? 525 : kTableBoxWidth);
     QLineEdit* box = d.AddBox("Text1", TextTwips(label) + 165, 15, width);
     box->setAlignment(Qt::AlignCenter);
     return TextTwips(label) + 165 + width;
 }
 
-EditorTable TableOf(const TableSpec& spec) {
+EditorTable TableOf(const TableSpec& spec, int boxWidth) {
     EditorTable t;
+    if (boxWidth > 0) t.boxWidth = boxWidth;
     for (const TableColumnSpec& c : spec.columns) t.columns.push_back({c.heading, c.width});
     for (const TableRowSpec& r : spec.rows) {
         TableRow row;
@@ -44,12 +45,12 @@ EditorTable TableOf(const TableSpec& spec) {
 }
 
 void LayOutGrid(EditorDialog& d, const GridLayout& grid) {
-    int width = AddFirstMove(d, grid.twoFirstMoves);
+    int width = AddFirstMove(d, grid);
     int height = 0;
     int left = 0;
     for (std::size_t i = 0; i < grid.tables.size(); ++i) {
         const TableSpec& spec = grid.tables[i];
-        const TablePlacement p = AddTable(d, TableOf(spec), left, kTableTop);
+        const TablePlacement p = AddTable(d, TableOf(spec, grid.boxWidth), left, kTableTop);
         width = std::max(width, left + p.width);
         height = std::max(height, kTableTop + p.height);
         if (i == 0 && !grid.groups.empty()) {

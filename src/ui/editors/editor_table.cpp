@@ -59,9 +59,9 @@ TablePlacement AddTable(EditorDialog& dialog, const EditorTable& table, int left
                             table.rowHeight, Qt::AlignCenter);
         for (std::size_t b = 0; b < row.boxes.size(); ++b) {
             const std::size_t c = letterColumns + b;
-            const int boxLeft = columnLefts[c] + (table.columns[c].width - kTableBoxWidth) / 2;
+            const int boxLeft = columnLefts[c] + (table.columns[c].width - table.boxWidth) / 2;
             QLineEdit* box = dialog.AddBox(row.boxes[b], boxLeft,
-                                           rowTop + (table.rowHeight - EditorDialog::kBoxHeight) / 2, kTableBoxWidth);
+                                           rowTop + (table.rowHeight - EditorDialog::kBoxHeight) / 2, table.boxWidth);
             box->setAlignment(Qt::AlignCenter);
         }
     }

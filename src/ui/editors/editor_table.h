@@ -9,6 +9,8 @@
 
 namespace duello::ui {
 
+inline constexpr int kTableBoxWidth = 405;  ///< the one-letter boxes
+
 struct TableColumn {
     const char* heading;
     int width;  ///< twips
@@ -25,6 +27,7 @@ struct EditorTable {
     /// Rows after which a separator line is drawn (a new group starts).
     std::vector<int> groupEnds;
     int rowHeight = 375;  ///< twips
+    int boxWidth = kTableBoxWidth;  ///< twips, the width of every box
 };
 
 struct TablePlacement {
@@ -36,7 +39,6 @@ struct TablePlacement {
 
 inline constexpr int kTableHeadingHeight = 330;
 inline constexpr int kTableRowHeight = 375;  ///< the default rowHeight
-inline constexpr int kTableBoxWidth = 405;
 
 /// Lays the table out in the editor's content area with its top left corner at left, top (twips).
 TablePlacement AddTable(EditorDialog& dialog, const EditorTable& table, int left, int top);

@@ -35,6 +35,7 @@ constexpr WindowPage kWindowPages[] = {
     {"strat2_2", "families.html#s22"},
     {"nTFpTk", "families.html#ntfptk"},
     {"Mutant", "families.html#mutant"},
+    {"memory_one", "families.html#memory_one"},
     {"s_matrix", "payoff.html"},
     {"Saisie_l", "getting-started.html#parameters"},
     {"Randomi", "getting-started.html#parameters"},
@@ -57,6 +58,7 @@ constexpr WindowPage kWindowPages[] = {
     {"Noise_dialog", "noise.html"},
     {"Dynamics_dialog", "moran.html"},
     {"robustness", "robustness.html"},
+    {"spatial", "spatial.html"},
 };
 
 HelpWindow* HelpOf(QWidget* owner) {
@@ -95,9 +97,11 @@ const std::vector<HelpPage>& HelpPages() {
         {"help_noise", "Noise", "qrc:/help/noise.html"},
         {"help_robustness", "Robustness", "qrc:/help/robustness.html"},
         {"help_moran", "The Moran process", "qrc:/help/moran.html"},
+        {"help_spatial", "Spatial game", "qrc:/help/spatial.html"},
         {"help_run_details", "Run details", "qrc:/help/run-details.html"},
         {"help_exports", "Exports", "qrc:/help/exports.html"},
         {"help_keyboard", "Keyboard", "qrc:/help/keyboard.html"},
+        {"help_library", "The strategy library", "qrc:/help/library.html"},
     };
     return pages;
 }

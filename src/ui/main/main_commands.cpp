@@ -19,6 +19,7 @@
 #include "ui/views/context_menus.h"
 #include "ui/views/generations_window.h"
 #include "ui/views/robustness_window.h"
+#include "ui/views/spatial_window.h"
 #include "ui/views/run_details_window.h"
 #include "ui/views/trace_window.h"
 
@@ -85,6 +86,7 @@ Commands::Commands(MainWindow& window)
     item("tournoi_menu", &Commands::TraceTournament);
     item("run_details", &Commands::TraceRunDetails);
     item("robustness", &Commands::TraceRobustness);
+    item("spatial", &Commands::TraceSpatial);
 
     AddChartMenu(window.populationChart(), *ui_);
     AddChartMenu(window.cooperationChart(), *ui_);
@@ -252,6 +254,19 @@ void Commands::TraceRobustness() {
     robustness_->show();
     robustness_->raise();
     robustness_->activateWindow();
+}
+
+void Commands::TraceSpatial() {
+    // One spatial window, kept while the main window lives; each opening makes a new start from the
+    // selection and parameters as they are then.
+    if (!spatial_) {
+        spatial_ = new SpatialWindow(window_.world(), *ui_, &window_);
+    } else if (!spatial_->isVisible()) {
+        spatial_->NewStart();
+    }
+    spatial_->show();
+    spatial_->raise();
+    spatial_->activateWindow();
 }
 
 }  // namespace duello::ui

@@ -1,6 +1,6 @@
 // The commands of the main window: Run, Step, Clear, the replay timer Timer1, the deferred
 // computation of Timer2, "Random meeting", the replay after a resize and the "&Trace" views
-// "matrix", "generations", "tournament" and "robustness".
+// "matrix", "generations", "tournament", "robustness" and "spatial game".
 #pragma once
 
 #include <QObject>
@@ -14,6 +14,7 @@ namespace duello::ui {
 
 class GenerationsWindow;
 class RobustnessWindow;
+class SpatialWindow;
 class MainWindow;
 
 class Commands : public QObject {
@@ -41,6 +42,9 @@ public:
     /// "robustness": the sweep window for the current selection and parameters.
     void TraceRobustness();
     RobustnessWindow* robustnessWindow() const { return robustness_; }
+    /// "spatial game": the selection played on a lattice.
+    void TraceSpatial();
+    SpatialWindow* spatialWindow() const { return spatial_; }
 
     /// The interval the replay timer (Timer1) runs at for the current speed bar: (101 − HScroll1.Value) × 2 ms.
     int ReplayInterval() const;
@@ -67,6 +71,7 @@ private:
     std::unique_ptr<Ui> ui_;  // the window's Ui, showing the arrow pointer over its boxes
     GenerationsWindow* gener_ = nullptr;
     RobustnessWindow* robustness_ = nullptr;
+    SpatialWindow* spatial_ = nullptr;
 };
 
 }  // namespace duello::ui

@@ -242,6 +242,7 @@ void MainWindow::BuildMenus() {
     AddItem(trace, QStringLiteral("tournoi_menu"), QStringLiteral("tournament"));
     AddItem(trace, QStringLiteral("run_details"), QStringLiteral("run details"));
     AddItem(trace, QStringLiteral("robustness"), QStringLiteral("robustness"));
+    AddItem(trace, QStringLiteral("spatial"), QStringLiteral("spatial game"));
 
     QAction* about = command("a_propos_de", "&About");
     about->setEnabled(true);

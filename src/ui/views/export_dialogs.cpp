@@ -52,6 +52,7 @@ ExportChartDialog::ExportChartDialog(ChartKind shown, const QString& name, const
     setFont(TimesBold(9.75));
 
     auto* chart = new QGroupBox(QStringLiteral("Chart"), this);
+    chart_ = chart;
     populations_ = new QRadioButton(QStringLiteral("Populations"), chart);
     populations_->setObjectName(QStringLiteral("populations"));
     cooperations_ = new QRadioButton(QStringLiteral("Cooperations"), chart);
@@ -102,6 +103,14 @@ ExportChartDialog::ExportChartDialog(ChartKind shown, const QString& name, const
     UpdateFileName();
 }
 
+void ExportChartDialog::ShowOneChart(const QString& caption, const QString& stem) {
+    setWindowTitle(caption);
+    chart_->hide();
+    stem_ = stem;
+    UpdateFileName();
+    adjustSize();
+}
+
 ExportChartDialog::Choice ExportChartDialog::choice() const {
     Choice c;
     c.kind = populations_->isChecked() ? ChartKind::kPopulations : ChartKind::kCooperations;
@@ -122,7 +131,11 @@ void ExportChartDialog::UpdateFileName() {
     const QString chart = name_ + QStringLiteral("-chart"), cooperations = name_ + QStringLiteral("-cooperations");
     QString stem = info.completeBaseName();
     // A name of the user's own stays; the default name follows the chart.
-    if (stem == chart || stem == cooperations) stem = c.kind == ChartKind::kPopulations ? chart : cooperations;
+    if (!stem_.isEmpty()) {
+        if (stem == chart) stem = name_ + stem_;
+    } else if (stem == chart || stem == cooperations) {
+        stem = c.kind == ChartKind::kPopulations ? chart : cooperations;
+    }
     file_->setText(QDir::toNativeSeparators(info.dir().filePath(stem + QLatin1Char('.') + Suffix(c.scale))));
 }
 

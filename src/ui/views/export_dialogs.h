@@ -35,6 +35,10 @@ public:
                       QWidget* parent = nullptr)
         : ExportChartDialog(shown, name, folder, [size](ChartKind) { return size; }, parent) {}
 
+    /// For a picture that is not one of the two charts (the spatial game's lattice): no chart choice,
+    /// the caption given, and the default file named name + stem (spatial-lattice.png).
+    void ShowOneChart(const QString& caption, const QString& stem);
+
     Choice choice() const;
     /// Called by OK with the choice: the dialog closes when it returns true and otherwise stays
     /// open as it was, the path typed kept. Without a writer OK closes the dialog.
@@ -46,8 +50,10 @@ private:
     void Browse();
 
     QString name_;
+    QString stem_;
     std::function<bool(const Choice&)> writer_;
     QPushButton* ok_ = nullptr;
+    QWidget* chart_ = nullptr;
     QRadioButton* populations_ = nullptr;
     QRadioButton* cooperations_ = nullptr;
     QComboBox* format_ = nullptr;

@@ -1,0 +1,149 @@
+// The spatial game window ("&Trace" item "spatial game"): the main window's selection played on a
+// lattice, one block of pixels per cell in the participants' curve colours, generation by generation,
+// with the counts per generation charted beneath. Generations are computed on a worker thread, so a
+// large lattice never freezes the window; the user paints participants into cells to set the start.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "dynamics/spatial_game.h"
+#include "model/world.h"
+#include "port/ui.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
+class QSpinBox;
+class QTimer;
+
+namespace duello::ui {
+
+class LatticeView;
+class CountsChart;
+
+class SpatialWindow : public QDialog {
+    Q_OBJECT
+public:
+    /// The window reads world's selection, payoffs, length, noise and generator when it makes a start
+    /// (on opening, "New start", a change of size, neighbourhood, self-play or pattern); it never
+    /// changes world.
+    SpatialWindow(const World& world, Ui& ui, QWidget* parent = nullptr);
+    ~SpatialWindow() override;
+
+    /// Plays the round robin and makes the start lattice of the pattern; false after a refusal (shown).
+    bool NewStart();
+    /// One generation (waits for none: the result comes in through the event loop).
+    void Step();
+    /// Generations one after the other at the speed of the bar until the run ends or Stop.
+    void Run();
+    void Stop();
+    bool Running() const { return running_; }
+    /// A generation is being computed on the worker thread.
+    bool Busy() const { return worker_ != nullptr; }
+
+    /// Generations computed since the start on display (0: the start).
+    int Generation() const { return generation_; }
+    /// The lattice on display (row-major, 0-based participants) and the cells changed by its generation.
+    const std::vector<uint8_t>& Lattice() const { return shown_; }
+    const std::vector<uint8_t>& Changed() const { return changed_; }
+    /// The start the next Run takes when nothing has been computed since (painted cells included).
+    const std::vector<uint8_t>& Start() const { return start_; }
+    /// Cells of each participant after each generation shown, the start first.
+    const std::vector<std::vector<int32_t>>& CountHistory() const { return history_; }
+    int Width() const { return def_.width; }
+    int Height() const { return def_.height; }
+    /// Puts participant p into cell (x, y) as a click of the mouse does, making the lattice the start.
+    void PaintCell(int x, int y, int participant);
+    /// The text the hover line shows for cell (x, y).
+    QString CellText(int x, int y) const;
+
+    /// The lattice as an image, `cell` pixels a side per cell, in the colours of the screen.
+    QImage LatticeImage(int cell) const;
+    /// Writes the lattice: PNG with `cell` pixels a cell, or SVG when cell is 0; false after a message.
+    bool SaveLattice(const QString& path, int cell);
+    /// Writes frame-00000.png … into folder: the start of the run on display and every generation up to
+    /// the one shown, computed again from the start; false after a message.
+    bool SaveFrames(const QString& folder, int cell);
+    /// The cell size of the exports at 1×: what fits a picture of about 512 pixels, 1 to 8.
+    int ExportCell() const;
+
+signals:
+    /// A generation (or several, at full speed) was taken in from the worker.
+    void generationShown();
+    /// A run ended: its last generation, a generation that changed nothing, or Stop.
+    void runEnded();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    friend class LatticeView;
+    friend class CountsChart;
+    struct Worker;
+    void Launch(int generations);
+    void TakeIn();
+    void Tick();
+    void Render();
+    void ShowStatus();
+    void ShowHover(int x, int y);
+    void EndPaint();
+    void Restart();
+    void Settle();
+    void ExportLattice();
+    void ExportFrames();
+    bool MayReplace(const QString& path);
+    SpatialDef ChosenDef() const;
+    int GenerationsPerSecond() const;
+    QString Name(int participant) const;
+
+    const World& world_;
+    Ui& ui_;
+    QSpinBox* width_ = nullptr;
+    QSpinBox* height_ = nullptr;
+    QComboBox* neighbourhood_ = nullptr;
+    QCheckBox* self_ = nullptr;
+    QComboBox* pattern_ = nullptr;
+    QSpinBox* generations_ = nullptr;
+    QPushButton* start_button_ = nullptr;
+    QPushButton* step_ = nullptr;
+    QPushButton* run_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    QPushButton* exportLattice_ = nullptr;
+    QPushButton* exportFrames_ = nullptr;
+    QScrollBar* speed_ = nullptr;
+    QListWidget* paint_ = nullptr;
+    QLabel* hover_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* title_ = nullptr;
+    LatticeView* view_ = nullptr;
+    CountsChart* chart_ = nullptr;
+    QTimer* tick_ = nullptr;
+    QString folder_;  ///< where the last export went
+
+    SpatialDef def_;
+    std::vector<std::string> names_;
+    std::array<Colour, 10> colours_{};
+    std::unique_ptr<SpatialGame> game_;
+    std::unique_ptr<Worker> worker_;
+    std::vector<uint8_t> start_, shown_, changed_;
+    std::vector<std::vector<int32_t>> history_;
+    int generation_ = 0;
+    int64_t lastChanged_ = -1;
+    double owed_ = 0;
+    bool running_ = false;
+    bool painting_ = false;
+    bool painted_ = false;
+    bool ready_ = false;
+    int hoverX_ = -1, hoverY_ = -1;
+};
+
+}  // namespace duello::ui
