@@ -53,7 +53,12 @@ void DrawGenerationAxis(const World& w, Canvas& c, const Frame& f) {
     const int s = GenerationTickStep(f.G);
     for (int i = 0; i <= f.G; i += s) {
         c.Line(f.X(i), f.Base(), f.X(i), f.H - 910, ink);
-        c.Print(Round(550 + i * f.Span()), f.H - 910, PrintedNumber(i), ink);
+        const std::string label = PrintedNumber(i);
+        int x = Round(550 + i * f.Span());
+        // Beyond the ecological evolution's 1001 generations a label has up to seven digits: the last
+        // one is kept inside the chart.
+        if (f.G > 1001) x = std::min(x, f.W - 60 - c.TextWidth(label));
+        c.Print(x, f.H - 910, label, ink);
     }
 }
 

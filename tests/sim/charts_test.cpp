@@ -522,5 +522,18 @@ TEST(ChartThinning, TickStepsOfLongRuns) {
     }
 }
 
+// The generation labels of a million-generation run keep inside the chart; the ecological
+// evolution's are printed where they always were.
+TEST(ChartThinning, LongLabelsStayInsideTheChart) {
+    World w = ManyRows(1000001);
+    Charts c;
+    c.population.charWidth = 90;
+    ResetEvolutionDisplay(w, c.Pair());
+    const std::string last = " 1000000";
+    EXPECT_TRUE(HasPrint(c.population, kW - 60 - 90 * static_cast<int>(last.size()), kH - 910, last, 0));
+    for (const auto& p : Only(c.population, Call::kPrint))
+        EXPECT_LE(p.x1 + 90 * static_cast<int>(p.text.size()), kW) << p.text;
+}
+
 }  // namespace
 }  // namespace duello
