@@ -1,5 +1,7 @@
 #include "forms/replay_decision.h"
 
+#include <algorithm>
+
 namespace duello {
 
 ReplayDecision DecideReplay(const World& w, ReplayCommand command, bool animating) {
@@ -21,7 +23,10 @@ ReplayDecision DecideReplay(const World& w, ReplayCommand command, bool animatin
             return {Action::kNothing, {}, true};
         case ReplayCommand::kClear: return {Action::kRewind, {}, false};
         case ReplayCommand::kTick:
-            if (w.ResultsValid && r.CurrentGeneration <= w.GenerationLimit && animating && r.PopulationStable == 0)
+            // A Moran run may hold more rows than the ecological evolution's limit.
+            if (w.ResultsValid &&
+                r.CurrentGeneration <= std::max<int>(w.GenerationLimit, w.Run.trajectory.GenerationCount() - 1) &&
+                animating && r.PopulationStable == 0)
                 return {Action::kAdvance, {}, false};
             return {Action::kNothing, {}, true};
     }

@@ -78,6 +78,10 @@ void Marker(Canvas& c, int x, int y, Colour colour, CurveDash dash) {
 
 int RobustnessChartHeight(int curves, int height) { return std::max(height, 1300 + 260 * std::max(0, curves)); }
 
+double FixationFrequency(const SweepSummary::Strategy& s) {
+    return s.runs ? static_cast<double>(s.fixations) / static_cast<double>(s.runs) : 0;
+}
+
 std::vector<std::string> SummaryStrategies(const SweepSummary& summary) {
     std::vector<std::string> names;
     for (const auto& level : summary.levels)
@@ -102,7 +106,11 @@ void DrawRobustnessChart(const SweepSummary& summary, const std::array<Colour, 1
     p.low -= span / 20;
     p.high += span / 20;
 
-    c.Print(p.left, 100, "Win frequency against noise (bars: 95 % Wilson interval)", kInk);
+    // A sweep of Moran runs shows how often each strategy took over the whole population.
+    c.Print(p.left, 100,
+            summary.fixations ? "Fixation frequency against noise (bars: 95 % Wilson interval)"
+                              : "Win frequency against noise (bars: 95 % Wilson interval)",
+            kInk);
     for (int k = 0; k <= 5; ++k) {
         const int y = p.Y(k / 5.0);
         if (k > 0) c.Line(p.left + 1, y, p.right, y, kGridLine);
@@ -142,8 +150,8 @@ void DrawRobustnessChart(const SweepSummary& summary, const std::array<Colour, 1
             if (found == level.byName.end()) continue;
             const auto& s = level.strategies[found->second];
             const int x = p.X(level.noise) + shift;
-            const int y = p.Y(s.WinFrequency());
-            const Interval wilson = s.Wilson();
+            const int y = p.Y(summary.fixations ? FixationFrequency(s) : s.WinFrequency());
+            const Interval wilson = summary.fixations ? WilsonInterval(s.fixations, s.runs) : s.Wilson();
             const int yLow = p.Y(wilson.low), yHigh = p.Y(wilson.high);
             c.Line(x, yLow, x, yHigh, colour);
             c.Line(x - 45, yLow, x + 45, yLow, colour);

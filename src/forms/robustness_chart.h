@@ -15,10 +15,14 @@ namespace duello {
 /// charts; a drawing for a file draws every strategy.
 inline constexpr int kRobustnessCurves = 10;
 
+/// The share of a strategy's runs in which it fixed (took over the whole population).
+double FixationFrequency(const SweepSummary::Strategy& s);
+
 /// The strategies of a summary in order of first appearance over its levels.
 std::vector<std::string> SummaryStrategies(const SweepSummary& summary);
 
-/// Clears the canvas and draws the axes (noise in percent across, win frequency up), the curves with
+/// Clears the canvas and draws the axes (noise in percent across, win frequency up, or fixation
+/// frequency for a summary of Moran runs), the curves with
 /// their error bars and a legend of the first `curves` strategies of SummaryStrategies, strategy i
 /// in CurveColour(colours, i) with CurveDashOf(i) and a marker of its own for each ten; under the
 /// legend a note says how many are not drawn. An empty summary draws the axes only.

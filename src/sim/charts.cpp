@@ -53,7 +53,12 @@ void DrawGenerationAxis(const World& w, Canvas& c, const Frame& f) {
     const int s = GenerationTickStep(f.G);
     for (int i = 0; i <= f.G; i += s) {
         c.Line(f.X(i), f.Base(), f.X(i), f.H - 910, ink);
-        c.Print(Round(550 + i * f.Span()), f.H - 910, PrintedNumber(i), ink);
+        const std::string label = PrintedNumber(i);
+        int x = Round(550 + i * f.Span());
+        // Beyond the ecological evolution's 1001 generations a label has up to seven digits: the last
+        // one is kept inside the chart.
+        if (f.G > 1001) x = std::min(x, f.W - 60 - c.TextWidth(label));
+        c.Print(x, f.H - 910, label, ink);
     }
 }
 
@@ -109,6 +114,12 @@ std::string CurvesNotDrawnNote(int count, int drawn, const std::string& see) {
 }
 
 int GenerationTickStep(int generations) {
+    if (generations > 1001) {
+        // Only a Moran run has this many: about five to ten labelled ticks.
+        for (long long power = 100;; power *= 10)
+            for (long long factor : {1, 2, 5})
+                if (generations <= 10 * factor * power) return static_cast<int>(factor * power);
+    }
     if (generations < 20) return 1;
     if (generations < 50) return 5;
     if (generations < 100) return 10;
@@ -116,6 +127,52 @@ int GenerationTickStep(int generations) {
         if (generations < limit) return step;
     return 100;
 }
+
+int ChartRows::Row(int j) const {
+    if (shown <= 1 || rows <= 1) return 0;
+    if (!Thinned()) return j;
+    // Rounded to the nearest row: the drawn rows lie evenly spread from row 0 to the last.
+    const long long span = static_cast<long long>(rows - 1), parts = static_cast<long long>(shown - 1);
+    return static_cast<int>((2 * j * span + parts) / (2 * parts));
+}
+
+int ChartRows::FirstAtOrAfter(int g) const {
+    if (!Thinned()) return std::clamp(g, 0, shown);
+    if (rows <= 1) return g <= 0 ? 0 : shown;
+    int j = static_cast<int>(static_cast<long long>(std::max(g, 0)) * (shown - 1) / (rows - 1));
+    j = std::clamp(j, 0, shown);
+    while (j > 0 && Row(j - 1) >= g) --j;
+    while (j < shown && Row(j) < g) ++j;
+    return j;
+}
+
+ChartRows ChartRowsOf(const Canvas& sized, int rows, bool thinnable) {
+    if (!thinnable) return {rows, rows};
+    constexpr int kTwipsPerPixel = 15;
+    // The generation axis: from X(0) = 650 to W - 600, less the 645 twips that X's span leaves out.
+    const int pixels = std::max(2, (sized.Width() - 1245) / kTwipsPerPixel);
+    return {rows, std::min(rows, pixels)};
+}
+
+ChartRows ChartRowsOf(const World& w, const Canvas& sized) {
+    return ChartRowsOf(sized, w.Run.trajectory.GenerationCount(), w.Run.def.dynamics.name != kDefaultDynamics);
+}
+
+std::string ThinnedNote(const ChartRows& rows) {
+    if (!rows.Thinned()) return {};
+    return "Thinned evenly: " + std::to_string(rows.shown) + " of " + std::to_string(rows.rows) + " generations drawn";
+}
+
+namespace {
+
+// Under a thinned chart's axis, at its right end.
+void PrintThinnedNote(const World& w, Canvas& c, const Canvas& sized, int generations) {
+    const std::string note = ThinnedNote(ChartRowsOf(sized, generations, w.Run.def.dynamics.name != kDefaultDynamics));
+    if (note.empty()) return;
+    c.Print(std::max(200, sized.Width() - 600 - c.TextWidth(note)), sized.Height() - 200, note, Curve(w, kColourAxes));
+}
+
+}  // namespace
 
 void DrawPopulationAxes(const World& w, ChartPair charts, int generations, int peak) {
     Canvas& c = charts.population;
@@ -138,6 +195,7 @@ void DrawPopulationAxes(const World& w, ChartPair charts, int generations, int p
     }
     // Under the legend's two lines: the strategies without a curve are not silently left out.
     if (n > kCurveCount) c.Print(200, f.H - 200, CurvesNotDrawnNote(n, kCurveCount, "Export chart"), ink);
+    PrintThinnedNote(w, c, charts.population, generations);
 }
 
 void DrawCooperationAxes(const World& w, ChartPair charts, int generations) {
@@ -150,6 +208,7 @@ void DrawCooperationAxes(const World& w, ChartPair charts, int generations) {
         c.Print(40, f.TickLabelY(i), PlainNumber((10 - i) * 10) + "%", ink);
     }
     c.Print(4000, f.H - 500, "Cooperations", ink);
+    PrintThinnedNote(w, c, charts.population, generations);
 }
 
 std::string CooperationLabel(float rate) { return PlainNumber(std::floor(rate + 0.5)) + " %"; }
@@ -177,6 +236,7 @@ ReplayView ResetEvolutionDisplay(World& w, ChartPair charts) {
 ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
     const Trajectory& r = w.Run.trajectory;
     const Frame f(charts.population, r.GenerationCount());
+    const ChartRows drawn = ChartRowsOf(w, charts.population);
     const int peak = r.PeakPopulation > 0 ? r.PeakPopulation : 1;
     const int n = std::min(w.Run.Count(), kCurveCount);
     ReplayView view;
@@ -186,19 +246,24 @@ ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
             view.stopAnimation = true;
             continue;
         }
+        // The segment from row a to row b: a = g - 1 and b = g unless the chart is thinned, when b
+        // is the next row drawn and a the one drawn before it.
+        const int j = drawn.FirstAtOrAfter(g);
+        const int b = j < drawn.shown ? drawn.Row(j) : r.GenerationCount() - 1;
+        const int a = drawn.Thinned() ? drawn.Row(std::max(0, j - 1)) : g - 1;
         Canvas& cooperation = charts.cooperation;
-        if (g > 1)
-            cooperation.CurveLine(f.X(g - 1), f.YPercent(r.CooperationRate[g - 1]), f.X(g),
-                                  f.YPercent(r.CooperationRate[g]), Curve(w, kColourCooperation));
-        if (g > 1) cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[g - 1]), kWhite);
-        cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[g]), kBlack);
+        if (a >= 1)
+            cooperation.CurveLine(f.X(a), f.YPercent(r.CooperationRate[a]), f.X(b), f.YPercent(r.CooperationRate[b]),
+                                  Curve(w, kColourCooperation));
+        if (a >= 1) cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[a]), kWhite);
+        cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[b]), kBlack);
 
         for (int i = 0; i < n; ++i) {
-            if (!PopulationSegmentDrawn(r, i, g)) continue;
-            charts.population.CurveLine(f.X(g - 1), f.YPopulation(r.PopulationHistory(i, g - 1), peak), f.X(g),
-                                        f.YPopulation(r.PopulationHistory(i, g), peak), Curve(w, i));
+            if (r.PopulationHistory(i, a) == 0) continue;  // extinct at a: PopulationSegmentDrawn
+            charts.population.CurveLine(f.X(a), f.YPopulation(r.PopulationHistory(i, a), peak), f.X(b),
+                                        f.YPopulation(r.PopulationHistory(i, b), peak), Curve(w, i));
         }
-        w.Replay.CurrentGeneration = g + 1;
+        w.Replay.CurrentGeneration = b + 1;
     }
     view.shown = DisplayedGeneration(w);
     return view;

@@ -50,7 +50,32 @@ struct ReplayView {
 };
 
 /// Step between two labelled ticks of the generation axis for a run of `generations` generations.
+/// Beyond 1001 (a Moran run) the step is 1, 2 or 5 times a power of ten, at most ten steps long.
 int GenerationTickStep(int generations);
+
+/// Which rows of a run a chart draws. The chart of a dynamic other than the ecological evolution
+/// (whose runs are drawn generation by generation, as they always were) draws at most one row per
+/// pixel of its generation axis: a run with more rows than that is thinned evenly to as many rows as
+/// the axis has pixels, the first and the last row always among them. Otherwise every row is drawn.
+struct ChartRows {
+    int rows = 0;   ///< rows of the run
+    int shown = 0;  ///< rows drawn, at most `rows`
+
+    bool Thinned() const { return shown < rows; }
+    /// The j-th row drawn, j = 0 .. shown - 1.
+    int Row(int j) const;
+    /// The index j of the first row drawn at or after row g (shown when there is none).
+    int FirstAtOrAfter(int g) const;
+};
+
+/// The rows a chart as wide as `sized` draws of a run of `rows` rows; thinnable false draws them all.
+ChartRows ChartRowsOf(const Canvas& sized, int rows, bool thinnable);
+/// The rows a chart as wide as `sized` draws of the last run of w.
+ChartRows ChartRowsOf(const World& w, const Canvas& sized);
+
+/// The line a thinned chart prints under its axis: "Thinned evenly: 406 of 15001 generations drawn";
+/// empty when every row is drawn.
+std::string ThinnedNote(const ChartRows& rows);
 
 /// Clears the population chart and draws its axes, ticks, labels and the legend of the first ten
 /// participants of the last run; a name wider than its legend column is cut with an ellipsis.
@@ -64,7 +89,8 @@ void DrawCooperationAxes(const World& w, ChartPair charts, int generations);
 /// Puts the replay back to generation 0: empty axes when results exist, blank charts otherwise.
 ReplayView ResetEvolutionDisplay(World& w, ChartPair charts);
 
-/// Draws `steps` further generations; asks to stop the animation once every computed generation is drawn.
+/// Draws `steps` further generations (of a thinned chart, `steps` further rows drawn); asks to stop the
+/// animation once every computed generation is drawn.
 ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps);
 
 /// The label of a cooperation rate: the rate rounded to a whole number, then " %".

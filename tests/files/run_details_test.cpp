@@ -1,4 +1,5 @@
 // The details of the last run and the duello-cli command line that repeats it.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "files/definition_file.h"

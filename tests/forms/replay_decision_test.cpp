@@ -112,5 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
         return name.str();
     });
 
+// A Moran run may hold more rows than the ecological evolution's limit of 1000 generations: the
+// replay keeps advancing past it, up to the run's last row, and stops there.
+TEST(DecideReplay, TickAdvancesThroughTheRowsOfALongRun) {
+    World w = InState(State::kHalfway);
+    Trajectory& t = w.Run.trajectory;
+    t.populations.assign(2 * 3001, 1);
+    t.CooperationRate.assign(3001, 0);
+    for (int row : {1000, 1001, 1002, 3000}) {
+        w.Replay.CurrentGeneration = row;
+        EXPECT_EQ(DecideReplay(w, ReplayCommand::kTick, true).action, Action::kAdvance) << row;
+    }
+    w.Replay.CurrentGeneration = 3001;
+    EXPECT_EQ(DecideReplay(w, ReplayCommand::kTick, true), kStopOnly);
+}
+
 }  // namespace
 }  // namespace duello

@@ -384,3 +384,156 @@ TEST(Replay, CooperationLabelRoundsToTheNearestWhole) {
 
 }  // namespace
 }  // namespace duello
+
+namespace duello {
+namespace {
+
+// A run of another dynamic with `rows` rows: two participants whose populations cross, a
+// cooperation rate that rises with the row.
+World ManyRows(int rows, const char* dynamics = "moran") {
+    World w;
+    w.Selection.push_back(test::Strategy("tit for tat", kPeriodic, "C"));
+    w.Selection.push_back(test::Strategy("always defect", kPeriodic, "D"));
+    w.Run.def.participants = w.Selection;
+    w.Run.def.dynamics.name = dynamics;
+    Trajectory& t = w.Run.trajectory;
+    t.participants = 2;
+    for (int g = 0; g < rows; ++g) {
+        t.populations.push_back(1 + g % 50);
+        t.populations.push_back(60 - g % 50);
+        t.CooperationRate.push_back(static_cast<float>(100.0 * g / rows));
+    }
+    t.TotalPopulation = 61;
+    t.PeakPopulation = 60;
+    w.ResultsValid = true;
+    return w;
+}
+
+std::vector<RecordingCanvas::Call> CurveOf(const RecordingCanvas& c, Colour colour) {
+    std::vector<RecordingCanvas::Call> out;
+    for (const auto& l : c.calls)
+        if (l.kind == RecordingCanvas::Call::kLine && l.colour == colour && l.x1 != l.x2) out.push_back(l);
+    return out;
+}
+
+int XOf(int g, int rows) { return static_cast<int>(std::lround(650 + g * (kW - 1245.0) / rows)); }
+
+// The rows drawn, read plainly: as many as the axis has pixels ((7335 - 1245) / 15 = 406), spread
+// evenly from the first row to the last, each rounded to the nearest row.
+TEST(ChartThinning, ShowsOneRowPerPixelEvenlySpread) {
+    RecordingCanvas sized(kW, kH);
+    for (int rows : {407, 1001, 5001, 1000001}) {
+        const ChartRows drawn = ChartRowsOf(sized, rows, true);
+        ASSERT_TRUE(drawn.Thinned()) << rows;
+        ASSERT_EQ(drawn.shown, 406) << rows;
+        for (int j = 0; j < drawn.shown; ++j)
+            ASSERT_EQ(drawn.Row(j), static_cast<int>(std::floor(j * (rows - 1.0) / 405.0 + 0.5))) << rows << " " << j;
+        EXPECT_EQ(drawn.Row(405), rows - 1);
+        // Every row g leads to the first row drawn at or after it.
+        for (int g = 0; g < std::min(rows, 20000); ++g) {
+            const int j = drawn.FirstAtOrAfter(g);
+            ASSERT_TRUE(j < drawn.shown && drawn.Row(j) >= g && (j == 0 || drawn.Row(j - 1) < g)) << rows << " " << g;
+        }
+    }
+    // As many rows as pixels, or fewer, or the ecological evolution: every row.
+    for (auto [rows, thinnable] : {std::pair{406, true}, std::pair{7, true}, std::pair{1001, false}}) {
+        const ChartRows drawn = ChartRowsOf(sized, rows, thinnable);
+        EXPECT_FALSE(drawn.Thinned());
+        EXPECT_EQ(drawn.shown, rows);
+        for (int g = 0; g < rows; ++g) EXPECT_EQ(drawn.Row(g), g);
+        EXPECT_EQ(ThinnedNote(drawn), "");
+    }
+    EXPECT_EQ(ThinnedNote(ChartRowsOf(sized, 5001, true)), "Thinned evenly: 406 of 5001 generations drawn");
+}
+
+// The replay of a thinned run draws one segment per row drawn, joined end to end from the first row
+// to the last, and stops there; the generation shown is the row last drawn.
+TEST(ChartThinning, ReplayDrawsTheRowsShownAndSaysSo) {
+    constexpr int kRows = 5001;
+    World w = ManyRows(kRows);
+    Charts c;
+    c.population.charWidth = 90;
+    c.cooperation.charWidth = 90;
+    ResetEvolutionDisplay(w, c.Pair());
+    const std::string note = "Thinned evenly: 406 of 5001 generations drawn";
+    for (RecordingCanvas* chart : {&c.population, &c.cooperation})
+        EXPECT_TRUE(HasPrint(*chart, kW - 600 - 90 * static_cast<int>(note.size()), kH - 200, note, 0)) << note;
+    // Ticks every 1000 generations beyond the ecological evolution's thousand.
+    EXPECT_TRUE(HasPrint(c.population, static_cast<int>(std::lround(550 + 5000 * (kW - 1245.0) / kRows)), kH - 910,
+                         " 5000", 0));
+    EXPECT_EQ(GenerationTickStep(kRows), 1000);
+    c.Forget();
+
+    const ChartRows drawn = ChartRowsOf(w, c.population);
+    int ticks = 0;
+    std::vector<std::string> shown;
+    while (true) {
+        const ReplayView view = AdvanceEvolutionDisplay(w, c.Pair(), 1);
+        if (view.stopAnimation) break;
+        shown.push_back(view.shown.number);
+        ASSERT_LT(++ticks, 1000) << "the replay does not end";
+    }
+    EXPECT_EQ(ticks, drawn.shown - 1);
+    EXPECT_EQ(shown.front(), std::to_string(drawn.Row(1)));
+    EXPECT_EQ(shown.back(), "5000");
+    const auto first = CurveOf(c.population, w.CurveColours[0]);
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(drawn.shown - 1));
+    for (int j = 1; j < drawn.shown; ++j) {
+        const auto& line = first[static_cast<std::size_t>(j - 1)];
+        EXPECT_EQ(line.x1, XOf(drawn.Row(j - 1), kRows));
+        EXPECT_EQ(line.x2, XOf(drawn.Row(j), kRows));
+    }
+    // The cooperation curve starts from the first row drawn after row 0, as it starts from
+    // generation 1 when every generation is drawn.
+    const auto cooperation = CurveOf(c.cooperation, w.CurveColours[kColourCooperation]);
+    ASSERT_EQ(cooperation.size(), static_cast<std::size_t>(drawn.shown - 2));
+    EXPECT_EQ(cooperation.front().x1, XOf(drawn.Row(1), kRows));
+    EXPECT_EQ(cooperation.back().x2, XOf(kRows - 1, kRows));
+}
+
+// A run of as many rows as pixels, and an ecological run of more, are replayed row by row and say
+// nothing of thinning.
+TEST(ChartThinning, EveryRowWhenThereIsRoomOrTheEvolutionIsEcological) {
+    for (auto [rows, dynamics] : {std::pair{406, "moran"}, std::pair{1001, "ecological"}}) {
+        World w = ManyRows(rows, dynamics);
+        Charts c;
+        ResetEvolutionDisplay(w, c.Pair());
+        for (const auto& p : Only(c.population, Call::kPrint)) EXPECT_EQ(p.text.find("Thinned"), std::string::npos);
+        c.Forget();
+        int ticks = 0;
+        while (!AdvanceEvolutionDisplay(w, c.Pair(), 1).stopAnimation) ++ticks;
+        EXPECT_EQ(ticks, rows - 1) << dynamics;
+        EXPECT_EQ(CurveOf(c.population, w.CurveColours[0]).size(), static_cast<std::size_t>(rows - 1));
+    }
+}
+
+// Beyond 1001 generations the step is 1, 2 or 5 times a power of ten, giving at most ten steps.
+TEST(ChartThinning, TickStepsOfLongRuns) {
+    EXPECT_EQ(GenerationTickStep(1001), 100);
+    EXPECT_EQ(GenerationTickStep(1002), 200);
+    EXPECT_EQ(GenerationTickStep(2000), 200);
+    EXPECT_EQ(GenerationTickStep(2001), 500);
+    EXPECT_EQ(GenerationTickStep(10001), 2000);
+    EXPECT_EQ(GenerationTickStep(1000001), 200000);
+    for (int g = 1002; g < 2000000; g = g * 3 / 2) {
+        const int s = GenerationTickStep(g);
+        EXPECT_LE(g, 10 * s) << g;
+        EXPECT_GT(g, 4 * s) << g;
+    }
+}
+
+// The generation labels of a million-generation run keep inside the chart; the ecological
+// evolution's are printed where they always were.
+TEST(ChartThinning, LongLabelsStayInsideTheChart) {
+    World w = ManyRows(1000001);
+    Charts c;
+    c.population.charWidth = 90;
+    ResetEvolutionDisplay(w, c.Pair());
+    const std::string last = " 1000000";
+    EXPECT_TRUE(HasPrint(c.population, kW - 60 - 90 * static_cast<int>(last.size()), kH - 910, last, 0));
+    for (const auto& p : Only(c.population, Call::kPrint))
+        EXPECT_LE(p.x1 + 90 * static_cast<int>(p.text.size()), kW) << p.text;
+}
+
+}  // namespace
+}  // namespace duello

@@ -596,5 +596,50 @@ TEST(RobustnessChart, TenOrFewerDrawnForAFileAsOnScreen) {
     }
 }
 
+// A summary of Moran runs is charted by its fixations: the same drawing, but for the title, as a
+// summary whose wins are those fixations.
+TEST(RobustnessChart, MoranSummaryChartsTheFixationFrequency) {
+    auto summaryOf = [](bool moran, int wins, int fixations) {
+        SweepSummary summary({0, 0.05}, moran);
+        for (SweepSummary::Level& level : summary.levels) {
+            for (const char* name : {"a", "b"}) {
+                SweepSummary::Strategy s;
+                s.name = name;
+                s.runs = 40;
+                s.wins = name[0] == 'a' ? wins : 40 - wins;
+                s.fixations = name[0] == 'a' ? fixations : 40 - fixations;
+                level.byName[s.name] = level.strategies.size();
+                level.strategies.push_back(s);
+            }
+            level.runs = 40;
+        }
+        return summary;
+    };
+    std::array<Colour, 10> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = 0x010101u * static_cast<Colour>(i + 1);
+    RecordingCanvas moran(9000, 6000), wins(9000, 6000), ecological(9000, 6000);
+    DrawRobustnessChart(summaryOf(true, 30, 9), colours, moran);
+    DrawRobustnessChart(summaryOf(false, 9, 30), colours, wins);
+    DrawRobustnessChart(summaryOf(false, 30, 9), colours, ecological);
+    ASSERT_EQ(moran.calls.size(), wins.calls.size());
+    for (std::size_t k = 0; k < moran.calls.size(); ++k) {
+        const auto& m = moran.calls[k];
+        const auto& e = wins.calls[k];
+        if (m.kind == RecordingCanvas::Call::kPrint && m.text.find("frequency against noise") != std::string::npos) {
+            EXPECT_EQ(m.text, "Fixation frequency against noise (bars: 95 % Wilson interval)");
+            EXPECT_EQ(e.text, "Win frequency against noise (bars: 95 % Wilson interval)");
+            continue;
+        }
+        EXPECT_TRUE(m.kind == e.kind && m.x1 == e.x1 && m.y1 == e.y1 && m.x2 == e.x2 && m.y2 == e.y2 &&
+                    m.text == e.text && m.colour == e.colour)
+            << k;
+    }
+    // Drawn by its wins, the ecological summary's points stand elsewhere.
+    bool differs = false;
+    for (std::size_t k = 0; k < moran.calls.size() && k < ecological.calls.size(); ++k)
+        differs = differs || moran.calls[k].y1 != ecological.calls[k].y1;
+    EXPECT_TRUE(differs);
+}
+
 }  // namespace
 }  // namespace duello

@@ -15,6 +15,7 @@
 #include "ui/files/save_file_dialog.h"
 #include "ui/grid.h"
 #include "ui/help/help_window.h"
+#include "ui/main/dynamics_dialog.h"
 #include "ui/main/length_dialog.h"
 #include "ui/main/matrix_dialog.h"
 #include "ui/main/noise_dialog.h"
@@ -144,6 +145,15 @@ inline std::vector<WindowMaker> AllWindows() {
                        }});
     }
     all.push_back({QStringLiteral("Noise_dialog"), MakeDialog<ui::NoiseDialog>()});
+    // With the Moran process chosen, so that its boxes are in the walk.
+    all.push_back({QStringLiteral("Dynamics_dialog"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
+                       World& w = t.world();
+                       DynamicsTexts shown = ui::DynamicsDialog::Shown(w);
+                       shown.moran = true;
+                       return std::make_unique<ui::DynamicsDialog>(
+                           shown, [&w, &t](const DynamicsTexts& texts) { return StoreDynamics(w, t.ui, texts); },
+                           t.window.get());
+                   }});
     all.push_back({QStringLiteral("robustness"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
                        return std::make_unique<ui::RobustnessWindow>(t.world(), t.ui, t.window.get());
                    }});

@@ -108,7 +108,7 @@ void HelpTest::helpMenuEndsTheMenuBar() {
     QStringList captions;
     for (QAction* a : bar.back()->menu()->actions()) captions << a->text();
     QCOMPARE(captions, (QStringList{"Getting started", "Strategy families", "The payoff matrix", "Noise", "Robustness",
-                                    "Spatial game", "Run details", "Exports", "Keyboard", "The strategy library"}));
+                                    "The Moran process", "Spatial game", "Run details", "Exports", "Keyboard", "The strategy library"}));
 }
 
 void HelpTest::everyPageOpensFromTheMenu_data() {
@@ -224,6 +224,7 @@ void HelpTest::f1InEachDialog_data() {
         {"load_meeting", "Saisie_load_meet", "getting-started.html#files"},
         {"a_propos_de", "a_propos", "getting-started.html"},
         {"noise_menu", "Noise_dialog", "noise.html"},
+        {"dynamics_menu", "Dynamics_dialog", "moran.html"},
     };
     for (const auto& r : rows) QTest::newRow(r[1]) << r[0] << r[1] << r[2];
 }

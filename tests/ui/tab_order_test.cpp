@@ -131,9 +131,12 @@ void TabOrderTest::walksThroughEveryControl_data() {
     QTest::newRow("Saisie_load_meet") << WindowNamed(QStringLiteral("Saisie_load_meet"))
                                       << Names("Drive1 Dir1 File1 OK Command1");
     QTest::newRow("Noise_dialog") << WindowNamed(QStringLiteral("Noise_dialog")) << Names("Text1 Command2 Command1");
+    QTest::newRow("Dynamics_dialog") << WindowNamed(QStringLiteral("Dynamics_dialog"))
+                                     << Names("dynamics_1 intensity mutation generations Command2 Command1");
     // Cancel is disabled until a sweep runs.
-    QTest::newRow("robustness") << WindowNamed(QStringLiteral("robustness"))
-                                << Names("seeds_box noise_box run_button robustness_table command_line close_button");
+    QTest::newRow("robustness")
+        << WindowNamed(QStringLiteral("robustness"))
+        << Names("seeds_box noise_box dynamics_box run_button robustness_table command_line close_button");
     QTest::newRow("spatial") << WindowNamed(QStringLiteral("spatial"))
                              << Names("spatial_width spatial_height spatial_neighbourhood spatial_self spatial_pattern "
                                       "spatial_generations spatial_paint_list spatial_new_start spatial_step "

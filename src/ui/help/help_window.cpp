@@ -56,6 +56,7 @@ constexpr WindowPage kWindowPages[] = {
     {"export_tables", "exports.html"},
     {"a_propos", "getting-started.html"},
     {"Noise_dialog", "noise.html"},
+    {"Dynamics_dialog", "moran.html"},
     {"robustness", "robustness.html"},
     {"spatial", "spatial.html"},
 };
@@ -95,6 +96,7 @@ const std::vector<HelpPage>& HelpPages() {
         {"help_payoff", "The payoff matrix", "qrc:/help/payoff.html"},
         {"help_noise", "Noise", "qrc:/help/noise.html"},
         {"help_robustness", "Robustness", "qrc:/help/robustness.html"},
+        {"help_moran", "The Moran process", "qrc:/help/moran.html"},
         {"help_spatial", "Spatial game", "qrc:/help/spatial.html"},
         {"help_run_details", "Run details", "qrc:/help/run-details.html"},
         {"help_exports", "Exports", "qrc:/help/exports.html"},

@@ -15,6 +15,7 @@
 #include "ui/main/main_window.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
+#include "ui/twips.h"
 #include "ui/views/command_line.h"
 #include "ui/views/context_menus.h"
 #include "ui/views/generations_window.h"
@@ -106,7 +107,15 @@ void Commands::Show(const ReplayView& view) {
     Grid* grid = window_.meetingGrid();
     for (std::size_t i = 0; i < view.shown.populations.size(); ++i)
         grid->SetCell(static_cast<int>(i) + 1, 1, ToQt(view.shown.populations[i]));
-    window_.generationBox()->setText(ToQt(view.shown.number));
+    QLineEdit* box = window_.generationBox();
+    box->setText(ToQt(view.shown.number));
+    // A Moran run's generation may have more digits than the box holds at 18 pt (up to 1000000):
+    // the font steps down until the number fits; the ecological evolution's four digits keep 18 pt.
+    QFont font = TimesBold(18);
+    const int room = box->contentsRect().width() - 2 * box->textMargins().left() - 4;
+    while (font.pointSizeF() > 9 && QFontMetrics(font).horizontalAdvance(box->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 1.5);
+    if (box->font() != font) box->setFont(font);
 }
 
 GenerationsWindow& Commands::Generations() {

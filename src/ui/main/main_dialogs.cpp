@@ -7,6 +7,7 @@
 
 #include "forms/parameters.h"
 #include "model/strategy_table.h"
+#include "ui/main/dynamics_dialog.h"
 #include "ui/main/length_dialog.h"
 #include "ui/main/main_window.h"
 #include "ui/main/matrix_dialog.h"
@@ -37,6 +38,7 @@ Dialogs::Dialogs(MainWindow* window) : QObject(window), window_(window) {
         {"Rndo_orig_menu", &Dialogs::RandomOrigin},
         {"rnd_mp", &Dialogs::RandomMeetingParameters},
         {"noise_menu", &Dialogs::Noise},
+        {"dynamics_menu", &Dialogs::DynamicsChoice},
         {"select", &Dialogs::Select},
         {"meeting", &Dialogs::Meeting},
     };
@@ -89,6 +91,15 @@ void Dialogs::RandomMeetingParameters() {
 
 void Dialogs::Noise() {
     NoiseDialog dialog(window_->world(), window_->ui(), window_);
+    if (dialog.exec() == QDialog::Accepted) window_->UpdateTitle();
+}
+
+void Dialogs::DynamicsChoice() {
+    World& w = window_->world();
+    Ui& ui = window_->ui();
+    DynamicsDialog dialog(
+        DynamicsDialog::Shown(w), [&w, &ui](const DynamicsTexts& texts) { return StoreDynamics(w, ui, texts); },
+        window_, MessagesOf(ui));
     if (dialog.exec() == QDialog::Accepted) window_->UpdateTitle();
 }
 

@@ -65,7 +65,8 @@ public:
     void ClearCharts();
     void ClearMeetingGrid();
     void FillMeetingGrid();
-    /// The caption, ending with " — noise 5 %" while Noise > 0.
+    /// The caption, ending with " — noise 5 %" while Noise > 0, then " — Moran, intensity 0.5" while the
+    /// Moran process is chosen.
     void UpdateTitle();
     /// The full path of the definition file read at start-up (default.def, or the file given).
     QString StartUpDefinitionFile() const { return startUpFile_; }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "sim/charts.h"
 #include "sim/run_simulation.h"
 #include "ui/grid.h"
 #include "ui/qt_text.h"
@@ -33,15 +34,23 @@ GenerationsWindow::GenerationsWindow(QWidget* parent) : QDialog(parent) {
 
 void GenerationsWindow::Fill(const World& w) {
     const int n = w.Run.Count();
-    const int rows = std::max<int>(2, w.Run.trajectory.GenerationCount());
+    const int generations = w.Run.trajectory.GenerationCount();
+    // A long Moran run (up to a million generations) is listed at most kMaxListed generations
+    // evenly spread, the last among them, each under its own number: a grid of a million rows
+    // would take the memory and the time of a hang. The ecological evolution's 1000 fit whole.
+    const ChartRows listed{std::max(0, generations - 1), std::min(std::max(0, generations - 1), kMaxListed)};
+    const int rows = std::max<int>(2, listed.shown + 1);
     grid_->setUpdatesEnabled(false);
     grid_->SetFixedRows(1);
     grid_->SetFixedCols(1);
     grid_->SetRows(rows);
     grid_->SetCols(n + 1);
     for (int col = 1; col <= n; ++col) grid_->SetColWidth(col, 1200);
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col <= n; ++col) grid_->SetCell(row, col, ToQt(GenerationsGridCell(w, row, col)));
+    for (int row = 0; row < rows; ++row) {
+        // Row k > 0 lists generation 1 + the k-th of the generations 1 .. G - 1 listed.
+        const int g = row == 0 || !listed.Thinned() ? row : 1 + listed.Row(row - 1);
+        for (int col = 0; col <= n; ++col) grid_->SetCell(row, col, ToQt(GenerationsGridCell(w, g, col)));
+    }
     grid_->setUpdatesEnabled(true);
 }
 

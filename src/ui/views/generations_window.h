@@ -21,8 +21,11 @@ public:
     QPushButton* closeButton() const { return close_; }
 
     /// Rewrites the grid from the last run: the names in row 0, then one row per computed
-    /// generation, labelled with two blanks and its number.
+    /// generation, labelled with two blanks and its number; beyond kMaxListed generations (a long
+    /// Moran run) kMaxListed of them, evenly spread, the last among them.
     void Fill(const World& w);
+
+    static constexpr int kMaxListed = 10000;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,5 +1,6 @@
 #include "ui/views/robustness_window.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +21,7 @@
 #include <set>
 #include <thread>
 
+#include "forms/dynamics_setting.h"
 #include "forms/noise_setting.h"
 #include "forms/robustness_chart.h"
 #include "sim/run_simulation.h"
@@ -84,11 +87,16 @@ QString SweepText(const SweepPlan& plan) {
         participants << ToQt(p.Name) + QStringLiteral(" (%1)").arg(p.Population);
     // One pass over the placeholders: a name holding "%5" stays as it is.
     auto n = [](long long v) { return QString::number(v); };
-    return QStringLiteral(
-               "Results of seeds %1 to %2 at noise %3 for %4; %5 moves a meeting, payoffs R %6, S %7, "
-               "T %8, P %9.")
-        .arg(n(plan.firstSeed), n(plan.lastSeed), LevelsText(plan.noiseLevels), participants.join(QStringLiteral(", ")),
-             n(w.MeetingLength), n(w.Payoff.R), n(w.Payoff.S), n(w.Payoff.T), n(w.Payoff.P));
+    const QString text = QStringLiteral(
+                             "Results of seeds %1 to %2 at noise %3 for %4; %5 moves a meeting, payoffs R %6, S %7, "
+                             "T %8, P %9.")
+                             .arg(n(plan.firstSeed), n(plan.lastSeed), LevelsText(plan.noiseLevels),
+                                  participants.join(QStringLiteral(", ")), n(w.MeetingLength), n(w.Payoff.R),
+                                  n(w.Payoff.S), n(w.Payoff.T), n(w.Payoff.P));
+    if (w.DynamicsName != kMoranDynamics) return text;
+    return text +
+           QStringLiteral(" Moran process: intensity %1, mutation %2, at most %3 generations.")
+               .arg(ToQt(SettingText(w.Moran.intensity)), ToQt(SettingText(w.Moran.mutation)), n(w.Moran.generations));
 }
 
 // A path as the file system has it, when the file exists.
@@ -121,6 +129,12 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     noise_->setObjectName(QStringLiteral("noise_box"));
     noise_->setFont(TimesBold(9.75));
     noise_->setToolTip(QStringLiteral("Noise levels in percent, separated by commas"));
+    dynamics_ = new QComboBox(this);
+    dynamics_->setObjectName(QStringLiteral("dynamics_box"));
+    dynamics_->setFont(TimesBold(9.75));
+    dynamics_->addItems({QStringLiteral("Ecological evolution"), QStringLiteral("Moran process")});
+    dynamics_->setToolTip(
+        QStringLiteral("The dynamic of every run; the Moran process takes its settings from Parameters, Dynamics…"));
     run_ = Button(QStringLiteral("run_button"), QStringLiteral("Run"), this);
     cancel_ = Button(QStringLiteral("cancel_button"), QStringLiteral("Cancel"), this);
     cancel_->setEnabled(false);
@@ -157,6 +171,9 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     controls->addWidget(Label(QStringLiteral("Noise levels (%)"), this));
     controls->addWidget(noise_, 1);
     controls->addSpacing(12);
+    controls->addWidget(Label(QStringLiteral("Dynamics"), this));
+    controls->addWidget(dynamics_);
+    controls->addSpacing(12);
     controls->addWidget(run_);
     controls->addWidget(cancel_);
     auto* bottom = new QHBoxLayout;
@@ -177,7 +194,7 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     layout->addLayout(bottom);
     resize(1040, 760);
     // Tab order as the window reads: the top line, the table, the command line, then Close.
-    QWidget* order[] = {seeds_, noise_, run_, cancel_, table_, command_.text, command_.copy, close_};
+    QWidget* order[] = {seeds_, noise_, dynamics_, run_, cancel_, table_, command_.text, command_.copy, close_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
     AddChartMenu(chart_, ui_, [this] { return ExportPicture(); });
@@ -246,13 +263,15 @@ void RobustnessWindow::Start() {
     }
     job->plan.base = world_;
     job->plan.base.ResultsValid = false;
+    const bool moran = dynamics_->currentIndex() == 1;
+    job->plan.base.DynamicsName = moran ? kMoranDynamics : kDefaultDynamics;
     job->plan.firstSeed = 1;
     job->plan.lastSeed = seeds_->value();
     if (world_.SelectionCount() < 2) {
         ui_.Message("Please select more than two strategies");
         return;
     }
-    if (std::string refusal = RunRefusal(world_); !refusal.empty()) {
+    if (std::string refusal = RunRefusal(job->plan.base); !refusal.empty()) {
         ui_.Message(refusal);
         return;
     }
@@ -260,7 +279,7 @@ void RobustnessWindow::Start() {
     job->results = SweepText(job->plan);
     job->command = DescribeSweep(job->plan.base, job->plan.firstSeed, job->plan.lastSeed, job->plan.noiseLevels,
                                  resolve_, CliProgram());
-    job->summary = std::make_unique<SweepSummary>(job->plan.noiseLevels);
+    job->summary = std::make_unique<SweepSummary>(job->plan.noiseLevels, moran);
     progress_->setFormat(QStringLiteral("%v of %m runs"));
     progress_->setRange(0, static_cast<int>(job->plan.RunCount()));
     progress_->setValue(0);
@@ -269,6 +288,7 @@ void RobustnessWindow::Start() {
     cancel_->setEnabled(true);
     seeds_->setEnabled(false);
     noise_->setEnabled(false);
+    dynamics_->setEnabled(false);
 
     Job* j = job.get();
     const int jobs = jobs_ > 0 ? jobs_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -312,6 +332,7 @@ void RobustnessWindow::ShowResults() {
     cancel_->setEnabled(false);
     seeds_->setEnabled(true);
     noise_->setEnabled(true);
+    dynamics_->setEnabled(true);
     results_->setText(job->results);
     ShowCommandLine(command_, job->command, QStringLiteral("sweep"));
     FillTable();
@@ -321,18 +342,34 @@ void RobustnessWindow::ShowResults() {
 }
 
 void RobustnessWindow::FillTable() {
-    const QStringList heads = {QStringLiteral("Noise"),
-                               QStringLiteral("Strategy"),
-                               QStringLiteral("Runs"),
-                               QStringLiteral("Wins"),
-                               QStringLiteral("Ties"),
-                               QStringLiteral("Win frequency"),
-                               QStringLiteral("Wilson low"),
-                               QStringLiteral("Wilson high"),
-                               QStringLiteral("Mean share"),
-                               QStringLiteral("SD share"),
-                               QStringLiteral("Mean cooperation")};
+    // A sweep of Moran runs: how often and how fast each strategy fixed, and the runs of each level
+    // that ended without fixation, before the wins.
+    const bool moran = summary_->fixations;
+    const QStringList heads = moran ? QStringList{QStringLiteral("Noise"),
+                                                  QStringLiteral("Strategy"),
+                                                  QStringLiteral("Runs"),
+                                                  QStringLiteral("Fixations"),
+                                                  QStringLiteral("Fixation frequency"),
+                                                  QStringLiteral("Wilson low"),
+                                                  QStringLiteral("Wilson high"),
+                                                  QStringLiteral("Mean steps to fixation"),
+                                                  QStringLiteral("Unfixed runs"),
+                                                  QStringLiteral("Wins"),
+                                                  QStringLiteral("Mean share"),
+                                                  QStringLiteral("Mean cooperation")}
+                                    : QStringList{QStringLiteral("Noise"),
+                                                  QStringLiteral("Strategy"),
+                                                  QStringLiteral("Runs"),
+                                                  QStringLiteral("Wins"),
+                                                  QStringLiteral("Ties"),
+                                                  QStringLiteral("Win frequency"),
+                                                  QStringLiteral("Wilson low"),
+                                                  QStringLiteral("Wilson high"),
+                                                  QStringLiteral("Mean share"),
+                                                  QStringLiteral("SD share"),
+                                                  QStringLiteral("Mean cooperation")};
     static constexpr int kWidths[] = {900, 2400, 800, 800, 800, 1500, 1300, 1300, 1300, 1100, 2000};
+    static constexpr int kMoranWidths[] = {900, 2400, 800, 1100, 1800, 1300, 1300, 2400, 1500, 800, 1300, 2000};
     int rows = 1;
     for (const auto& level : summary_->levels) rows += static_cast<int>(level.strategies.size());
     table_->SetFixedCols(0);
@@ -340,23 +377,38 @@ void RobustnessWindow::FillTable() {
     table_->SetRows(std::max(rows, 2));
     for (int c = 0; c < heads.size(); ++c) {
         table_->SetCell(0, c, heads[c]);
-        table_->SetColWidth(c, kWidths[c]);
+        table_->SetColWidth(c, moran ? kMoranWidths[c] : kWidths[c]);
     }
     int row = 1;
     for (const auto& level : summary_->levels) {
         for (const auto& s : level.strategies) {
-            const Interval wilson = s.Wilson();
-            const QStringList cells = {ToQt(NoiseLevelText(level.noise)),
-                                       ToQt(s.name),
-                                       QString::number(s.runs),
-                                       QString::number(s.wins),
-                                       QString::number(s.ties),
-                                       Number(s.WinFrequency(), 4),
-                                       Number(wilson.low, 4),
-                                       Number(wilson.high, 4),
-                                       Number(s.MeanFinalShare(), 4),
-                                       Number(s.SdFinalShare(), 4),
-                                       Number(level.MeanFinalCooperationRate(), 2) + QStringLiteral(" %")};
+            const Interval wilson = moran ? WilsonInterval(s.fixations, s.runs) : s.Wilson();
+            const QString cooperation = Number(level.MeanFinalCooperationRate(), 2) + QStringLiteral(" %");
+            // A strategy that never fixed has no mean time to fixation.
+            const QString steps = s.fixations ? Number(s.MeanFixationSteps(), 1) : QStringLiteral("\u2014");
+            const QStringList cells = moran ? QStringList{ToQt(NoiseLevelText(level.noise)),
+                                                          ToQt(s.name),
+                                                          QString::number(s.runs),
+                                                          QString::number(s.fixations),
+                                                          Number(FixationFrequency(s), 4),
+                                                          Number(wilson.low, 4),
+                                                          Number(wilson.high, 4),
+                                                          steps,
+                                                          QString::number(level.unfixed),
+                                                          QString::number(s.wins),
+                                                          Number(s.MeanFinalShare(), 4),
+                                                          cooperation}
+                                            : QStringList{ToQt(NoiseLevelText(level.noise)),
+                                                          ToQt(s.name),
+                                                          QString::number(s.runs),
+                                                          QString::number(s.wins),
+                                                          QString::number(s.ties),
+                                                          Number(s.WinFrequency(), 4),
+                                                          Number(wilson.low, 4),
+                                                          Number(wilson.high, 4),
+                                                          Number(s.MeanFinalShare(), 4),
+                                                          Number(s.SdFinalShare(), 4),
+                                                          cooperation};
             for (int c = 0; c < cells.size(); ++c) table_->SetCell(row, c, cells[c]);
             ++row;
         }
@@ -379,6 +431,12 @@ void RobustnessWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     // The chart is drawn for its size once the layout has given it one.
     QTimer::singleShot(0, this, &RobustnessWindow::DrawChart);
+}
+
+void RobustnessWindow::showEvent(QShowEvent* event) {
+    // Opened, it offers the dynamic chosen in the main window; the choice can differ for a sweep.
+    if (!event->spontaneous() && !job_) dynamics_->setCurrentIndex(world_.DynamicsName == kMoranDynamics ? 1 : 0);
+    QDialog::showEvent(event);
 }
 
 void RobustnessWindow::hideEvent(QHideEvent* event) {

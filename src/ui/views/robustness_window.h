@@ -11,6 +11,7 @@
 #include "port/ui.h"
 #include "ui/views/command_line.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -63,6 +64,7 @@ signals:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -79,6 +81,9 @@ private:
     int jobs_ = 0;
     QSpinBox* seeds_ = nullptr;
     QLineEdit* noise_ = nullptr;
+    /// The dynamic of the sweep's runs: 0 the ecological evolution, 1 the Moran process with the
+    /// settings of the Dynamics dialog.
+    QComboBox* dynamics_ = nullptr;
     QPushButton* run_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* close_ = nullptr;
