@@ -80,6 +80,9 @@ struct RunDef {
     RunStart start;
     /// "lunatique" and random letters may also give "R".
     bool includeRandomLetter = false;
+    /// Probability 0 < delta <= 1 that a meeting goes on after each move (the shadow of the future);
+    /// 1: every meeting lasts meetingLength moves.
+    double continuation = 1;
     /// The dynamic after the round robin, and its settings.
     DynamicsSettings dynamics;
 

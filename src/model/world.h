@@ -115,6 +115,9 @@ struct World {
     /// Probability 0..1 that a player's C or D is changed into the other letter at each move.
     /// 0 (start-up) plays every move as intended and draws nothing for it.
     double Noise = 0;
+    /// Probability 0 < delta <= 1 that a meeting goes on after each move; 1 (start-up): every meeting
+    /// lasts MeetingLength moves and nothing is drawn for it.
+    double Continuation = 1;
     /// The dynamic of the next run: a name of DynamicsNames() (dynamics/dynamics.h).
     std::string DynamicsName = kDefaultDynamics;
     /// The Moran process's settings for a run whose dynamic is "moran". Start-up: intensity 1, no mutation, 1000 generations.

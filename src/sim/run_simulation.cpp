@@ -55,6 +55,7 @@ RunDef RunDefOf(const World& w) {
     def.meetingLength = w.MeetingLength;
     def.start = {w.Rng.SeedValue(), w.Rng.Draws(), w.Noise};
     def.includeRandomLetter = w.RandomMeeting.IncludeRandomLetter;
+    def.continuation = w.Continuation;
     def.dynamics.name = w.DynamicsName;
     def.dynamics.generationLimit = w.GenerationLimit;
     def.dynamics.moran = w.Moran;
