@@ -306,7 +306,7 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
     const bool bar = writer && !o.quiet && &io.err == &std::cerr && isatty(STDERR_FILENO);
     ProgressBar progressBar(io.err);
     std::function<void(int64_t, int64_t)> progress;
-    if (bar) progress = [&](int64_t done, int64_t total) { progressBar.Show(done, total); };
+    if (bar) progress = [&](int64_t done, int64_t all) { progressBar.Show(done, all); };
 
     const int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const SweepOutcome outcome = RunSweepProcesses(*plan, jobs, control, sink, progress, process);

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"confront", "--def", kDefault, "--first", "random", "--second", "random", "--skip", "-1"}},
         UsageCase{"SkipInHex", {"tournament", "--def", kDefault, "--skip", "0x10"}},
         UsageCase{"SeedAbove32Bits", {"random-meeting", "--def", kDefault, "--seed", "4294967296"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // --skip takes up to 10^11 draws. The option is parsed alone, since skipping the most takes a minute.
 TEST(CliSkip, TakesAtMostTenToTheElevenDraws) {

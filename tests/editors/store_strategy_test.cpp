@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {A, New({"X", kPeriodic, "cd"})},
                   StoreOutcome::Appended}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 class FullTable : public ::testing::Test {
 protected:

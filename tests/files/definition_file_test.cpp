@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"no_file_comment",
                               "definition file type\r\nbegining of comment:\r\nend of comment\r\na\r\n1\r\nC\r\n",
                               {}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(DefinitionFile, MissingFileNamesIt) {
     w.StrategyTable.push_back(Strategy("kept", 1, "C"));

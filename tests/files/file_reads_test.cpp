@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
             0,
             {"a"},
             {}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST(DefinitionRead, CommentLinesJoinWithCrLfAndTheRecordsLeaveTheTableAlone) {
     std::istringstream in(kHead + Block("a", "C", "one\r\ntwo\r\n\r\n") + Block("b", "D", "\r\n"));
@@ -202,7 +202,7 @@ TEST_P(SpecialFiles, AreRefusedWithoutBlocking) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SpecialFiles, ::testing::Values("dev_zero", "fifo", "folder"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });
 
 // Paths are file-system bytes (UTF-8) and messages Windows-1252: a folder named "café" is shown as
 // "caf\xE9" by every message naming a file, whichever reader or writer gives it.

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveObstacles,
                                            Obstacle{"one_stale_temporary", "X.DEF", {"X.DEF.tmp0"}},
                                            Obstacle{"name_of_254_characters", std::string(250, 'n') + ".DEF", {}},
                                            Obstacle{"name_of_255_characters", std::string(251, 'n') + ".DEF", {}}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST(SafeSaves, WritingThroughALinkWritesItsTargetAndTheLinkStays) {
     TempFolder dir;

@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, TickStep,
                                          TickStepCase{299, 30}, TickStepCase{300, 40}, TickStepCase{450, 50},
                                          TickStepCase{599, 60}, TickStepCase{600, 70}, TickStepCase{750, 80},
                                          TickStepCase{899, 90}, TickStepCase{900, 100}, TickStepCase{1001, 100}),
-                         [](const testing::TestParamInfo<TickStepCase>& info) {
-                             return "generations_" + std::to_string(info.param.generations);
+                         [](const testing::TestParamInfo<TickStepCase>& test) {
+                             return "generations_" + std::to_string(test.param.generations);
                          });
 
 TEST(PopulationAxes, SevenGenerationsPeak200) {

@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         EvolutionCase{"NegativeTotalFitnessStops", {-1, -2, -1, -3}, {{"C", 100}, {"D", 100}}, {}, 0, -1},
         EvolutionCase{"ZeroTotalFitnessStops", {2, -2, 2, -2}, {{"CD", 50}, {"DC", 50}}, {}, 0, -1},
         EvolutionCase{"NonNegativePayoffsAsBefore", {3, 0, 5, 1}, {{"C", 100}, {"D", 100}}, {66, 133}, 50.0, 32.8342}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A total fitness of 0 and one below 0 stop the run at generation 1, each with its own words: the
 // text of F = 0 is kept exactly as it was, F < 0 no longer claims that every score is 0.

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(HandWorked, NoiseOne,
                                       Strategy("g2", kGradual, "C1_1_1"), 4, "DCDC", "DCDC", 8, 8},
                              // The x moves are never changed (and score nothing).
                              HandCase{"MoveThatIsNeitherCNorD", Periodic("Cx"), kAlwaysC, 4, "DxDx", "DDDD", 2, 2}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST(Noise, GradualStateFollowsTheExecutedMoves) {
     World w;

@@ -460,8 +460,8 @@ void EditorsTest::designTimeContents() {
             QCOMPARE(d->windowTitle(), QStringLiteral("Strategy definition"));
             QStringList shown;
             for (QLabel* l : d->findChildren<QLabel*>()) shown << l->text();
-            for (const QString& t : QStringList{heading, nameLabel, "Comment:"} + texts)
-                QVERIFY2(shown.contains(t), qPrintable("missing text: " + t));
+            for (const QString& text : QStringList{heading, nameLabel, "Comment:"} + texts)
+                QVERIFY2(shown.contains(text), qPrintable("missing text: " + text));
             QCOMPARE(Child<QPushButton>(d, "Command1")->text(), QStringLiteral("OK"));
             QCOMPARE(Child<QPushButton>(d, "Command2")->text(), QStringLiteral("Cancel"));
             QVERIFY(Child<QLineEdit>(d, "Text2")->text().isEmpty());
