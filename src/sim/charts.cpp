@@ -186,12 +186,13 @@ ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
             view.stopAnimation = true;
             continue;
         }
+        const auto at = static_cast<std::size_t>(g);
         Canvas& cooperation = charts.cooperation;
         if (g > 1)
-            cooperation.CurveLine(f.X(g - 1), f.YPercent(r.CooperationRate[g - 1]), f.X(g),
-                                  f.YPercent(r.CooperationRate[g]), Curve(w, kColourCooperation));
-        if (g > 1) cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[g - 1]), kWhite);
-        cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[g]), kBlack);
+            cooperation.CurveLine(f.X(g - 1), f.YPercent(r.CooperationRate[at - 1]), f.X(g),
+                                  f.YPercent(r.CooperationRate[at]), Curve(w, kColourCooperation));
+        if (g > 1) cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[at - 1]), kWhite);
+        cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[at]), kBlack);
 
         for (int i = 0; i < n; ++i) {
             if (!PopulationSegmentDrawn(r, i, g)) continue;

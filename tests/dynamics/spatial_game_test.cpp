@@ -461,7 +461,8 @@ std::vector<uint8_t> PlainStart(const SpatialDef& d) {
     Mt19937 stream(d.seed);
     for (int64_t k = cells - 1; k >= 1; --k) {
         const double u = static_cast<double>(stream()) / 4294967296.0;
-        std::swap(lattice[static_cast<std::size_t>(k)], lattice[static_cast<std::size_t>(std::floor(u * (k + 1)))]);
+        std::swap(lattice[static_cast<std::size_t>(k)],
+                  lattice[static_cast<std::size_t>(std::floor(u * static_cast<double>(k + 1)))]);
     }
     return lattice;
 }

@@ -156,9 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
 class FullTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 0; i < kStrategyCapacity; ++i)
+        for (int i = 0; i < kStrategyCapacity; ++i) {
+            const auto length = static_cast<std::size_t>(1 + i % 10);
             w.StrategyTable.push_back(
-                Strategy("s" + std::to_string(i), kPeriodic, std::string(1 + i % 10, 'C') + std::to_string(i)));
+                Strategy("s" + std::to_string(i), kPeriodic, std::string(length, 'C') + std::to_string(i)));
+        }
     }
     World w;
     ScriptedUi ui;

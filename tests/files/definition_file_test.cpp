@@ -215,7 +215,7 @@ TEST_F(DefinitionFile, WriteAndReadBack) {
               "begining of comment:\r\n\r\nend of comment\r\n");
     ReadDefinitionFile(w, ui, path, "THREE.DEF", false, false);
     ASSERT_EQ(w.StrategyCount(), 3);
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(w.StrategyTable[i].Name, table[i].Name);
         EXPECT_EQ(w.StrategyTable[i].Family, table[i].Family);
         EXPECT_EQ(w.StrategyTable[i].Definition, table[i].Definition);

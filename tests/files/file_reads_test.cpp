@@ -272,8 +272,9 @@ TEST(SharedComments, ParticipantsNamingOneStrategyShareOneCopyOfItsComment) {
     EXPECT_EQ(*s, comment);
     EXPECT_EQ(*t, "t");
     for (int i = 0; i < kSelectionCapacity; ++i) {
-        EXPECT_EQ(&w.Selection[i].Comment.str(), i % 7 == 3 ? t : s) << i;
-        EXPECT_EQ(&w.StrategyTable[i].Comment.str(), i % 7 == 3 ? t : s) << i;
+        const auto at = static_cast<std::size_t>(i);
+        EXPECT_EQ(&w.Selection[at].Comment.str(), i % 7 == 3 ? t : s) << i;
+        EXPECT_EQ(&w.StrategyTable[at].Comment.str(), i % 7 == 3 ? t : s) << i;
     }
     EXPECT_EQ(w.Selection[0].Comment.use_count(), 2 * (kSelectionCapacity - 5));
 

@@ -298,7 +298,7 @@ TEST(SafeSaves, AWriterInPiecesCommitsOrLeavesTheOldFile) {
                     EXPECT_EQ(written, firstRefused < 0) << i;
                 }
                 if (row.failAfterBytes == 70000) {
-                    EXPECT_GE(firstRefused * line.size(), 70000u);
+                    EXPECT_GE(static_cast<std::size_t>(firstRefused) * line.size(), 70000u);
                     EXPECT_LT(firstRefused, pieces);
                 } else {
                     EXPECT_EQ(firstRefused, -1);  // gathered, not yet written: Commit finds the failure

@@ -77,7 +77,8 @@ private:
 
 std::string Visible(const std::string& line) {
     std::string out;
-    for (unsigned char c : line) {
+    for (const char ch : line) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c == '\r') out += "\\r";
         else if (c == '\t') out += "\\t";
         else if (c < 0x20 || c == 0x7F)

@@ -114,7 +114,8 @@ TEST(PopulationAxes, PeakZeroDrawsAScaleOfOne) {
     DrawPopulationAxes(w, c.Pair(), 7, 0);
     const std::vector<std::string> expected = {" 1",   " 0.9", " 0.8", " 0.7", " 0.6", " 0.5",
                                                " 0.4", " 0.3", " 0.2", " 0.1", " 0"};
-    for (int i = 0; i <= 10; ++i) EXPECT_TRUE(HasPrint(c.population, 50, 100 + 380 * i, expected[i], kBlack)) << i;
+    for (int i = 0; i <= 10; ++i)
+        EXPECT_TRUE(HasPrint(c.population, 50, 100 + 380 * i, expected[static_cast<std::size_t>(i)], kBlack)) << i;
 }
 
 TEST(PopulationAxes, LegendOfTwelveStrategiesNamesTheFirstTen) {
@@ -319,7 +320,7 @@ TEST(Replay, SevenGenerationsDrawSixStepsThenStop) {
         }
 
         // The cooperation chart: a segment from the second step on, the old label erased in white.
-        const auto rate = [&](int gen) { return w.Run.trajectory.CooperationRate[gen]; };
+        const auto rate = [&](int gen) { return w.Run.trajectory.CooperationRate[static_cast<std::size_t>(gen)]; };
         const auto y = [&](int gen) { return static_cast<int>(std::lround(kBase - rate(gen) * 38.0)); };
         const auto& k = c.cooperation.calls;
         if (g == 1) {

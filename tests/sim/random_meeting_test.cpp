@@ -93,7 +93,7 @@ TEST(RandomStrategy, StateDigitOneOnlyForACooperation) {
 }
 
 TEST(RandomStrategy, OtherFamiliesKeepNameDefinitionAndFamily) {
-    for (int16_t family : {0, 10, 11}) {
+    for (int16_t family : {int16_t{0}, int16_t{10}, int16_t{11}}) {
         World w;
         StrategyRecord r = Strategy("mine", 3, "CCDDCC");
         r.Population = 5;

@@ -118,7 +118,7 @@ QString BoxText(QWidget* dialog, const QString& box) {
 QList<QPair<QString, QString>> Pairs(const QStringList& list) {
     QList<QPair<QString, QString>> pairs;
     for (const QString& item : list) {
-        const int eq = item.indexOf(QLatin1Char('='));
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
         pairs.append({item.left(eq), item.mid(eq + 1)});
     }
     return pairs;
