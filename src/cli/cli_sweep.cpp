@@ -40,7 +40,7 @@ namespace duello::cli {
 
 using json = nlohmann::ordered_json;
 
-json SummaryJson(const SweepSummary& summary, long long plannedRuns) {
+static json SummaryJson(const SweepSummary& summary, long long plannedRuns) {
     json j;
     j["runs"] = summary.runs;
     j["levels"] = json::array();

@@ -292,7 +292,9 @@ TEST(EditorChecks, AcceptedBoxesAreTheDefinitionsFields) {
     int accepted[11] = {};
     for (int round = 0; round < 3000; ++round) {
         for (int16_t code : {kGradual, kTitForTat, kMutant}) {
-            const EditorFamily& family = *FindEditorFamily(code);
+            const EditorFamily* found = FindEditorFamily(code);
+            ASSERT_TRUE(found) << code;
+            const EditorFamily& family = *found;
             EditorInput input;
             for (std::size_t i = 0; i < family.boxes.size(); ++i) input.boxes.push_back(piece());
             if (code != kMutant) input.boxes[0] = std::string(1, "CDR_"[draw() % 4]);

@@ -13,7 +13,7 @@
 namespace duello::golden {
 
 // Failure messages name a case, not its bytes.
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+static void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 namespace {
 

@@ -80,7 +80,7 @@ Evolution PlainEvolution(World w) {
             e.clamped += share < 0;
             next[i] = share < 0 ? 0 : static_cast<long>(share);
         }
-        if (*std::max_element(next.begin(), next.end()) > 32767) {
+        if (std::ranges::any_of(next, [](long v) { return v > 32767; })) {
             e.overflowAt = g;
             return e;
         }
