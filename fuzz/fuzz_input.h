@@ -23,7 +23,8 @@ inline void Check(bool holds, const std::string& what) {
 /// Bytes shown with their escapes, for reports.
 inline std::string Shown(const std::string& text) {
     std::string out;
-    for (unsigned char c : text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x20 && c < 0x7F && c != '\\') {
             out += static_cast<char>(c);
         } else {

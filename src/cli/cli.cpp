@@ -1,6 +1,11 @@
 #include "cli/cli.h"
 
+// GCC 12 at -O2 sees a null pointer in std::string's move inside CLI11's split (CLI/StringTools.hpp),
+// inlined from vector growth, where there is none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
 #include <CLI/CLI.hpp>
+#pragma GCC diagnostic pop
 #include <filesystem>
 #include <ostream>
 #include <sstream>

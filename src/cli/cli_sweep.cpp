@@ -42,7 +42,7 @@ namespace duello::cli {
 
 using json = nlohmann::ordered_json;
 
-json SummaryJson(const SweepSummary& summary, long long plannedRuns) {
+static json SummaryJson(const SweepSummary& summary, long long plannedRuns) {
     json j;
     j["runs"] = summary.runs;
     j["levels"] = json::array();
@@ -328,7 +328,7 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
     const bool bar = writer && !o.quiet && &io.err == &std::cerr && isatty(STDERR_FILENO);
     ProgressBar progressBar(io.err);
     std::function<void(int64_t, int64_t)> progress;
-    if (bar) progress = [&](int64_t done, int64_t total) { progressBar.Show(done, total); };
+    if (bar) progress = [&](int64_t done, int64_t all) { progressBar.Show(done, all); };
 
     const int jobs = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const SweepOutcome outcome = RunSweepProcesses(*plan, jobs, control, sink, progress, process);

@@ -46,10 +46,12 @@ struct MoranRun {
     /// 0-based index of the participant that holds every individual at the end (mutation 0 only).
     std::optional<int> fixed;
 
-    int RowCount() const { return participants > 0 ? static_cast<int>(rows.size() / participants) : 0; }
+    int RowCount() const {
+        return participants > 0 ? static_cast<int>(rows.size() / static_cast<std::size_t>(participants)) : 0;
+    }
     std::span<const int32_t> Row(int r) const {
-        return std::span<const int32_t>(rows).subspan(static_cast<std::size_t>(r) * participants,
-                                                      static_cast<std::size_t>(participants));
+        const auto m = static_cast<std::size_t>(participants);
+        return std::span<const int32_t>(rows).subspan(static_cast<std::size_t>(r) * m, m);
     }
 };
 

@@ -149,7 +149,7 @@ std::string PlaySpatial(const RunDef& def, const RoundRobin& tables, Random& rng
     // The moves of one generation: every cell plays its meeting with each neighbour (and with itself under
     // self-play) as player 1; the rate is the share of C among those moves.
     const int64_t meetingsPerCell = (moore ? 8 : 4) + (d.selfPlay ? 1 : 0);
-    const double moves = static_cast<double>(out.TotalPopulation) * meetingsPerCell * def.meetingLength;
+    const double moves = static_cast<double>(out.TotalPopulation) * static_cast<double>(meetingsPerCell) * def.meetingLength;
     std::vector<int64_t> pairs;
     const auto rate = [&] {
         CountPairs(game.Lattice(), d.width, d.height, m, game.Counts(), moore, pairs);

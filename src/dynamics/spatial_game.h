@@ -54,8 +54,8 @@ struct SpatialRun {
     std::vector<uint8_t> changed;
 
     std::span<const int32_t> Counts(int generation) const {
-        return std::span<const int32_t>(counts).subspan(static_cast<std::size_t>(generation) * participants,
-                                                        static_cast<std::size_t>(participants));
+        const auto m = static_cast<std::size_t>(participants);
+        return std::span<const int32_t>(counts).subspan(static_cast<std::size_t>(generation) * m, m);
     }
 };
 

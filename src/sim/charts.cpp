@@ -253,10 +253,10 @@ ReplayView AdvanceEvolutionDisplay(World& w, ChartPair charts, int steps) {
         const int a = drawn.Thinned() ? drawn.Row(std::max(0, j - 1)) : g - 1;
         Canvas& cooperation = charts.cooperation;
         if (a >= 1)
-            cooperation.CurveLine(f.X(a), f.YPercent(r.CooperationRate[a]), f.X(b), f.YPercent(r.CooperationRate[b]),
+            cooperation.CurveLine(f.X(a), f.YPercent(r.CooperationRate[static_cast<std::size_t>(a)]), f.X(b), f.YPercent(r.CooperationRate[static_cast<std::size_t>(b)]),
                                   Curve(w, kColourCooperation));
-        if (a >= 1) cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[a]), kWhite);
-        cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[b]), kBlack);
+        if (a >= 1) cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[static_cast<std::size_t>(a)]), kWhite);
+        cooperation.Print(5200, f.H - 500, CooperationLabel(r.CooperationRate[static_cast<std::size_t>(b)]), kBlack);
 
         for (int i = 0; i < n; ++i) {
             if (r.PopulationHistory(i, a) == 0) continue;  // extinct at a: PopulationSegmentDrawn

@@ -18,7 +18,7 @@ int LargestPayoff(const PayoffMatrix& m) {
 }  // namespace
 
 std::string ScoreOverflowRefusal(long length, double largest) {
-    if (length * largest <= kScoreLimit) return {};
+    if (static_cast<double>(length) * largest <= kScoreLimit) return {};
     return "A meeting of " + std::to_string(length) + " moves with a payoff of " + PlainNumber(largest) +
            " can score more than 32767 points: shorten the meetings or lower the payoffs.";
 }

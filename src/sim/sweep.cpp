@@ -274,7 +274,7 @@ double SweepSummary::Strategy::SdFinalShare() const {
     return runs ? std::sqrt(shareM2 / static_cast<double>(runs)) : 0;
 }
 
-SweepSummary::SweepSummary(const std::vector<double>& noiseLevels, bool fixations) : fixations(fixations) {
+SweepSummary::SweepSummary(const std::vector<double>& noiseLevels, bool withFixations) : fixations(withFixations) {
     for (double p : noiseLevels) levels.push_back(Level{p, 0, 0, 0, {}, {}});
 }
 

@@ -35,7 +35,10 @@ protected:
     void Write(const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
     std::string Read() const {
         std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // Through the stream buffer: GCC 12 sees a null pointer inside istreambuf_iterator at -O2.
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     test::CliResult Define(std::vector<std::string> args) {
         args.insert(args.begin(), {"define", "--def", file});

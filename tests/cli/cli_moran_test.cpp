@@ -136,7 +136,7 @@ TEST(CliMoran, EverySweepRecordIsOneRun) {
             EXPECT_EQ(s["fixations"], fixations[level][name]) << name;
             EXPECT_EQ(s["wins"], s["fixations"]);
             if (fixations[level][name] == 0) EXPECT_TRUE(s["meanFixationSteps"].is_null());
-            else EXPECT_DOUBLE_EQ(s["meanFixationSteps"].get<double>(), steps[level][name] / fixations[level][name]);
+            else EXPECT_DOUBLE_EQ(s["meanFixationSteps"].get<double>(), steps[level][name] / static_cast<double>(fixations[level][name]));
         }
     }
     // The CSV records hold the same fields, steps and fixed last.

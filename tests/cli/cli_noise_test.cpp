@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"confront", "--def", kDefault, "--first", "random", "--second", "random", "--skip", "-1"}},
         UsageCase{"SkipInHex", {"tournament", "--def", kDefault, "--skip", "0x10"}},
         UsageCase{"SeedAbove32Bits", {"random-meeting", "--def", kDefault, "--seed", "4294967296"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // --skip takes up to 10^11 draws. The option is parsed alone, since skipping the most takes a minute.
 TEST(CliSkip, TakesAtMostTenToTheElevenDraws) {
@@ -230,7 +230,8 @@ TEST(CliJson, CooperationRatesInTheirShortestSingleFloatForm) {
     std::getline(lines, line);
     for (int g = 1; g < w.Run.trajectory.GenerationCount(); ++g) {
         std::getline(lines, line);
-        const std::string expected = "    " + cli::ShortestFloatText(w.Run.trajectory.CooperationRate[g]) +
+        const float rate = w.Run.trajectory.CooperationRate[static_cast<std::size_t>(g)];
+        const std::string expected = "    " + cli::ShortestFloatText(rate) +
                                      (g + 1 < w.Run.trajectory.GenerationCount() ? "," : "");
         ASSERT_EQ(line, expected) << "generation " << g;
     }

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "0", "--format", "csv", "--quiet"}},
         CommandCase{"Help", {"--help"}}, CommandCase{"CommandHelp", {"sweep", "--help"}},
         CommandCase{"Version", {"--version"}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 // Output longer than the buffer goes through a pipe whole, in pieces as the reader takes them; on a full
 // device the first write fails, the stream goes bad and the reason is kept.

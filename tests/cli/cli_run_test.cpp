@@ -67,8 +67,8 @@ TEST(CliRun, ExtortionersWinTheirMeetingsAndLoseTheEvolution) {
     EXPECT_EQ(r.err, "");
     const auto run = nlohmann::json::parse(r.out);
     ASSERT_EQ(run["names"], nlohmann::json({"extort-2", "extort-3", "always cooperate", "ZDGTFT-2", "tit for tat"}));
-    for (int extortioner : {0, 1})
-        for (int cooperator : {2, 3})
+    for (unsigned extortioner : {0u, 1u})
+        for (unsigned cooperator : {2u, 3u})
             EXPECT_GT(run["scores"][extortioner][cooperator], run["scores"][cooperator][extortioner])
                 << extortioner << " against " << cooperator;
     const auto last = LastPopulations(run);

@@ -44,16 +44,16 @@ TEST(CliSpatial, SingleDefectorOfTheExampleGrowsInRings) {
     EXPECT_EQ(j["selfPlay"], true);
     ASSERT_EQ(j["generationCount"], 4);
     const int defectors[4] = {1, 9, 25, 41};
-    for (int g = 0; g < 4; ++g) EXPECT_EQ(j["counts"][g], (nlohmann::ordered_json{121 - defectors[g], defectors[g]})) << g;
+    for (std::size_t g = 0; g < 4; ++g) EXPECT_EQ(j["counts"][g], (nlohmann::ordered_json{121 - defectors[g], defectors[g]})) << g;
     // The 5 × 5 block of generation 2 with the ring at distance 3 but the middle of each side, and the
     // middles of the block's sides turned back to cooperators.
     const char* picture[11] = {"...........", "...........", "..DDD.DDD..", "..DDD.DDD..", "..DDDDDDD..",
                                "....DDD....", "..DDDDDDD..", "..DDD.DDD..", "..DDD.DDD..", "...........",
                                "..........."};
     ASSERT_EQ(j["lattice"].size(), 11u);
-    for (int y = 0; y < 11; ++y) {
+    for (std::size_t y = 0; y < 11; ++y) {
         std::string row;
-        for (int x = 0; x < 11; ++x) row += j["lattice"][y][x] == 1 ? 'D' : '.';
+        for (std::size_t x = 0; x < 11; ++x) row += j["lattice"][y][x] == 1 ? 'D' : '.';
         EXPECT_EQ(row, picture[y]) << "row " << y;
     }
     // The invader start draws nothing, so no clock seed is reported.
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"InvaderAlone", {"--def", "{def}", "--select", "always defect", "--pattern", "invader"}, 1},
         UsageCase{"LengthZero", {"--meeting", "{met}", "--length", "0"}, 1},
         UsageCase{"MissingMeeting", {"--meeting", "/nonexistent/none.met"}, 1}),
-    [](const testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<UsageCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace duello

@@ -90,7 +90,7 @@ TEST(CliTournament, WholeFileByDefaultAndRefusals) {
 // FNV-1a, to compare whole outputs against a recorded one.
 uint64_t Hash(const std::string& s) {
     uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return h;
 }
 

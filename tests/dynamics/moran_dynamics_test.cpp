@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MutationAboveOne", 1, 1.01, 1000, "The mutation rate must be between 0 and 1."},
         RefusalCase{"NoGeneration", 1, 0, 0, "The generations must be between 1 and 1000000."},
         RefusalCase{"TooManyGenerations", 1, 0, 1000001, "The generations must be between 1 and 1000000."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(MoranDynamics, NegativeFitnessIsRefusedBeforeTheStreamIsSeeded) {
     // The lowest score per move is -1 (-10 over 10 moves): 1 - w + w * (-1) >= 0 for w <= 0.5.

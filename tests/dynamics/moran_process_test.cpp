@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Moran, MoranBoundary,
                                          Boundary{"JustBelowTheParentsSum", 0.5 - 1.0 / 4294967296.0, 0.0, 0, 0},
                                          Boundary{"AtTheDeathsSum", 0.0, 0.5, 0, 1},
                                          Boundary{"JustBelowTheDeathsSum", 0.0, 0.5 - 1.0 / 4294967296.0, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(MoranStep, RoundingFallbackIsTheLastParticipantWithIndividuals) {
     // Every fitness 0 (w = 1, every score 0): u*F = 0 is below no partial sum, so the parent is the last
@@ -396,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FixationCase{"StagHuntThreeOfEight", {5, 1, 4, 2}, 1, 1, 3, 8},
                     FixationCase{"CoordinationOverTenMoves", {40, 0, 0, 20}, 10, 0.5, 2, 7},
                     FixationCase{"NegativeScoresNearTheirHighestIntensity", {2, -1, 3, 0}, 1, 0.4, 4, 9}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(MoranFixation, ConstantFitnessGivesMoransFormula) {
     // A scores 3 and B 2 against everyone: f = 3, g = 2 at w = 1, r = 1.5; Moran's result for k mutants among N

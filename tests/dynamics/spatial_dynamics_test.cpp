@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RateCase{"ThreeMoore", 3, 10, 10, Neighbourhood::kMoore, true},
                     RateCase{"FiveVonNeumann", 5, 12, 7, Neighbourhood::kVonNeumann, false},
                     RateCase{"FourNarrow", 4, 2, 1, Neighbourhood::kMoore, false}),
-    [](const testing::TestParamInfo<RateCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RateCase>& test) { return std::string(test.param.name); });
 
 TEST(SpatialDynamics, RefusesSettingsTheLatticeCannotTake) {
     const auto refusal = [](SpatialSettings s) {

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Spatial, SingleDefector,
                          testing::Values(Regime{"BelowOne", 19, 2, 0}, Regime{"BetweenOneAndNineEighths", 22, 1, 1},
                                          Regime{"JustAboveEightFifths", 33, 2, 9},
                                          Regime{"JustBelowNineFifths", 35, 2, 9}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SpatialGame, BlinkerBetweenNineEighthsAndEightFifths) {
     // 9/8 < b < 8/5 (T = 23): the 3 × 3 block grows, then its corners (5b = 5.75) lose to the cooperators
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                             Neighbourhood::kMoore,
                             {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}},
                     Offsets{"VonNeumann", Neighbourhood::kVonNeumann, {{0, -1}, {-1, 0}, {1, 0}, {0, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SpatialGame, TieRules) {
     const auto centreAfter = [](const SpatialDef& d, std::vector<std::pair<int, uint8_t>> placed) {
@@ -461,7 +461,8 @@ std::vector<uint8_t> PlainStart(const SpatialDef& d) {
     Mt19937 stream(d.seed);
     for (int64_t k = cells - 1; k >= 1; --k) {
         const double u = static_cast<double>(stream()) / 4294967296.0;
-        std::swap(lattice[static_cast<std::size_t>(k)], lattice[static_cast<std::size_t>(std::floor(u * (k + 1)))]);
+        std::swap(lattice[static_cast<std::size_t>(k)],
+                  lattice[static_cast<std::size_t>(std::floor(u * static_cast<double>(k + 1)))]);
     }
     return lattice;
 }

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "a#1#b#2#c#3#d#e#f#",
                   {"a", "1", "b", "2", "c", "3", "d"},
                   kMalformed}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 // Found by the editor fuzzer: Modify showed 55555555555555555555555555 as 5.55555555555556e+25, which
 // OK read back as a duration of 5.56 moves. A duration box reads back as the value it came from.

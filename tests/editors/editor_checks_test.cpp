@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
             "E01StateLetterC", kState01E, Grid("C", "DCDCC110"), "", {"Use only 0 and 1 to define boolean value"}},
         CheckCase{"E01FirstMoveOfTwoLetters", kState01E, Grid("CC", "DCDC0110"), "n", {kOneChar}},
         CheckCase{"E01EmptyStateBox", kState01E, {"C", "D", "C", "D", "C", "0", "1", "1", ""}, "n", {kOneChar}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(
     ParameterFamilies, EditorChecks,
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"", "0", "gentille", "0", "", "0", "lunatique"},
                   "m",
                   {"You have to determine the first and the last strategies at least!"}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 const std::string kUnderscore = kUnderscoreInNumber;
 const std::string kEmptyFirst = kEmptyFirstNumber;
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   {"You have to determine the first and the last strategies at least!",
                    "Strategy 1 can't hold \"#\": it separates the strategies and durations of the definition."}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 std::string Refused(const char* box) {
     return std::string("The probability for \"") + box +
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   {Refused("first move"), Refused("Me C, Him C"), Refused("Me C, Him D"), Refused("Me D, Him C"),
                    Refused("Me D, Him D")}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 // Whatever the boxes hold, a definition the checks accept reads back, field by field, as what the
 // boxes held: the engine's split of the numbers and of the mutant's fields meets the typed texts.
@@ -292,7 +292,9 @@ TEST(EditorChecks, AcceptedBoxesAreTheDefinitionsFields) {
     int accepted[11] = {};
     for (int round = 0; round < 3000; ++round) {
         for (int16_t code : {kGradual, kTitForTat, kMutant}) {
-            const EditorFamily& family = *FindEditorFamily(code);
+            const EditorFamily* found = FindEditorFamily(code);
+            ASSERT_TRUE(found) << code;
+            const EditorFamily& family = *found;
             EditorInput input;
             for (std::size_t i = 0; i < family.boxes.size(); ++i) input.boxes.push_back(piece());
             if (code != kMutant) input.boxes[0] = std::string(1, "CDR_"[draw() % 4]);

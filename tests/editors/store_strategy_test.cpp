@@ -151,14 +151,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {A, New({"X", kPeriodic, "cd"})},
                   StoreOutcome::Appended}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 class FullTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 0; i < kStrategyCapacity; ++i)
+        for (int i = 0; i < kStrategyCapacity; ++i) {
+            const auto length = static_cast<std::size_t>(1 + i % 10);
             w.StrategyTable.push_back(
-                Strategy("s" + std::to_string(i), kPeriodic, std::string(1 + i % 10, 'C') + std::to_string(i)));
+                Strategy("s" + std::to_string(i), kPeriodic, std::string(length, 'C') + std::to_string(i)));
+        }
     }
     World w;
     ScriptedUi ui;

@@ -226,7 +226,7 @@ void DefinitionsPlayAsThePlainReadingSays() {
         for (const StrategyRecord& opponent : opponents) {
             const int length = 1 + static_cast<int>(gen() % 300);
             const bool includeR = gen() % 2 == 0;
-            const uint32_t seed = gen();
+            const uint32_t seed = static_cast<uint32_t>(gen());
             EXPECT_TRUE(SameAsPlainReading(Helpers<TypeParam>::Record(d), opponent, length, seed, includeR));
             EXPECT_TRUE(SameAsPlainReading(opponent, Helpers<TypeParam>::Record(d), length, seed, includeR));
         }
@@ -243,8 +243,8 @@ void MalformedTextNeitherCrashesNorHangs() {
         SCOPED_TRACE(d);
         // Its moves, as the plain reading has them, over whole meetings.
         const StrategyRecord& opponent = opponents[gen() % opponents.size()];
-        ASSERT_TRUE(
-            SameAsPlainReading(Helpers<TypeParam>::Record(d), opponent, i % 10 == 0 ? 1000 : 120, gen(), i % 2 == 0));
+        ASSERT_TRUE(SameAsPlainReading(Helpers<TypeParam>::Record(d), opponent, i % 10 == 0 ? 1000 : 120,
+                                       static_cast<uint32_t>(gen()), i % 2 == 0));
         // Modify and OK on it, and OK on boxes of malformed text.
         const EditorInput input = EditorInputOf(Helpers<TypeParam>::Record(d));
         EXPECT_EQ(input.boxes.size(), f.boxes.size());
@@ -309,7 +309,10 @@ TEST_P(FamilyConformance, RandomGeneratorDrawsItOnlyWhenItHasARandomDefinition) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyConformance, ::testing::Range(1, kFamilyCodeCount),
-                         [](const auto& info) { return std::string(FindFamily(info.param)->form); });
+                         [](const auto& test) {
+                             const FamilyInfo* family = FindFamily(test.param);
+                             return family ? std::string(family->form) : "family_" + std::to_string(test.param);
+                         });
 
 // Over the whole list: the menu order is a permutation and the control names of different
 // families never clash.

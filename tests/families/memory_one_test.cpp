@@ -106,7 +106,7 @@ TEST(MemoryOne, MeetingsWithRandomLettersAndNoiseFollowThePlainReading) {
                 if (a.Family != kMemoryOne && b.Family != kMemoryOne) continue;
                 const int length = 1 + static_cast<int>(gen() % 400);
                 const bool includeR = gen() % 2 == 0;
-                const uint32_t seed = gen();
+                const uint32_t seed = static_cast<uint32_t>(gen());
                 World w;
                 w.MeetingLength = static_cast<int16_t>(length);
                 w.RandomMeeting.IncludeRandomLetter = includeR;

@@ -1,6 +1,7 @@
 // Reading and writing definition files.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,7 +34,10 @@ protected:
     }
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // Through the stream buffer: GCC 12 sees a null pointer inside istreambuf_iterator at -O2.
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     fs::path dir;
@@ -145,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"no_file_comment",
                               "definition file type\r\nbegining of comment:\r\nend of comment\r\na\r\n1\r\nC\r\n",
                               {}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(DefinitionFile, MissingFileNamesIt) {
     w.StrategyTable.push_back(Strategy("kept", 1, "C"));
@@ -215,7 +219,7 @@ TEST_F(DefinitionFile, WriteAndReadBack) {
               "begining of comment:\r\n\r\nend of comment\r\n");
     ReadDefinitionFile(w, ui, path, "THREE.DEF", false, false);
     ASSERT_EQ(w.StrategyCount(), 3);
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(w.StrategyTable[i].Name, table[i].Name);
         EXPECT_EQ(w.StrategyTable[i].Family, table[i].Family);
         EXPECT_EQ(w.StrategyTable[i].Definition, table[i].Definition);

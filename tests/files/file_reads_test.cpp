@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
             0,
             {"a"},
             {}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST(DefinitionRead, CommentLinesJoinWithCrLfAndTheRecordsLeaveTheTableAlone) {
     std::istringstream in(kHead + Block("a", "C", "one\r\ntwo\r\n\r\n") + Block("b", "D", "\r\n"));
@@ -202,7 +202,7 @@ TEST_P(SpecialFiles, AreRefusedWithoutBlocking) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SpecialFiles, ::testing::Values("dev_zero", "fifo", "folder"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& test) { return std::string(test.param); });
 
 // Paths are file-system bytes (UTF-8) and messages Windows-1252: a folder named "café" is shown as
 // "caf\xE9" by every message naming a file, whichever reader or writer gives it.
@@ -272,8 +272,9 @@ TEST(SharedComments, ParticipantsNamingOneStrategyShareOneCopyOfItsComment) {
     EXPECT_EQ(*s, comment);
     EXPECT_EQ(*t, "t");
     for (int i = 0; i < kSelectionCapacity; ++i) {
-        EXPECT_EQ(&w.Selection[i].Comment.str(), i % 7 == 3 ? t : s) << i;
-        EXPECT_EQ(&w.StrategyTable[i].Comment.str(), i % 7 == 3 ? t : s) << i;
+        const auto at = static_cast<std::size_t>(i);
+        EXPECT_EQ(&w.Selection[at].Comment.str(), i % 7 == 3 ? t : s) << i;
+        EXPECT_EQ(&w.StrategyTable[at].Comment.str(), i % 7 == 3 ? t : s) << i;
     }
     EXPECT_EQ(w.Selection[0].Comment.use_count(), 2 * (kSelectionCapacity - 5));
 

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DefinitionLine{"a_folder_of_a_longer_name", "/meetings/a.def", "/m", "/meetings/a.def"},
                       DefinitionLine{"a_bare_name_as_read", "default.def", "/m", "default.def"},
                       DefinitionLine{"a_relative_path_as_read", "../x/a.def", "/m", "../x/a.def"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(MeetingFile, AFolderOfMeetingsAndStrategiesStillLoadsOnceMoved) {
     const std::string elsewhere = dir.Path() + "_elsewhere";
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                  MeetingLoad::kPartlyLoaded,
                  {"Strategie nobody not found!"},
                  {}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(MeetingFile, ADefinitionFileEndingInsideTheFoundBlockKeepsTheParticipantsBefore) {
     const std::string cut = dir.Write("cut.def",
@@ -419,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCheck{"two_one_unsaved", {"a.def", ""}, false, {kNotSavedStrategies}},
                       SaveCheck{"three_two_unsaved", {"", "", "a.def"}, false, {kNotSavedStrategies}},
                       SaveCheck{"two_saved", {"a.def", "b.def"}, true, {}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(MeetingFile, RefusedSavesWriteNothing) {
     World m;

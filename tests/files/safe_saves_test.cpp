@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveObstacles,
                                            Obstacle{"one_stale_temporary", "X.DEF", {"X.DEF.tmp0"}},
                                            Obstacle{"name_of_254_characters", std::string(250, 'n') + ".DEF", {}},
                                            Obstacle{"name_of_255_characters", std::string(251, 'n') + ".DEF", {}}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST(SafeSaves, WritingThroughALinkWritesItsTargetAndTheLinkStays) {
     TempFolder dir;
@@ -298,7 +298,7 @@ TEST(SafeSaves, AWriterInPiecesCommitsOrLeavesTheOldFile) {
                     EXPECT_EQ(written, firstRefused < 0) << i;
                 }
                 if (row.failAfterBytes == 70000) {
-                    EXPECT_GE(firstRefused * line.size(), 70000u);
+                    EXPECT_GE(static_cast<std::size_t>(firstRefused) * line.size(), 70000u);
                     EXPECT_LT(firstRefused, pieces);
                 } else {
                     EXPECT_EQ(firstRefused, -1);  // gathered, not yet written: Commit finds the failure

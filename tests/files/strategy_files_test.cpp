@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedNames,
                                            RefusedName{"two_letters_dot_def", "ab.def", kNameTooShort},
                                            RefusedName{"thirteen_characters", "abcdefghi.def", kNameTooLong},
                                            RefusedName{"def_in_the_middle", "a.def.txt", kNeedsDefExtension}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 struct CommentCase {
     const char* label;
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "chant holds"},
                       CommentCase{"lf_line_break", "x", "a\nend of comment", "The comment of the strategy"},
                       CommentCase{"marker_within_a_line", "the end of comment is near", "end of comment ", nullptr}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 struct FailedSave {
     const char* label;
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Files, FailedSaves,
                          ::testing::Values(FailedSave{"disk_full_midway", 40, ""},
                                            FailedSave{"disk_full_at_once", 0, ""},
                                            FailedSave{"missing_folder", static_cast<std::size_t>(-1), "nowhere"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(StrategyFiles, ReplaceResetsTheMeetingParametersWhateverTheReadingGives) {
     dir.Write("ok.def",

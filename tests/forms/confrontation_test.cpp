@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, GoRefused,
                                          RefusedGo{"LengthNotANumber", 0, 1, "abc", kBadLength},
                                          RefusedGo{"LengthZero", 0, 1, "0", kBadLength},
                                          RefusedGo{"LengthAboveThousand", 0, 1, "1001", kBadLength}),
-                         [](const testing::TestParamInfo<RefusedGo>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<RefusedGo>& test) { return std::string(test.param.name); });
 
 struct Click {
     int selected;

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MoranTexts{"GenerationsExponent", "1", "0", "1e3", kGenerationsRefusal, 0, 0, 0},
                     MoranTexts{"GenerationsEmpty", "1", "0", "", kGenerationsRefusal, 0, 0, 0},
                     MoranTexts{"GenerationsOverflow", "1", "0", "99999999999999999999", kGenerationsRefusal, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST(DynamicsSetting, EcologicalIgnoresTheMoranBoxesAndKeepsTheirSettings) {
     World w;

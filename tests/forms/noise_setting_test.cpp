@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, NoiseDialogOk,
                                          NoiseText{"PercentSign", "5%", false, 0}, NoiseText{"Comma", "1,5", false, 0},
                                          NoiseText{"LongNumber", "00000000000000000000005", false, 0},
                                          NoiseText{"FourDigits", "0100", false, 0}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST(NoiseSetting, PercentTextAndTitle) {
     EXPECT_EQ(NoisePercentText(0.05), "5");

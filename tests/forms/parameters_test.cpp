@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MatrixCase{"MeanJustBelowR", {"4", "1", "6", "2"}, {4, 1, 6, 2}, true},
                     MatrixCase{"RNotAboveP", {"2", "0", "5", "2"}, {2, 0, 5, 2}, false},
                     MatrixCase{"LargestAllowedAtLength100", {"3", "-327", "327", "1"}, {3, -327, 327, 1}, true}),
-    [](const testing::TestParamInfo<MatrixCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MatrixCase>& test) { return std::string(test.param.name); });
 
 struct RefusedMatrixCase {
     const char* name;
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedMatrixCase{"Beyond16Bits", 1, {"3", "0", "40000", "1"}},
                     RefusedMatrixCase{"MinusBeyond16Bits", 1, {"-32768", "0", "5", "1"}},
                     RefusedMatrixCase{"BeyondADouble", 1, {"3", "0", kHuge, "1"}}),
-    [](const testing::TestParamInfo<RefusedMatrixCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RefusedMatrixCase>& test) { return std::string(test.param.name); });
 
 TEST(Matrix, RefusalMessagesNameTheCause) {
     World w;
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, MeetingLength,
                                          LengthCase{"BelowOneAfterWholePart", "0.9", 0},
                                          LengthCase{"NotANumber", "abc", 0}, LengthCase{"Empty", "", 0},
                                          LengthCase{"BeyondADouble", kHuge.c_str(), 0}),
-                         [](const testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LengthCase>& test) { return std::string(test.param.name); });
 
 TEST(MeetingLengthScore, LengthThatWouldOverflowTheScoresIsRefused) {
     World w;
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "Min Population value is greater than max value !"},
         RandomMeetingCase{
             "MaxPopulationNotANumber", {"5", "3", "", "50", true}, "Min Population value is greater than max value !"}),
-    [](const testing::TestParamInfo<RandomMeetingCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RandomMeetingCase>& test) { return std::string(test.param.name); });
 
 TEST(RandomMeetingSettingsStored, RoundedValuesAndCheckBox) {
     World w;
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PopulationCase{"BeyondADouble", 1, kHuge.c_str(), 100, false},
                     PopulationCase{"NoParticipantChosen", -1, "50", 0, false},
                     PopulationCase{"IndexPastTheSelection", 3, "50", 0, false}),
-    [](const testing::TestParamInfo<PopulationCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PopulationCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace duello

@@ -106,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{State::kHalfway, ReplayCommand::kTick, false, kStopOnly},
         Case{State::kStable, ReplayCommand::kTick, true, kStopOnly},
         Case{State::kNotComputed, ReplayCommand::kTick, true, kStopOnly}),
-    [](const auto& info) {
+    [](const auto& test) {
         std::ostringstream name;
-        PrintTo(info.param, &name);
+        PrintTo(test.param, &name);
         return name.str();
     });
 

@@ -77,7 +77,8 @@ private:
 
 std::string Visible(const std::string& line) {
     std::string out;
-    for (unsigned char c : line) {
+    for (const char ch : line) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c == '\r') out += "\\r";
         else if (c == '\t') out += "\\t";
         else if (c < 0x20 || c == 0x7F)
@@ -92,7 +93,10 @@ std::string Visible(const std::string& line) {
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Through the stream buffer: GCC 12 sees a null pointer inside istreambuf_iterator at -O2.
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::vector<Case> ReadCases(const std::string& path) {

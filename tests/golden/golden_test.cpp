@@ -13,7 +13,7 @@
 namespace duello::golden {
 
 // Failure messages name a case, not its bytes.
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+static void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST_P(GoldenCase, GivesItsExpectedText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenCase, testing::ValuesIn(ListedCases()),
-                         [](const testing::TestParamInfo<Case>& info) { return TestName(info.param); });
+                         [](const testing::TestParamInfo<Case>& test) { return TestName(test.param); });
 // An unreadable list instantiates no case; CaseListReads fails instead.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenCase);
 

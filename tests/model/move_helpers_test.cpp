@@ -103,8 +103,10 @@ TEST(Random, SameSequenceAsTheStandardMersenneTwister) {
     for (int16_t seed : {int16_t{1}, int16_t{0}, int16_t{-1}, int16_t{32767}, int16_t{-32768}}) {
         Random r;
         r.Seed(seed);
-        std::mt19937 reference(static_cast<uint32_t>(static_cast<int32_t>(seed)));
-        for (int i = 0; i < 2000; ++i) ASSERT_EQ(r.Next(), reference() / 4294967296.0) << seed << " draw " << i;
+        const auto word = static_cast<std::mt19937::result_type>(static_cast<uint32_t>(static_cast<int32_t>(seed)));
+        std::mt19937 reference(word);
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_EQ(r.Next(), static_cast<double>(reference()) / 4294967296.0) << seed << " draw " << i;
     }
 }
 
@@ -141,7 +143,8 @@ TEST(Random, A32BitSeedStartsTheStandardSequenceAndIsRemembered) {
         r.Seed32(seed);
         EXPECT_EQ(r.SeedValue(), seed);
         std::mt19937 reference(seed);
-        for (int i = 0; i < 700; ++i) ASSERT_EQ(r.Next(), reference() / 4294967296.0) << seed << " draw " << i;
+        for (int i = 0; i < 700; ++i)
+            ASSERT_EQ(r.Next(), static_cast<double>(reference()) / 4294967296.0) << seed << " draw " << i;
     }
     Random negative;
     negative.Seed(-5);

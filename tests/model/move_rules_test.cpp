@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"reactive_22", Strategy("t", kReactive22, std::string(18, 'C')), Periodic("CCC-"), "erreur"},
         FaultCase{"mutant_unknown_name", Strategy("t", kReactive11, "CCDCD"),
                   Strategy("m", kMutant, "Gentille#5#mechant#5#x#5#x##"), "erreur 2: moi: C"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST(MoveRulesFaults, StateZeroFamilyOnlyClearsItsTwoCells) {
     World w;

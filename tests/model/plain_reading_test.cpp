@@ -140,7 +140,7 @@ TEST(PlainReading, EngineMatchesUnderNoiseForEveryPairOfFamilies) {
                     StrategyRecord a = RandomStrategy(gen, f1), b = RandomStrategy(gen, f2);
                     const bool includeR = repeat % 2 == 0;
                     const int length = 1 + static_cast<int>(gen() % (repeat == 3 ? 1000 : 120));
-                    const uint32_t seed = gen();
+                    const uint32_t seed = static_cast<uint32_t>(gen());
 
                     World w;
                     w.MeetingLength = static_cast<int16_t>(length);

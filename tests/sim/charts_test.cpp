@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, TickStep,
                                          TickStepCase{299, 30}, TickStepCase{300, 40}, TickStepCase{450, 50},
                                          TickStepCase{599, 60}, TickStepCase{600, 70}, TickStepCase{750, 80},
                                          TickStepCase{899, 90}, TickStepCase{900, 100}, TickStepCase{1001, 100}),
-                         [](const testing::TestParamInfo<TickStepCase>& info) {
-                             return "generations_" + std::to_string(info.param.generations);
+                         [](const testing::TestParamInfo<TickStepCase>& test) {
+                             return "generations_" + std::to_string(test.param.generations);
                          });
 
 TEST(PopulationAxes, SevenGenerationsPeak200) {
@@ -114,7 +114,8 @@ TEST(PopulationAxes, PeakZeroDrawsAScaleOfOne) {
     DrawPopulationAxes(w, c.Pair(), 7, 0);
     const std::vector<std::string> expected = {" 1",   " 0.9", " 0.8", " 0.7", " 0.6", " 0.5",
                                                " 0.4", " 0.3", " 0.2", " 0.1", " 0"};
-    for (int i = 0; i <= 10; ++i) EXPECT_TRUE(HasPrint(c.population, 50, 100 + 380 * i, expected[i], kBlack)) << i;
+    for (int i = 0; i <= 10; ++i)
+        EXPECT_TRUE(HasPrint(c.population, 50, 100 + 380 * i, expected[static_cast<std::size_t>(i)], kBlack)) << i;
 }
 
 TEST(PopulationAxes, LegendOfTwelveStrategiesNamesTheFirstTen) {
@@ -319,7 +320,7 @@ TEST(Replay, SevenGenerationsDrawSixStepsThenStop) {
         }
 
         // The cooperation chart: a segment from the second step on, the old label erased in white.
-        const auto rate = [&](int gen) { return w.Run.trajectory.CooperationRate[gen]; };
+        const auto rate = [&](int gen) { return w.Run.trajectory.CooperationRate[static_cast<std::size_t>(gen)]; };
         const auto y = [&](int gen) { return static_cast<int>(std::lround(kBase - rate(gen) * 38.0)); };
         const auto& k = c.cooperation.calls;
         if (g == 1) {

@@ -35,11 +35,11 @@ struct Evolution {
 // among the moves of the generation, counted from N individuals (or from more, when negative payoffs
 // let the populations grow past N).
 Evolution PlainEvolution(World w) {
-    const int n = w.SelectionCount();
+    const auto n = static_cast<std::size_t>(w.SelectionCount());
     ScriptedUi ui;
     std::vector<std::vector<double>> score(n, std::vector<double>(n)), coop(n, std::vector<double>(n));
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
             EXPECT_TRUE(
                 PlayMeeting(w, ui, w.Selection[static_cast<std::size_t>(i)], w.Selection[static_cast<std::size_t>(j)]));
             score[i][j] = ScoreOfFirst(w);
@@ -54,11 +54,11 @@ Evolution PlainEvolution(World w) {
     for (int g = 1; g <= w.GenerationLimit; ++g) {
         std::vector<double> fitness(n);
         double F = 0, C = 0, P = 0;
-        for (int i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             const double pi = static_cast<double>(pop[i]);
             P += pi;
             double against = 0;
-            for (int j = 0; j < n; ++j) {
+            for (std::size_t j = 0; j < n; ++j) {
                 const double others = j == i ? std::max(pi - 1, 0.0) : static_cast<double>(pop[j]);
                 against += others * score[i][j];
                 C += pi * others * coop[i][j];
@@ -75,12 +75,12 @@ Evolution PlainEvolution(World w) {
         e.grown += P > N;
         e.rates.push_back(100 * C / (w.MeetingLength * Q * (Q - 1)));
         std::vector<long> next(n);
-        for (int i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             const double share = std::floor(fitness[i] / F * N);
             e.clamped += share < 0;
             next[i] = share < 0 ? 0 : static_cast<long>(share);
         }
-        if (*std::max_element(next.begin(), next.end()) > 32767) {
+        if (std::ranges::any_of(next, [](long v) { return v > 32767; })) {
             e.overflowAt = g;
             return e;
         }
@@ -102,7 +102,7 @@ Evolution RunEvolution(World w, std::vector<std::string>& messages) {
         std::vector<long> pop;
         for (int i = 0; i < w.SelectionCount(); ++i) pop.push_back(r.trajectory.PopulationHistory(i, g));
         e.populations.push_back(pop);
-        if (g > 0) e.rates.push_back(r.trajectory.CooperationRate[g]);
+        if (g > 0) e.rates.push_back(r.trajectory.CooperationRate[static_cast<std::size_t>(g)]);
     }
     return e;
 }
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         EvolutionCase{"NegativeTotalFitnessStops", {-1, -2, -1, -3}, {{"C", 100}, {"D", 100}}, {}, 0, -1},
         EvolutionCase{"ZeroTotalFitnessStops", {2, -2, 2, -2}, {{"CD", 50}, {"DC", 50}}, {}, 0, -1},
         EvolutionCase{"NonNegativePayoffsAsBefore", {3, 0, 5, 1}, {{"C", 100}, {"D", 100}}, {66, 133}, 50.0, 32.8342}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A total fitness of 0 and one below 0 stop the run at generation 1, each with its own words: the
 // text of F = 0 is kept exactly as it was, F < 0 no longer claims that every score is 0.

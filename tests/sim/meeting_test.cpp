@@ -60,7 +60,7 @@ TEST(Meeting, TallyAgreesWithTheRowsPlayed) {
     for (const Case& c : cases) {
         World w;
         w.Payoff = {7, -3, 11, -1};
-        w.MeetingLength = c.length;
+        w.MeetingLength = static_cast<int16_t>(c.length);
         MoveFault fault;
         MeetingTally tally;
         ASSERT_TRUE(

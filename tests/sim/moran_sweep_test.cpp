@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FixationCase{"TwoTitForTatAmongEightDefectors", TitForTat, AlwaysDefect, 2, 10, 10, 0.5},
                     FixationCase{"HalfCooperatorsUnderWeakSelection", AlwaysCooperate, AlwaysDefect, 5, 10, 5, 0.1},
                     FixationCase{"CooperatorsAgainstTitForTatNeutral", AlwaysCooperate, TitForTat, 3, 8, 20, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(MoranSweep, ASingleMutantUnderWeakSelectionFixesWithOneOverN) {
     // At w = 10^-4 the cooperator's disadvantage barely acts: it fixes as a neutral mutant does, 1 in N.

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(HandWorked, NoiseOne,
                                       Strategy("g2", kGradual, "C1_1_1"), 4, "DCDC", "DCDC", 8, 8},
                              // The x moves are never changed (and score nothing).
                              HandCase{"MoveThatIsNeitherCNorD", Periodic("Cx"), kAlwaysC, 4, "DxDx", "DDDD", 2, 2}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST(Noise, GradualStateFollowsTheExecutedMoves) {
     World w;
@@ -105,8 +105,8 @@ TEST(Noise, TwoDrawsPerMoveDecideTheChanges) {
         const std::string cycle = definition;
         for (int k = 1; k <= 200; ++k) {
             const char intended = cycle[static_cast<std::size_t>(k - 1) % cycle.size()];
-            const bool change1 = reference() / 4294967296.0 < 0.3;
-            const bool change2 = reference() / 4294967296.0 < 0.3;
+            const bool change1 = static_cast<double>(reference()) / 4294967296.0 < 0.3;
+            const bool change2 = static_cast<double>(reference()) / 4294967296.0 < 0.3;
             const char executed1 = change1 && intended != 'x' ? (intended == 'C' ? 'D' : 'C') : intended;
             ASSERT_EQ(w.History.At(k, 1), executed1) << definition << " move " << k;
             ASSERT_EQ(w.History.At(k, 2), change2 ? 'D' : 'C') << definition << " move " << k;

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FamilyShape{6, "AL_st_11B_", "[CDR]{9}"}, FamilyShape{7, "AL_st_12_", "[CDR]{10}"},
                       FamilyShape{8, "AL_st_22_", "[CDR]{18}"},
                       FamilyShape{9, "AL_nTpTk_", "[CDR] [1-4]_ [1-4]_ [1-4]"}),
-    [](const auto& info) { return "family_" + std::to_string(info.param.family); });
+    [](const auto& test) { return "family_" + std::to_string(test.param.family); });
 
 TEST(RandomStrategy, PeriodicLengthsCoverOneToSeven) {
     World w;
@@ -93,7 +93,7 @@ TEST(RandomStrategy, StateDigitOneOnlyForACooperation) {
 }
 
 TEST(RandomStrategy, OtherFamiliesKeepNameDefinitionAndFamily) {
-    for (int16_t family : {0, 10, 11}) {
+    for (int16_t family : {int16_t{0}, int16_t{10}, int16_t{11}}) {
         World w;
         StrategyRecord r = Strategy("mine", 3, "CCDDCC");
         r.Population = 5;
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"no_multiple_of_fifty_below_fifty", 10, false, true, 3, 5, 10, 40, ""},
                       Refused{"no_multiple_of_fifty_between", 10, false, true, 3, 5, 60, 90, ""},
                       Refused{"no_room_for_random_strategies", 199, true, false, 3, 5, 50, 200, ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST(RandomMeeting, DuplicateNamesThatMakeDistinctPicksImpossible) {
     World w;

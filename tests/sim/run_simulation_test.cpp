@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, RunRefusals,
                                            Refusal{"one_individual_in_all", 100, {3, 0, 5, 1}, 0},
                                            Refusal{"length_zero", 0, {3, 0, 5, 1}, 100},
                                            Refusal{"length_beyond_history", 1001, {3, 0, 5, 1}, 100}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST(RunSimulation, LargestScoresThatFitAreAccepted) {
     World w = TwoStrategies();

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AddAllCase{"FortyIntoEmpty", 40, 0, 35, 1}, AddAllCase{"ExactlyThirtyFive", 35, 0, 35, 0},
                     AddAllCase{"ThreeAddedTwice", 3, 3, 3, 0}, AddAllCase{"AlreadyFull", 5, 35, 0, 1},
                     AddAllCase{"EmptyTableWhenFull", 0, 35, 0, 0}, AddAllCase{"RoomForTwo", 5, 33, 2, 1}),
-    [](const testing::TestParamInfo<AddAllCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<AddAllCase>& test) { return std::string(test.param.name); });
 
 TEST(ParticipantLine, PopulationBlanksName) {
     StrategyRecord r = test::Strategy("tit for tat", kReactive11, "CCDCD");
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, Excerpt,
                                          ExcerptCase{"five_digits", "12345   name", "12345"},
                                          ExcerptCase{"negative", "-5   x", "-5  "},
                                          ExcerptCase{"number_alone", "12", "12"}, ExcerptCase{"empty", "", ""}),
-                         [](const testing::TestParamInfo<ExcerptCase>& info) { return std::string(info.param.label); });
+                         [](const testing::TestParamInfo<ExcerptCase>& test) { return std::string(test.param.label); });
 
 }  // namespace
 }  // namespace duello

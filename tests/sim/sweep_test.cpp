@@ -77,7 +77,7 @@ TEST(Sweep, EachRunIsTheSingleRunWithItsSeedAndNoise) {
         EXPECT_EQ(r.seed, static_cast<uint32_t>(static_cast<int32_t>(-2 + k % 6)));
         EXPECT_EQ(r.names, (std::vector<std::string>{"tit for tat", "random", "always defect", "grudger"}));
         EXPECT_EQ(r.generationCount, w.Run.trajectory.GenerationCount());
-        EXPECT_EQ(r.finalCooperationRate, w.Run.trajectory.CooperationRate[last]);
+        EXPECT_EQ(r.finalCooperationRate, w.Run.trajectory.CooperationRate[static_cast<std::size_t>(last)]);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(r.initialPopulations[static_cast<std::size_t>(i)], 100);
             EXPECT_EQ(r.finalPopulations[static_cast<std::size_t>(i)], w.Run.trajectory.PopulationHistory(i, last));

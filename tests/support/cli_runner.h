@@ -15,8 +15,7 @@ struct CliResult {
 };
 
 inline CliResult RunCli(std::vector<std::string> args) {
-    args.insert(args.begin(), "duello-cli");
-    std::vector<const char*> argv;
+    std::vector<const char*> argv{"duello-cli"};
     for (auto& a : args) argv.push_back(a.c_str());
     std::ostringstream out, err;
     const int code = cli::Run(static_cast<int>(argv.size()), argv.data(), out, err);

@@ -255,7 +255,7 @@ inline std::string PlainNextMove(PlainWorld& w, const StrategyRecord& s, int n, 
 struct PlainNoise {
     std::mt19937 stream;
     double noise = 0;
-    double Draw() { return stream() / 4294967296.0; }
+    double Draw() { return static_cast<double>(stream()) / 4294967296.0; }
 };
 
 inline std::string Flip(const std::string& move) { return move == "C" ? "D" : move == "D" ? "C" : move; }

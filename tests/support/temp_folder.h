@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -42,7 +43,10 @@ public:
     }
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // Through the stream buffer: GCC 12 sees a null pointer inside istreambuf_iterator at -O2.
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     /// Names of the entries of the folder, sorted.
     std::vector<std::string> Entries() const {

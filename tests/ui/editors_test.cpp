@@ -118,7 +118,7 @@ QString BoxText(QWidget* dialog, const QString& box) {
 QList<QPair<QString, QString>> Pairs(const QStringList& list) {
     QList<QPair<QString, QString>> pairs;
     for (const QString& item : list) {
-        const int eq = item.indexOf(QLatin1Char('='));
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
         pairs.append({item.left(eq), item.mid(eq + 1)});
     }
     return pairs;
@@ -460,8 +460,8 @@ void EditorsTest::designTimeContents() {
             QCOMPARE(d->windowTitle(), QStringLiteral("Strategy definition"));
             QStringList shown;
             for (QLabel* l : d->findChildren<QLabel*>()) shown << l->text();
-            for (const QString& t : QStringList{heading, nameLabel, "Comment:"} + texts)
-                QVERIFY2(shown.contains(t), qPrintable("missing text: " + t));
+            for (const QString& text : QStringList{heading, nameLabel, "Comment:"} + texts)
+                QVERIFY2(shown.contains(text), qPrintable("missing text: " + text));
             QCOMPARE(Child<QPushButton>(d, "Command1")->text(), QStringLiteral("OK"));
             QCOMPARE(Child<QPushButton>(d, "Command2")->text(), QStringLiteral("Cancel"));
             QVERIFY(Child<QLineEdit>(d, "Text2")->text().isEmpty());

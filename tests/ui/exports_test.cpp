@@ -588,11 +588,13 @@ void ExportsTest::exportTablesFromTheMenuMatchTheRun() {
         ReadAll(dir.filePath(QStringLiteral("classics-ranking.csv"))).split(QStringLiteral("\r\n"));
     QCOMPARE(ranking[0], QStringLiteral("Rank,Strategy,Total"));
     const std::vector<int> order = r.tables.ranking;
-    for (int k = 0; k < 6; ++k)
+    for (int k = 0; k < 6; ++k) {
+        const int at = order[static_cast<std::size_t>(k)];
         QCOMPARE(ranking[k + 1], QStringLiteral("%1,%2,%3")
                                      .arg(k + 1)
-                                     .arg(names[order[k]])
-                                     .arg(r.tables.TournamentTotal[static_cast<std::size_t>(order[k])]));
+                                     .arg(names[at])
+                                     .arg(r.tables.TournamentTotal[static_cast<std::size_t>(at)]));
+    }
     QVERIFY(w.ui.log.empty());
 }
 

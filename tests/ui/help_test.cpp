@@ -395,7 +395,7 @@ void HelpTest::everyTableColumnHasAHeading() {
 }
 
 // The tooltip shown when the mouse rests at pos on widget.
-QString TooltipAt(QWidget* widget, QPoint pos) {
+static QString TooltipAt(QWidget* widget, QPoint pos) {
     QHelpEvent event(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
     QApplication::sendEvent(widget, &event);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
@@ -443,7 +443,9 @@ void HelpTest::everyEditorBoxSaysWhatItDecides() {
     QVERIFY(editor);
     QSet<QString> tips;
     QStringList names{QStringLiteral("Text2")};
-    for (const BoxSpec& spec : FindEditorFamily(family)->boxes) names << QString::fromLatin1(spec.object);
+    const EditorFamily* editorFamily = FindEditorFamily(family);
+    QVERIFY(editorFamily);
+    for (const BoxSpec& spec : editorFamily->boxes) names << QString::fromLatin1(spec.object);
     for (const QString& name : names) {
         auto* w = editor->findChild<QWidget*>(name);
         QVERIFY2(w, qPrintable(name));
@@ -738,7 +740,9 @@ void HelpTest::libraryPageListsEveryStrategyOfTheLibrary() {
     for (const StrategyRecord& s : read.strategies) {
         const std::string& comment = s.Comment.str();
         const std::string firstLine = comment.substr(0, comment.find('\r'));
-        expected << QStringList{ToQt(s.Name), QString::fromLatin1(FindFamily(s.Family)->menuCaption),
+        const FamilyInfo* family = FindFamily(s.Family);
+        QVERIFY(family);
+        expected << QStringList{ToQt(s.Name), QString::fromLatin1(family->menuCaption),
                                 ToQt(s.Definition), ToQt(firstLine)}
                         .join(QLatin1Char('|'));
     }

@@ -26,7 +26,7 @@ inline void OnModal(const QString& name, std::function<void(QDialog*)> act, bool
             if (found) *found = true;
             QPointer<QDialog> guard(dialog);
             act(dialog);
-            if (guard && guard->isVisible()) guard->reject();
+            if (QDialog* open = guard.data(); open && open->isVisible()) open->reject();
             return;
         }
         if (++*tries > 500) {

@@ -440,7 +440,8 @@ private slots:
         const char* cycles[] = {"C", "D", "CD", "DC", "CCD", "DDC", "CDD", "DCC", "CCCD", "DDDC", "CDCD"};
         for (const char* cycle : cycles) world.Selection.push_back(Participant(cycle, kPeriodic, cycle));
         world.Selection.push_back(Participant("tit for tat", kReactive11, "CCDCD"));
-        for (int i = 0; i < 10; ++i) world.CurveColours[static_cast<std::size_t>(i)] = 0x00101010u * (i + 1) + 5;
+        for (int i = 0; i < 10; ++i)
+            world.CurveColours[static_cast<std::size_t>(i)] = 0x00101010u * static_cast<unsigned>(i + 1) + 5;
         ScriptedUi ui;
         RobustnessWindow window(world, ui);
         Prepare(window, 2, 4, "0, 10");

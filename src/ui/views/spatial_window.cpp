@@ -225,9 +225,10 @@ protected:
         }
         const int vStep = NiceStep(cells, 5);
         for (long long v = 0; v <= cells; v += vStep) {
-            p.drawLine(QPointF(plot.left() - 4, Y(v)), QPointF(plot.left(), Y(v)));
+            const double y = Y(static_cast<double>(v));
+            p.drawLine(QPointF(plot.left() - 4, y), QPointF(plot.left(), y));
             const QString t = QString::number(v);
-            p.drawText(QPointF(plot.left() - 6 - fm.horizontalAdvance(t), Y(v) + fm.ascent() / 2.0 - 1), t);
+            p.drawText(QPointF(plot.left() - 6 - fm.horizontalAdvance(t), y + fm.ascent() / 2.0 - 1), t);
         }
         const QString across = QStringLiteral("generation");
         p.drawText(QPointF(plot.right() - fm.horizontalAdvance(across), plot.bottom() + 5 + 2 * fm.ascent() + 2),
@@ -438,8 +439,8 @@ SpatialWindow::SpatialWindow(const World& world, Ui& ui, QWidget* parent) : QDia
         if (running_) tick_->start(std::max(15, 1000 / GenerationsPerSecond()));
     });
     // A new size or pattern is a new start; a new neighbourhood or self-play plays the same start again.
-    for (QSpinBox* side : {width_, height_})
-        connect(side, &QSpinBox::valueChanged, this, [this] { NewStart(); });
+    for (QSpinBox* sizeBox : {width_, height_})
+        connect(sizeBox, &QSpinBox::valueChanged, this, [this] { NewStart(); });
     connect(pattern_, &QComboBox::currentIndexChanged, this, [this] { NewStart(); });
     auto replay = [this] {
         if (!ready_) return;

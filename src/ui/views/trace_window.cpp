@@ -35,7 +35,8 @@ int TraceWindow::TabColumns(const QString& text) {
     int widest = 0;
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         const QStringList fields = line.split(QLatin1Char('\t'));
-        for (qsizetype i = 0; i + 1 < fields.size(); ++i) widest = std::max<int>(widest, fields[i].size());
+        for (qsizetype i = 0; i + 1 < fields.size(); ++i)
+            widest = std::max<int>(widest, static_cast<int>(fields[i].size()));
     }
     return std::max(4, widest + 2);
 }
