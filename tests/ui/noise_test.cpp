@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "forms/continuation_setting.h"
 #include "forms/noise_setting.h"
 #include "list_clicks.h"
 #include "modal_driver.h"
@@ -74,6 +75,7 @@ class NoiseUiTest : public QObject {
 private slots:
     void noiseDialogStoresThePercentageAndTheTitleShowsIt();
     void noiseDialogRefusalKeepsItOpen();
+    void continuationDialogStoresTheEndingChanceAndTheTitleShowsIt();
     void noiseDialogCancelChangesNothing();
     void confrontationMarksTheChangedMoves();
     void runDetailsWithoutARun();
@@ -118,6 +120,51 @@ void NoiseUiTest::noiseDialogStoresThePercentageAndTheTitleShowsIt() {
     item->trigger();
     QCOMPARE(t.world().Noise, 0.0);
     QCOMPARE(t.window->windowTitle(), kTitle);
+}
+
+void NoiseUiTest::continuationDialogStoresTheEndingChanceAndTheTitleShowsIt() {
+    TestWindow t;
+    QAction* item = t.window->action(QStringLiteral("continuation_menu"));
+    QVERIFY(item && item->isEnabled());
+    QCOMPARE(item->text(), QString::fromUtf8("Continuation\xE2\x80\xA6"));
+    t.world().Noise = 0.05;
+    t.window->UpdateTitle();
+    t.world().ResultsValid = true;
+    bool found = false;
+    OnModal(
+        QStringLiteral("Continuation_dialog"),
+        [](QDialog* d) {
+            auto* box = d->findChild<QLineEdit*>(QStringLiteral("Text1"));
+            QCOMPARE(box->text(), QStringLiteral("0"));
+            Type(box, QStringLiteral("1"));
+            Shot(d, "continuation_dialog");
+            Click(d, "Command1");
+        },
+        &found);
+    item->trigger();
+    QVERIFY(found);
+    QCOMPARE(t.world().Continuation, 0.99);
+    QVERIFY(!t.world().ResultsValid);
+    // After the noise's part.
+    QCOMPARE(t.window->windowTitle(),
+             kTitle + QString::fromUtf8(" \xE2\x80\x94 noise 5 % \xE2\x80\x94 meetings end with probability 1 %"));
+
+    // A refused text keeps it open; 0 then takes the part away.
+    bool stillOpen = false;
+    OnModal(QStringLiteral("Continuation_dialog"), [&](QDialog* d) {
+        auto* box = d->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QCOMPARE(box->text(), QStringLiteral("1"));
+        Type(box, QStringLiteral("100"));
+        Click(d, "Command1");
+        stillOpen = d->isVisible();
+        Type(box, QStringLiteral("0"));
+        Click(d, "Command1");
+    });
+    item->trigger();
+    QVERIFY(stillOpen);
+    QCOMPARE(t.ui.Messages(), std::vector<std::string>{kContinuationRefusal});
+    QCOMPARE(t.world().Continuation, 1.0);
+    QCOMPARE(t.window->windowTitle(), kTitle + QString::fromUtf8(" \xE2\x80\x94 noise 5 %"));
 }
 
 void NoiseUiTest::noiseDialogRefusalKeepsItOpen() {

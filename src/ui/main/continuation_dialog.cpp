@@ -15,8 +15,8 @@ ContinuationDialog::ContinuationDialog(World& world, Ui& ui, QWidget* parent)
     text1_ = MakeTextBox(this, QStringLiteral("Text1"), 13.5, 2640, 240, 1215, 420);
     text1_->setText(ToQt(EndingPercentText(world_)));
     QLabel* hint = MakeLabel(this, QStringLiteral("Label2"),
-                             QStringLiteral("Chance that a meeting ends after each move, 0 (every meeting lasts its "
-                                            "length) to 99.99 with at most two decimals."),
+                             QStringLiteral("Chance that a meeting ends after each move, 0 (full length) to "
+                                            "99.99 with at most two decimals."),
                              9.75, 240, 780, 4725, 615);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
