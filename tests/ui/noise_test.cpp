@@ -78,6 +78,7 @@ private slots:
     void continuationDialogStoresTheEndingChanceAndTheTitleShowsIt();
     void noiseDialogCancelChangesNothing();
     void confrontationMarksTheChangedMoves();
+    void confrontationOfARandomLengthShowsTheMovesPlayed();
     void runDetailsWithoutARun();
     void runDetailsCommandLineRepeatsTheGuiRun();
     void runDetailsSaysWhyNoCommandLine();
@@ -238,6 +239,28 @@ void NoiseUiTest::confrontationMarksTheChangedMoves() {
     t.window->action(QStringLiteral("meeting"))->trigger();
     QVERIFY(changed > 3);
     QVERIFY(unchanged > 20);
+}
+
+void NoiseUiTest::confrontationOfARandomLengthShowsTheMovesPlayed() {
+    TestWindow t;
+    World& w = t.world();
+    w.Continuation = 0.9;
+    w.Rng.Seed(2);
+    const int tft = FindByName(w.StrategyTable, "tit for tat");
+    const int allC = FindByName(w.StrategyTable, "always cooperate");
+    QVERIFY(tft >= 0 && allC >= 0);
+    int columns = 0;
+    OnModal(QStringLiteral("confront"), [&](QDialog* d) {
+        d->findChild<QListWidget*>(QStringLiteral("Liste_des_strategies"))->setCurrentRow(tft);
+        d->findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(allC);
+        Click(d, "Command2");
+        columns = d->findChild<Grid*>(QStringLiteral("Grid1"))->Cols();
+        Shot(d, "confrontation_continuation");
+        Click(d, "Command1");
+    });
+    t.window->action(QStringLiteral("meeting"))->trigger();
+    // Seed 2 ends the meeting before its 30 moves: the grid holds those moves and its two edge columns.
+    QVERIFY(columns > 2 && columns < 32);
 }
 
 void NoiseUiTest::runDetailsWithoutARun() {
