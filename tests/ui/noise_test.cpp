@@ -81,6 +81,7 @@ private slots:
     void confrontationOfARandomLengthShowsTheMovesPlayed();
     void runDetailsWithoutARun();
     void runDetailsCommandLineRepeatsTheGuiRun();
+    void runDetailsRepeatsARunOfRandomLength();
     void runDetailsSaysWhyNoCommandLine();
     void runDetailsOfAFileInAFolderWithAnAccent();
     void commandLineProgramIsTheOneBesideUnlessPathFindsIt_data();
@@ -274,10 +275,13 @@ void NoiseUiTest::runDetailsWithoutARun() {
 
 // A random meeting of the window, under noise and after draws taken before it, repeated through
 // the command line its run details give, run by the shell: the same populations in every generation.
-void NoiseUiTest::runDetailsCommandLineRepeatsTheGuiRun() {
+// A run of the window under noise (and, below 1, meetings that end at random), repeated by the
+// command line of its run details.
+static void RepeatTheGuiRun(double continuation, const char* shot) {
     TestWindow t;
     World& w = t.world();
     w.Noise = 0.05;
+    w.Continuation = continuation;
     w.Rng.Seed(-1234);
     for (int i = 0; i < 7; ++i) w.Rng.Next();
     w.RandomMeeting.RandomPopulations = true;
@@ -296,7 +300,10 @@ void NoiseUiTest::runDetailsCommandLineRepeatsTheGuiRun() {
             QVERIFY(window->copyButton()->isEnabled());
             line = window->commandLine()->toPlainText();
             QVERIFY(window->details()->toPlainText().contains(QStringLiteral("Noise: 5 %")));
-            Shot(d, "run_details");
+            if (continuation < 1)
+                QVERIFY(window->details()->toPlainText().contains(
+                    QStringLiteral("Meetings end after each move with probability 3 % (continuation 0.97)")));
+            Shot(d, shot);
             QTest::mouseClick(window->copyButton(), Qt::LeftButton);
             QCOMPARE(QGuiApplication::clipboard()->text(), line);
             Click(d, "OK");
@@ -310,9 +317,14 @@ void NoiseUiTest::runDetailsCommandLineRepeatsTheGuiRun() {
     QVERIFY2(line.startsWith(QString::fromStdString(ShellWord(cli.toStdString())) + QStringLiteral(" tournament ")),
              qPrintable(line));
     QVERIFY(line.contains(QStringLiteral(" --noise 0.05")));
+    QCOMPARE(line.contains(QStringLiteral(" --continuation 0.97")), continuation < 1);
 
     RepeatsTheRun(line, w);
 }
+
+void NoiseUiTest::runDetailsCommandLineRepeatsTheGuiRun() { RepeatTheGuiRun(1, "run_details"); }
+
+void NoiseUiTest::runDetailsRepeatsARunOfRandomLength() { RepeatTheGuiRun(0.97, "run_details_continuation"); }
 
 void NoiseUiTest::runDetailsSaysWhyNoCommandLine() {
     TestWindow t;
