@@ -1,6 +1,7 @@
 // Speed of a whole run: 35 strategies of all ten families, meetings of 1000 moves, the tournament
 // and the evolution to its end; without noise, and with noise 0.05 (every meeting then played move
-// by move). The allocations of a run are counted, to show that none is made per move.
+// by move); and with five memory-one players in the selection, fixed-length and with meetings that
+// end at random (continuation 0.99, also played move by move). The allocations of a run are counted, to show that none is made per move.
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -78,10 +79,23 @@ World ThirtyFive() {
     return w;
 }
 
-// A run of the thirty-five at a noise level; counters: generations, allocations per run and per move.
-void RunAt(benchmark::State& state, double noise) {
+// The thirty-five with the last five replaced by memory-one players (family 11), two of them drawing.
+World ThirtyFiveWithMemoryOne() {
     World w = ThirtyFive();
+    const char* memoryOne[] = {"1_1_0.3333_1_0.3333", "1_1_0_0_1", "1_0.9_0.7_0.2_0.1", "0_1_0_1_0", "1_1_0_1_0"};
+    for (int k = 0; k < 5; ++k) {
+        StrategyRecord& r = w.Selection[static_cast<std::size_t>(30 + k)];
+        r.Family = 11;
+        r.Definition = memoryOne[k];
+    }
+    return w;
+}
+
+// A run of the thirty-five at a noise level; counters: generations, allocations per run and per move
+// (per move played: fewer than 35 x 35 x 1000 when meetings end at random).
+void RunAt(benchmark::State& state, double noise, World w = ThirtyFive(), double continuation = 1) {
     w.Noise = noise;
+    w.Continuation = continuation;
     ScriptedUi ui;
     int generations = 0;
     uint64_t allocations = 0;
@@ -93,9 +107,13 @@ void RunAt(benchmark::State& state, double noise) {
         allocations = gAllocations.load(std::memory_order_relaxed) - before;
         generations = w.Run.trajectory.GenerationCount();
     }
+    double moves = 0;
+    for (int i = 0; i < 35; ++i)
+        for (int j = 0; j < 35; ++j) moves += w.Run.tables.LengthTable(i, j, w.MeetingLength);
     state.counters["generations"] = generations;
+    state.counters["moves/run"] = moves;
     state.counters["allocs/run"] = static_cast<double>(allocations);
-    state.counters["allocs/move"] = static_cast<double>(allocations) / (35.0 * 35.0 * 1000.0);
+    state.counters["allocs/move"] = static_cast<double>(allocations) / moves;
 }
 
 // The middle value of the repetitions, shown beside the mean.
@@ -108,6 +126,24 @@ double MedianOf(const std::vector<double>& v) {
 void BM_RunSimulation(benchmark::State& state) { RunAt(state, 0); }
 
 void BM_RunSimulationNoise5(benchmark::State& state) { RunAt(state, 0.05); }
+
+void BM_RunSimulationMemoryOne(benchmark::State& state) { RunAt(state, 0, ThirtyFiveWithMemoryOne()); }
+
+void BM_RunSimulationMemoryOneContinuation99(benchmark::State& state) {
+    RunAt(state, 0, ThirtyFiveWithMemoryOne(), 0.99);
+}
+
+BENCHMARK(BM_RunSimulationMemoryOne)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("median", MedianOf)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_RunSimulationMemoryOneContinuation99)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("median", MedianOf)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK(BM_RunSimulationNoise5)
     ->Unit(benchmark::kMillisecond)

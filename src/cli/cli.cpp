@@ -106,8 +106,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
         "confront, tournament, random-meeting, run and spatial take --seed N (-32768..32767 as a 16-bit seed, or "
         "0..4294967295 as the generator's 32-bit seed; without it a seed from the clock, reported on the error "
         "stream when it was used), --skip N (0..100000000000 draws discarded after seeding; skipping takes time "
-        "in proportion to N, a minute or two for the most) and --noise P (0..1: the probability that a player's move "
-        "is changed by mistake); sweep takes a range "
+        "in proportion to N, a minute or two for the most), --noise P (0..1: the probability that a player's move "
+        "is changed by mistake) and --continuation D (above 0, at most 1: the probability that a meeting goes on "
+        "after each move; below 1 meetings last a random number of moves); sweep takes a range "
         "of seeds and a list of noise levels. --def defaults to the default.def beside the program, or else the "
         "installed one. Exit code 0 on success; 1 when the operation was refused, or when standard output could "
         "not be written (a full disk, a closed output); 2 on bad usage.");

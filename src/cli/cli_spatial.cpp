@@ -114,7 +114,9 @@ void PrintSpatial(const RunResults& r, const RunStart& start, bool json, std::os
            }));
     member("seed", json_t(start.seed).dump());
     member("skip", json_t(start.skip).dump());
-    member("noise", json_t(start.noise).dump(), true);
+    const bool ending = r.def.continuation < 1;
+    member("noise", json_t(start.noise).dump(), !ending);
+    if (ending) member("continuation", json_t(r.def.continuation).dump(), true);
     out << "}\n";
 }
 

@@ -136,6 +136,8 @@ void PrintRun(const World& w, std::ostream& out, Format format, const RunStart& 
     j["seed"] = start.seed;
     j["skip"] = start.skip;
     j["noise"] = start.noise;
+    // Meetings of a random length say so; a run of fixed-length meetings prints what it always did.
+    if (r.def.continuation < 1) j["continuation"] = r.def.continuation;
     // Another dynamic than the default says which, with its settings and figures, after the others.
     if (r.def.dynamics.name != kDefaultDynamics) j["dynamics"] = r.def.dynamics.name;
     if (moran) {

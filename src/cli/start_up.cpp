@@ -75,6 +75,18 @@ void AddStartOptions(CLI::App* cmd, StartOptions& o, StartParts parts) {
             },
             "0..1", "noise"))
         ->type_name("P");
+    cmd->add_option_function<std::string>(
+           "--continuation", [&o](const std::string& text) { o.continuation = *NoiseOfText(text); },
+           "Probability D above 0 and at most 1 that a meeting goes on after each move (default 1: every meeting "
+           "lasts its full length); below 1 a meeting lasts a random number of moves, on average about "
+           "1 / (1 - D), at most the meeting length")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                const auto value = NoiseOfText(text);
+                return value && *value > 0 ? std::string() : text + " is not a number above 0 and at most 1";
+            },
+            "(0..1]", "continuation"))
+        ->type_name("D");
 }
 
 void AddDynamicsOption(CLI::App* cmd, std::string& name) {
@@ -134,6 +146,7 @@ std::optional<int> StartUp(World& w, StreamUi& ui, const StartOptions& o, bool d
     else w.Rng.SeedFromClock();
     w.Rng.Skip(o.skip);
     w.Noise = o.noise;
+    w.Continuation = o.continuation;
     w.DynamicsName = o.dynamics;
     w.Moran = o.moran;
     if (!o.matrix.empty() && !ParseMatrix(o.matrix, w.Payoff)) {

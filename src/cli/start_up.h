@@ -22,6 +22,7 @@ struct StartOptions {
     std::optional<uint32_t> seed;  ///< the 32-bit seed; none: a seed from the clock
     uint64_t skip = 0;             ///< draws discarded after seeding
     double noise = 0;              ///< World::Noise
+    double continuation = 1;       ///< World::Continuation
     std::string dynamics = kDefaultDynamics;  ///< World::DynamicsName (commands with --dynamics)
     MoranSettings moran;                      ///< World::Moran (commands with --dynamics)
 };
@@ -32,9 +33,10 @@ struct StartParts {
     bool matrix = true;       ///< --matrix
 };
 
-/// Adds --def, --matrix (as parts says), --seed, --skip and --noise to a command. A seed is
-/// -32768..32767 (a 16-bit seed, sign-extended) or 0..4294967295 (the 32-bit seed itself); a skip
-/// is 0..kMaxSkip; a noise is a decimal number from 0 to 1. Anything else is a usage error.
+/// Adds --def, --matrix (as parts says), --seed, --skip, --noise and --continuation to a command. A
+/// seed is -32768..32767 (a 16-bit seed, sign-extended) or 0..4294967295 (the 32-bit seed itself); a
+/// skip is 0..kMaxSkip; a noise is a decimal number from 0 to 1, a continuation one above 0 and at
+/// most 1. Anything else is a usage error.
 void AddStartOptions(CLI::App* cmd, StartOptions& o, StartParts parts = {});
 
 /// Adds --dynamics NAME (the dynamic after the round robin; a name that is no dynamic is a usage
@@ -58,7 +60,7 @@ std::string ProgramFolder();
 /// installed data folder when it is not there, as the GUI's start-up looks for it.
 std::string DefaultDefinitionFile();
 
-/// Starts a command: seeds w.Rng (the given seed, else the clock), skips, sets Noise and the dynamic (with the
+/// Starts a command: seeds w.Rng (the given seed, else the clock), skips, sets Noise, Continuation and the dynamic (with the
 /// Moran settings), checks the
 /// matrix and, when definitions, reads the definition file into the table. Returns an exit code when
 /// the command must end, nothing to go on; complete tells whether the file read without a message.

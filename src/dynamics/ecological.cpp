@@ -33,6 +33,8 @@ std::string Ecological::Evolve(const RunDef& def, const RoundRobin& t, Random&, 
     // The tables as doubles, converted once instead of at every generation (the same values).
     double score[kSelectionCapacity][kSelectionCapacity];
     CooperationDoubles coop;
+    CooperationDoubles lengthTable;
+    const CooperationDoubles* lengths = LengthDoubles(t, lengthTable) ? &lengthTable : nullptr;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             score[i][j] = t.ScoreTable(i, j);
@@ -71,7 +73,7 @@ std::string Ecological::Evolve(const RunDef& def, const RoundRobin& t, Random&, 
                    " has no fitness at all (every score is 0): the shares of the next generation are "
                    "undefined, so the run stops without results.";
         stable = true;
-        out.CooperationRate.push_back(GenerationCooperationRate(pop, n, coop, def.meetingLength, N));
+        out.CooperationRate.push_back(GenerationCooperationRate(pop, n, coop, def.meetingLength, N, lengths));
         for (int i = 0; i < n; ++i) {
             // A negative fitness (possible with negative payoffs) leaves no descendant.
             const double share = std::max(0.0, std::floor((fitness[i] / F) * N));
@@ -95,7 +97,7 @@ std::string Ecological::Evolve(const RunDef& def, const RoundRobin& t, Random&, 
 }  // namespace
 
 float GenerationCooperationRate(const double* pop, int n, const CooperationDoubles& coop, int meetingLength,
-                                double firstTotal) {
+                                double firstTotal, const CooperationDoubles* lengths) {
     // The opponents j in order; the meetings among i's own kind at j = i (none for a single one).
     double C = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -106,11 +108,24 @@ float GenerationCooperationRate(const double* pop, int n, const CooperationDoubl
     // The moves of the generation are counted from the first generation's total. Only negative
     // payoffs let the populations add up to more than that total; the moves are then counted from
     // the larger total, so that the rate stays a share of the moves played.
+    if (lengths) {
+        double M = 0.0;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) M += pop[i] * (pop[j] - (i == j ? 1 : 0)) * (*lengths)[i][j];
+        return static_cast<float>(C / (M / 100));
+    }
     double P = 0.0;
     for (int i = 0; i < n; ++i) P += pop[i];
     const double moves =
         P > firstTotal ? meetingLength * P * (P - 1) : 1.0 * meetingLength * firstTotal * (firstTotal - 1);
     return static_cast<float>(C / (moves / 100));
+}
+
+bool LengthDoubles(const RoundRobin& t, CooperationDoubles& lengths) {
+    if (t.lengths.empty()) return false;
+    for (int i = 0; i < t.n; ++i)
+        for (int j = 0; j < t.n; ++j) lengths[i][j] = t.LengthTable(i, j, 0);
+    return true;
 }
 
 const Dynamics& EcologicalDynamics() {

@@ -60,6 +60,8 @@ std::string Moran::Evolve(const RunDef& def, const RoundRobin& t, Random& rng, T
     out.CooperationRate.reserve(rows);
 
     CooperationDoubles coop;
+    CooperationDoubles lengthTable;
+    const CooperationDoubles* lengths = LengthDoubles(t, lengthTable) ? &lengthTable : nullptr;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) coop[i][j] = t.CooperationTable(i, j);
     const double total = out.TotalPopulation;
@@ -73,7 +75,7 @@ std::string Moran::Evolve(const RunDef& def, const RoundRobin& t, Random& rng, T
         out.populations.insert(out.populations.end(), row.begin(), row.end());
         // Row 0 is made by no generation and holds 0; every later row the rate of its own populations.
         out.CooperationRate.push_back(
-            out.CooperationRate.empty() ? 0.0f : GenerationCooperationRate(pop, n, coop, def.meetingLength, total));
+            out.CooperationRate.empty() ? 0.0f : GenerationCooperationRate(pop, n, coop, def.meetingLength, total, lengths));
     });
     out.figures.push_back({"steps", static_cast<double>(end.steps)});
     out.figures.push_back({"fixedType", static_cast<double>(end.fixed)});

@@ -158,7 +158,14 @@ std::string PlaySpatial(const RunDef& def, const RoundRobin& tables, Random& rng
             for (int b = 0; b < m; ++b) c += pairs[Index(a * m + b)] * tables.CooperationTable(a, b);
             if (d.selfPlay) c += int64_t{game.Counts()[Index(a)]} * tables.CooperationTable(a, a);
         }
-        return static_cast<float>(static_cast<double>(c) / (moves / 100));
+        if (tables.lengths.empty()) return static_cast<float>(static_cast<double>(c) / (moves / 100));
+        // Meetings that ended at random: the moves are those the meetings of the generation lasted.
+        int64_t played = 0;
+        for (int a = 0; a < m; ++a) {
+            for (int b = 0; b < m; ++b) played += pairs[Index(a * m + b)] * tables.LengthTable(a, b, 0);
+            if (d.selfPlay) played += int64_t{game.Counts()[Index(a)]} * tables.LengthTable(a, a, 0);
+        }
+        return static_cast<float>(static_cast<double>(c) / (static_cast<double>(played) / 100));
     };
 
     record();

@@ -104,6 +104,10 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std:
     d.text += "Payoffs: R " + std::to_string(r.payoff.R) + ", S " + std::to_string(r.payoff.S) + ", T " +
               std::to_string(r.payoff.T) + ", P " + std::to_string(r.payoff.P) + crlf;
     d.text += "Meeting length: " + std::to_string(r.meetingLength) + crlf;
+    // Meetings of a random length say so; fixed-length ones go unsaid, as on the command line.
+    if (r.continuation < 1)
+        d.text += "Meetings end after each move with probability " + NoisePercentText(1 - r.continuation) +
+                  " % (continuation " + DecimalText(r.continuation) + ")" + crlf;
     if (r.includeRandomLetter) d.text += "Random letters may also be R (include randomize is ticked)" + crlf;
     // The default dynamic goes unsaid, as on the command line.
     const bool otherDynamics = r.dynamics.name != kDefaultDynamics;
@@ -142,6 +146,8 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std:
     if (r.dynamics.name == "moran") AddMoranArguments(d.arguments, r.dynamics.moran);
     if (r.start.skip > 0) d.arguments.insert(d.arguments.end(), {"--skip", std::to_string(r.start.skip)});
     if (r.start.noise > 0) d.arguments.insert(d.arguments.end(), {"--noise", DecimalText(r.start.noise)});
+    if (r.continuation < 1)
+        d.arguments.insert(d.arguments.end(), {"--continuation", DecimalText(r.continuation)});
     d.commandLine = CommandLine(d.arguments);
     return d;
 }

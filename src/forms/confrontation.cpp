@@ -33,7 +33,9 @@ std::optional<ConfrontationGo> PlayChosenConfrontation(World& w, Ui& ui, int lef
     w.Confrontation.pair[1] = entry(right);
     std::optional<ConfrontationResult> result = PlayConfrontation(w, ui, *length);
     if (!result) return std::nullopt;
-    return ConfrontationGo{*length, std::move(*result)};
+    // A meeting that ended at random holds fewer moves than asked for: the view shows those played.
+    const int played = static_cast<int>(result->moves1.size());
+    return ConfrontationGo{played, std::move(*result)};
 }
 
 ConfrontationClick ConfrontationDoubleClick(World& w, ConfrontationClicks& c, int selected) {

@@ -16,6 +16,9 @@ struct RoundRobin {
     std::vector<int16_t> scores;
     /// cooperations[i * n + j] = CooperationTable(i, j).
     std::vector<int32_t> cooperations;
+    /// lengths[i * n + j]: the moves meeting (i, j) lasted. Filled only when the meetings end at random
+    /// (continuation < 1); empty when every meeting lasts the meeting length.
+    std::vector<int16_t> lengths;
     /// TournamentTotal[i]: the sum of row i of the scores, the meeting with itself included.
     std::vector<int64_t> TournamentTotal;
     /// Participants by total, highest first; among equal totals the later participant first.
@@ -30,6 +33,10 @@ struct RoundRobin {
     int16_t ScoreTable(int i, int j) const { return scores[static_cast<std::size_t>(i * n + j)]; }
     /// "C" moves of i as player 1 against j.
     int32_t CooperationTable(int i, int j) const { return cooperations[static_cast<std::size_t>(i * n + j)]; }
+    /// Moves meeting (i, j) lasted: its entry of lengths, or meetingLength when lengths is empty.
+    int LengthTable(int i, int j, int meetingLength) const {
+        return lengths.empty() ? meetingLength : lengths[static_cast<std::size_t>(i * n + j)];
+    }
 };
 
 /// A figure a dynamic adds to its trajectory, by name (ecological: "stable", 1 when the last

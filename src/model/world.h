@@ -144,6 +144,9 @@ struct World {
     /// The noise stream: seeded from one draw of Rng at the start of each run and confrontation
     /// while Noise > 0; two draws per move, player 1's then player 2's.
     Mt19937 NoiseStream;
+    /// The ending stream: seeded from one draw of Rng (after the noise stream's) at the start of each
+    /// run and confrontation while Continuation < 1; one draw per meeting gives its length.
+    Mt19937 EndingStream;
 
     int StrategyCount() const { return static_cast<int>(StrategyTable.size()); }
     int SelectionCount() const { return static_cast<int>(Selection.size()); }

@@ -19,6 +19,10 @@ std::optional<ConfrontationResult> PlayConfrontation(World& w, Ui& ui, int lengt
     if (!KnownFamily(second.Family)) ui.Message(UnknownFamilyMessage(second.Family));
     MoveFault fault;
     if (NoiseOn(w)) SeedNoiseStream(w);
+    if (EndingOn(w)) {
+        SeedEndingStream(w);
+        length = DrawMeetingLength(w, length);
+    }
     NoiseChanges changes;
     if (!PlayCompiled(w, Compile(first), Compile(second), length, fault, false, nullptr, &changes)) {
         ui.Message(fault.message);

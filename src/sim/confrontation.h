@@ -22,7 +22,9 @@ struct ConfrontationResult {
 
 /// Plays length moves (1..1000) of pair entry 1 (player 1) against pair entry 2 into MoveHistory
 /// and scores both players. Nothing when a move history error stopped it (its message shown).
-/// While Noise > 0 the noise stream is first seeded from one draw of Rng.
+/// While Noise > 0 the noise stream is first seeded from one draw of Rng; while Continuation < 1 the
+/// ending stream is then seeded from the next draw and its first draw cuts the meeting as a run's
+/// first meeting would be cut (the result then holds fewer moves than length).
 std::optional<ConfrontationResult> PlayConfrontation(World& w, Ui& ui, int length);
 
 }  // namespace duello

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <numeric>
 #include <utility>
 
@@ -122,6 +123,7 @@ bool PlayLoop(World& w, const CompiledStrategy& a, const CompiledStrategy& b, in
     char* const rows = &w.History.At(1, 1);
     RepeatFinder finder(a, b, length);
     if constexpr (Noisy) finder.Stop();
+    if (EndingOn(w)) finder.Stop();
     Mt19937& noise = w.NoiseStream;
     // u < Noise for u = output / 2^32 is output < Noise × 2^32: both scalings are exact.
     const double threshold = w.Noise * 4294967296.0;
@@ -214,6 +216,19 @@ int LoopIndex(int16_t family) { return KnownFamily(family) ? family : 0; }
 }  // namespace
 
 void SeedNoiseStream(World& w) { w.NoiseStream.seed(w.Rng.NextWord()); }
+
+void SeedEndingStream(World& w) { w.EndingStream.seed(w.Rng.NextWord()); }
+
+int MeetingLengthOf(double u, double delta, int length) {
+    // ln(1 - u) <= 0 and ln delta < 0: the quotient is >= 0; a huge one is capped before the cast.
+    const double moves = 1.0 + std::floor(std::log(1.0 - u) / std::log(delta));
+    return moves >= length ? length : static_cast<int>(moves);
+}
+
+int DrawMeetingLength(World& w, int length) {
+    const double u = static_cast<double>(w.EndingStream()) * (1.0 / 4294967296.0);
+    return MeetingLengthOf(u, w.Continuation, length);
+}
 
 bool PlayCompiled(World& w, const CompiledStrategy& first, const CompiledStrategy& second, int length, MoveFault& fault,
                   bool resetRows, MeetingTally* tally, NoiseChanges* changes) {

@@ -40,11 +40,26 @@ inline bool NoiseOn(const World& w) { return w.Noise > 0; }
 /// only while Noise > 0, so that a noiseless run draws exactly what it always drew.
 void SeedNoiseStream(World& w);
 
+/// True when meetings end at random (Continuation < 1).
+inline bool EndingOn(const World& w) { return w.Continuation < 1; }
+
+/// Starts the ending stream of a run or a confrontation: one 32-bit draw of Rng seeds it. Called
+/// only while Continuation < 1, after the noise stream is seeded.
+void SeedEndingStream(World& w);
+
+/// The length of the next meeting while Continuation = delta < 1: one draw u of EndingStream gives
+/// min(length, 1 + floor(ln(1 - u) / ln delta)) moves, a geometric length capped by length.
+int DrawMeetingLength(World& w, int length);
+
+/// The same rule for a given u in [0, 1) and delta in (0, 1).
+int MeetingLengthOf(double u, double delta, int length);
+
 /// Plays moves 1..length of two parsed strategies into MoveHistory (rows 1..length reset to "X"
 /// first unless resetRows is false), scoring both players into tally when given. False when a
 /// move history error stopped the meeting; fault then holds its message.
 /// While Noise > 0 each move is played as the noise rule says (two draws of NoiseStream per move,
 /// the executed moves recorded and scored) and changes, when given, receives the changed moves.
+/// While Continuation < 1 every move up to length is played (no repetition is copied).
 bool PlayCompiled(World& w, const CompiledStrategy& first, const CompiledStrategy& second, int length, MoveFault& fault,
                   bool resetRows = true, MeetingTally* tally = nullptr, NoiseChanges* changes = nullptr);
 

@@ -10,13 +10,16 @@ RoundRobin PlayRoundRobin(const RunDef& def, World& w, Ui& ui) {
     w.Payoff = def.payoff;
     w.Noise = def.start.noise;
     w.RandomMeeting.IncludeRandomLetter = def.includeRandomLetter;
+    w.Continuation = def.continuation;
     if (NoiseOn(w)) SeedNoiseStream(w);
+    if (EndingOn(w)) SeedEndingStream(w);
 
     const int n = def.Count();
     RoundRobin r;
     r.n = n;
     r.scores.assign(static_cast<std::size_t>(n * n), 0);
     r.cooperations.assign(static_cast<std::size_t>(n * n), 0);
+    if (EndingOn(w)) r.lengths.assign(static_cast<std::size_t>(n * n), 0);
     r.TournamentTotal.assign(static_cast<std::size_t>(n), 0);
     std::vector<CompiledStrategy> players;
     players.reserve(static_cast<std::size_t>(n));
@@ -31,7 +34,7 @@ RoundRobin PlayRoundRobin(const RunDef& def, World& w, Ui& ui) {
         text += p.Name.substr(0, 7);
     }
     text += "\r\r";
-    // Under noise every meeting is played: the noise stream makes (i, j) and (j, i) differ.
+    // Under noise or a random end every meeting is played: the noise stream makes (i, j) and (j, i) differ.
     // A meeting of two strategies that draw no random number is the mirror of the reversed one,
     // unless both are gradual (they share LastPunishment within a move, player 1 first): such a
     // meeting (j, i) is taken from (i, j), played earlier in row-major order. Skipping it draws no
@@ -40,7 +43,7 @@ RoundRobin PlayRoundRobin(const RunDef& def, World& w, Ui& ui) {
         const auto& a = players[static_cast<std::size_t>(i)];
         const auto& b = players[static_cast<std::size_t>(j)];
         return j < i && !a.usesRandom && !b.usesRandom && !(a.family == kGradual && b.family == kGradual) &&
-               !NoiseOn(w);
+               !NoiseOn(w) && !EndingOn(w);
     };
     std::vector<MeetingTally> tallies(static_cast<std::size_t>(n * n));
     for (int i = 0; i < n; ++i) {
@@ -53,8 +56,13 @@ RoundRobin PlayRoundRobin(const RunDef& def, World& w, Ui& ui) {
                 t = {m.score2, m.score1, m.cooperations2, m.cooperations1};
             } else {
                 MoveFault fault;
+                int length = def.meetingLength;
+                if (EndingOn(w)) {
+                    length = DrawMeetingLength(w, length);
+                    r.lengths[at] = static_cast<int16_t>(length);
+                }
                 if (!PlayCompiled(w, players[static_cast<std::size_t>(i)], players[static_cast<std::size_t>(j)],
-                                  def.meetingLength, fault, true, &t)) {
+                                  length, fault, true, &t)) {
                     r.fault = fault.message;
                     return r;
                 }

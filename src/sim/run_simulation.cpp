@@ -25,6 +25,7 @@ std::string RunRefusal(const RunDef& def) {
         return "The populations of the selection add up to " + std::to_string(total) +
                ": an evolution needs at least two individuals.";
     if (!(def.start.noise >= 0 && def.start.noise <= 1)) return "The noise must lie between 0 and 1.";
+    if (!(def.continuation > 0 && def.continuation <= 1)) return "The continuation must lie above 0 and at most 1.";
     const Dynamics* dynamics = FindDynamics(def.dynamics.name);
     if (!dynamics) return UnknownDynamicsMessage(def.dynamics.name);
     return dynamics->Refusal(def);

@@ -118,6 +118,20 @@ TEST(SpatialDynamics, InvaderDrawsNothingAndSpreadsInRings) {
     EXPECT_EQ(t.CooperationRate[1], static_cast<float>(1080.0 / (1089.0 / 100)));
 }
 
+// Meetings that ended at random: the rate's moves are the lengths of the meetings played. On the
+// invader start, (0, 0) is played 952 times between cells and 120 times by a cell with itself, (0, 1)
+// and (1, 0) 8 times each, (1, 1) once (self-play): 1072 x 1 + 8 x 3 + 8 x 2 + 1 x 5 = 1117 moves.
+TEST(SpatialDynamics, RateOfMeetingsThatEndedAtRandomCountsTheMovesPlayed) {
+    RunDef def = Participants(2, 1);
+    def.dynamics.spatial = {11, 11, Neighbourhood::kMoore, true, StartPattern::kInvader, 3};
+    RoundRobin tables = Tables(2, {20, 0, 37, 0}, {1, 1, 0, 0});
+    tables.lengths = {1, 3, 2, 5};
+    Random rng;
+    Trajectory t;
+    ASSERT_EQ(SpatialDynamics().Evolve(def, tables, rng, t), "");
+    EXPECT_EQ(t.CooperationRate[1], static_cast<float>(1080.0 / (1117.0 / 100)));
+}
+
 TEST(SpatialDynamics, AStillLatticeEndsTheRunAsStable) {
     RunDef def = Participants(2, 1);
     def.dynamics.spatial = {9, 9, Neighbourhood::kMoore, true, StartPattern::kInvader, 50};

@@ -83,6 +83,23 @@ TEST(RunDetails, ShowsTheRunAndTheCommandThatRepeatsIt) {
                                  "4,0,6,1 --seed 4294967289 --skip 12 --noise 0.025");
 }
 
+// Meetings of a random length are named in the text, after the meeting length, and repeated by
+// --continuation; the command then plays the same run (the continuation is part of its def).
+TEST(RunDetails, ContinuationBelowOneIsShownAndRepeated) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("three.def", kFile);
+    World w = RunOfFile(path);
+    w.Run.def.continuation = 0.99;
+    const RunDetails d = DescribeRun(w, Same);
+    EXPECT_NE(d.text.find("Meeting length: 50\r\nMeetings end after each move with probability 1 % (continuation "
+                          "0.99)\r\nParticipants"),
+              std::string::npos)
+        << d.text;
+    ASSERT_GE(d.arguments.size(), 2u);
+    EXPECT_EQ(d.arguments[d.arguments.size() - 2], "--continuation");
+    EXPECT_EQ(d.arguments.back(), "0.99");
+}
+
 TEST(RunDetails, NoCommandLineWhenAParticipantCannotBeReadBack) {
     test::TempFolder dir;
     const std::string path = dir.Write("three.def", kFile);

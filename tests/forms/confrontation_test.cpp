@@ -1,6 +1,10 @@
 // The confrontation view's choice of the pair: "Go" and the double-click memory of the left list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "forms/confrontation.h"
 #include "support/fixtures.h"
 
@@ -27,6 +31,24 @@ TEST(Go, PlaysPlayerOneLeftAgainstPlayerTwoRight) {
     EXPECT_EQ(go->result.total1, 5 + 1 + 5 + 1);
     EXPECT_EQ(go->result.total2, 0 + 1 + 0 + 1);
     EXPECT_TRUE(ui.log.empty());
+}
+
+// A meeting that ends at random shows the moves it lasted: the first draw of the ending stream,
+// seeded from the main generator, gives min(length, 1 + floor(ln(1 - u) / ln 0.5)) moves.
+TEST(Go, AMeetingThatEndsAtRandomShowsTheMovesPlayed) {
+    World w = FourStrategies();
+    w.Continuation = 0.5;
+    w.Rng.Seed(6);
+    Random copy = w.Rng;
+    std::mt19937 ending(copy.NextWord());
+    const double u = ending() / 4294967296.0;
+    const int expected = std::min(300, 1 + static_cast<int>(std::floor(std::log(1 - u) / std::log(0.5))));
+    ScriptedUi ui;
+    auto go = PlayChosenConfrontation(w, ui, 3, 0, "300");
+    ASSERT_TRUE(go);
+    EXPECT_EQ(go->length, expected);
+    EXPECT_EQ(go->result.moves1, std::string(static_cast<std::size_t>(expected), 'D'));
+    EXPECT_EQ(go->result.changed1.size(), static_cast<std::size_t>(expected));
 }
 
 TEST(Go, NameHeldTwiceTakesTheFirstEntry) {

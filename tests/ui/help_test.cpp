@@ -224,6 +224,7 @@ void HelpTest::f1InEachDialog_data() {
         {"load_meeting", "Saisie_load_meet", "getting-started.html#files"},
         {"a_propos_de", "a_propos", "getting-started.html"},
         {"noise_menu", "Noise_dialog", "noise.html"},
+        {"continuation_menu", "Continuation_dialog", "noise.html#continuation"},
         {"dynamics_menu", "Dynamics_dialog", "moran.html"},
     };
     for (const auto& r : rows) QTest::newRow(r[1]) << r[0] << r[1] << r[2];

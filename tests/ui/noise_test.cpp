@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "forms/continuation_setting.h"
 #include "forms/noise_setting.h"
 #include "list_clicks.h"
 #include "modal_driver.h"
@@ -74,10 +75,13 @@ class NoiseUiTest : public QObject {
 private slots:
     void noiseDialogStoresThePercentageAndTheTitleShowsIt();
     void noiseDialogRefusalKeepsItOpen();
+    void continuationDialogStoresTheEndingChanceAndTheTitleShowsIt();
     void noiseDialogCancelChangesNothing();
     void confrontationMarksTheChangedMoves();
+    void confrontationOfARandomLengthShowsTheMovesPlayed();
     void runDetailsWithoutARun();
     void runDetailsCommandLineRepeatsTheGuiRun();
+    void runDetailsRepeatsARunOfRandomLength();
     void runDetailsSaysWhyNoCommandLine();
     void runDetailsOfAFileInAFolderWithAnAccent();
     void commandLineProgramIsTheOneBesideUnlessPathFindsIt_data();
@@ -118,6 +122,51 @@ void NoiseUiTest::noiseDialogStoresThePercentageAndTheTitleShowsIt() {
     item->trigger();
     QCOMPARE(t.world().Noise, 0.0);
     QCOMPARE(t.window->windowTitle(), kTitle);
+}
+
+void NoiseUiTest::continuationDialogStoresTheEndingChanceAndTheTitleShowsIt() {
+    TestWindow t;
+    QAction* item = t.window->action(QStringLiteral("continuation_menu"));
+    QVERIFY(item && item->isEnabled());
+    QCOMPARE(item->text(), QString::fromUtf8("Continuation\xE2\x80\xA6"));
+    t.world().Noise = 0.05;
+    t.window->UpdateTitle();
+    t.world().ResultsValid = true;
+    bool found = false;
+    OnModal(
+        QStringLiteral("Continuation_dialog"),
+        [](QDialog* d) {
+            auto* box = d->findChild<QLineEdit*>(QStringLiteral("Text1"));
+            QCOMPARE(box->text(), QStringLiteral("0"));
+            Type(box, QStringLiteral("1"));
+            Shot(d, "continuation_dialog");
+            Click(d, "Command1");
+        },
+        &found);
+    item->trigger();
+    QVERIFY(found);
+    QCOMPARE(t.world().Continuation, 0.99);
+    QVERIFY(!t.world().ResultsValid);
+    // After the noise's part.
+    QCOMPARE(t.window->windowTitle(),
+             kTitle + QString::fromUtf8(" \xE2\x80\x94 noise 5 % \xE2\x80\x94 meetings end with probability 1 %"));
+
+    // A refused text keeps it open; 0 then takes the part away.
+    bool stillOpen = false;
+    OnModal(QStringLiteral("Continuation_dialog"), [&](QDialog* d) {
+        auto* box = d->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QCOMPARE(box->text(), QStringLiteral("1"));
+        Type(box, QStringLiteral("100"));
+        Click(d, "Command1");
+        stillOpen = d->isVisible();
+        Type(box, QStringLiteral("0"));
+        Click(d, "Command1");
+    });
+    item->trigger();
+    QVERIFY(stillOpen);
+    QCOMPARE(t.ui.Messages(), std::vector<std::string>{kContinuationRefusal});
+    QCOMPARE(t.world().Continuation, 1.0);
+    QCOMPARE(t.window->windowTitle(), kTitle + QString::fromUtf8(" \xE2\x80\x94 noise 5 %"));
 }
 
 void NoiseUiTest::noiseDialogRefusalKeepsItOpen() {
@@ -193,6 +242,28 @@ void NoiseUiTest::confrontationMarksTheChangedMoves() {
     QVERIFY(unchanged > 20);
 }
 
+void NoiseUiTest::confrontationOfARandomLengthShowsTheMovesPlayed() {
+    TestWindow t;
+    World& w = t.world();
+    w.Continuation = 0.9;
+    w.Rng.Seed(2);
+    const int tft = FindByName(w.StrategyTable, "tit for tat");
+    const int allC = FindByName(w.StrategyTable, "always cooperate");
+    QVERIFY(tft >= 0 && allC >= 0);
+    int columns = 0;
+    OnModal(QStringLiteral("confront"), [&](QDialog* d) {
+        d->findChild<QListWidget*>(QStringLiteral("Liste_des_strategies"))->setCurrentRow(tft);
+        d->findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(allC);
+        Click(d, "Command2");
+        columns = d->findChild<Grid*>(QStringLiteral("Grid1"))->Cols();
+        Shot(d, "confrontation_continuation");
+        Click(d, "Command1");
+    });
+    t.window->action(QStringLiteral("meeting"))->trigger();
+    // Seed 2 ends the meeting before its 30 moves: the grid holds those moves and its two edge columns.
+    QVERIFY(columns > 2 && columns < 32);
+}
+
 void NoiseUiTest::runDetailsWithoutARun() {
     TestWindow t;
     QAction* item = t.window->action(QStringLiteral("run_details"));
@@ -204,10 +275,13 @@ void NoiseUiTest::runDetailsWithoutARun() {
 
 // A random meeting of the window, under noise and after draws taken before it, repeated through
 // the command line its run details give, run by the shell: the same populations in every generation.
-void NoiseUiTest::runDetailsCommandLineRepeatsTheGuiRun() {
+// A run of the window under noise (and, below 1, meetings that end at random), repeated by the
+// command line of its run details.
+static void RepeatTheGuiRun(double continuation, const char* shot) {
     TestWindow t;
     World& w = t.world();
     w.Noise = 0.05;
+    w.Continuation = continuation;
     w.Rng.Seed(-1234);
     for (int i = 0; i < 7; ++i) w.Rng.Next();
     w.RandomMeeting.RandomPopulations = true;
@@ -226,7 +300,10 @@ void NoiseUiTest::runDetailsCommandLineRepeatsTheGuiRun() {
             QVERIFY(window->copyButton()->isEnabled());
             line = window->commandLine()->toPlainText();
             QVERIFY(window->details()->toPlainText().contains(QStringLiteral("Noise: 5 %")));
-            Shot(d, "run_details");
+            if (continuation < 1)
+                QVERIFY(window->details()->toPlainText().contains(
+                    QStringLiteral("Meetings end after each move with probability 3 % (continuation 0.97)")));
+            Shot(d, shot);
             QTest::mouseClick(window->copyButton(), Qt::LeftButton);
             QCOMPARE(QGuiApplication::clipboard()->text(), line);
             Click(d, "OK");
@@ -240,9 +317,14 @@ void NoiseUiTest::runDetailsCommandLineRepeatsTheGuiRun() {
     QVERIFY2(line.startsWith(QString::fromStdString(ShellWord(cli.toStdString())) + QStringLiteral(" tournament ")),
              qPrintable(line));
     QVERIFY(line.contains(QStringLiteral(" --noise 0.05")));
+    QCOMPARE(line.contains(QStringLiteral(" --continuation 0.97")), continuation < 1);
 
     RepeatsTheRun(line, w);
 }
+
+void NoiseUiTest::runDetailsCommandLineRepeatsTheGuiRun() { RepeatTheGuiRun(1, "run_details"); }
+
+void NoiseUiTest::runDetailsRepeatsARunOfRandomLength() { RepeatTheGuiRun(0.97, "run_details_continuation"); }
 
 void NoiseUiTest::runDetailsSaysWhyNoCommandLine() {
     TestWindow t;

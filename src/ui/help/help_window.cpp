@@ -56,6 +56,7 @@ constexpr WindowPage kWindowPages[] = {
     {"export_tables", "exports.html"},
     {"a_propos", "getting-started.html"},
     {"Noise_dialog", "noise.html"},
+    {"Continuation_dialog", "noise.html#continuation"},
     {"Dynamics_dialog", "moran.html"},
     {"robustness", "robustness.html"},
     {"spatial", "spatial.html"},

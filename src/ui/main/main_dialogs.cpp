@@ -11,6 +11,7 @@
 #include "ui/main/length_dialog.h"
 #include "ui/main/main_window.h"
 #include "ui/main/matrix_dialog.h"
+#include "ui/main/continuation_dialog.h"
 #include "ui/main/noise_dialog.h"
 #include "ui/main/origin_dialog.h"
 #include "ui/main/random_meeting_dialog.h"
@@ -38,6 +39,7 @@ Dialogs::Dialogs(MainWindow* window) : QObject(window), window_(window) {
         {"Rndo_orig_menu", &Dialogs::RandomOrigin},
         {"rnd_mp", &Dialogs::RandomMeetingParameters},
         {"noise_menu", &Dialogs::Noise},
+        {"continuation_menu", &Dialogs::Continuation},
         {"dynamics_menu", &Dialogs::DynamicsChoice},
         {"select", &Dialogs::Select},
         {"meeting", &Dialogs::Meeting},
@@ -91,6 +93,11 @@ void Dialogs::RandomMeetingParameters() {
 
 void Dialogs::Noise() {
     NoiseDialog dialog(window_->world(), window_->ui(), window_);
+    if (dialog.exec() == QDialog::Accepted) window_->UpdateTitle();
+}
+
+void Dialogs::Continuation() {
+    ContinuationDialog dialog(window_->world(), window_->ui(), window_);
     if (dialog.exec() == QDialog::Accepted) window_->UpdateTitle();
 }
 

@@ -14,7 +14,7 @@ class Dialogs : public QObject {
     Q_OBJECT
 public:
     /// Enables and connects "Matrix points", "Meeting lenght", "Randomize origin", "Random meeting
-    /// parameters", "Noise", "Dynamics…", "&Select" and Trace "meeting".
+    /// parameters", "Noise", "Continuation…", "Dynamics…", "&Select" and Trace "meeting".
     explicit Dialogs(MainWindow* window);
 
     void MatrixPoints();
@@ -22,6 +22,7 @@ public:
     void RandomOrigin();
     void RandomMeetingParameters();
     void Noise();
+    void Continuation();
     void DynamicsChoice();
     void Select();
     void Meeting();

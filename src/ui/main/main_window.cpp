@@ -25,6 +25,7 @@
 #include "families/family_list.h"
 #include "files/definition_file.h"
 #include "forms/dynamics_setting.h"
+#include "forms/continuation_setting.h"
 #include "forms/noise_setting.h"
 #include "model/start_up.h"
 #include "ui/controls.h"
@@ -221,6 +222,7 @@ void MainWindow::BuildMenus() {
     AddItem(parameters, QStringLiteral("Rndo_orig_menu"), QStringLiteral("Randomize origin"));
     AddItem(parameters, QStringLiteral("rnd_mp"), QStringLiteral("Random meeting parameters"));
     AddItem(parameters, QStringLiteral("noise_menu"), QStringLiteral("Noise"));
+    AddItem(parameters, QStringLiteral("continuation_menu"), QStringLiteral("Continuation…"));
     AddItem(parameters, QStringLiteral("dynamics_menu"), QStringLiteral("Dynamics…"));
 
     QMenu* define = menu("Define_stat", "&Define");
@@ -284,7 +286,7 @@ void MainWindow::StartUp(const MainWindowOptions& options) {
 
 void MainWindow::UpdateTitle() {
     setWindowTitle(QStringLiteral("Iterated Prisoner's Dilemma Simulator") + ToQt(NoiseTitleSuffix(world_)) +
-                   ToQt(DynamicsTitleSuffix(world_)));
+                   ToQt(ContinuationTitleSuffix(world_)) + ToQt(DynamicsTitleSuffix(world_)));
 }
 
 void MainWindow::ShowCurves(int option) {
