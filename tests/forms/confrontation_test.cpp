@@ -41,7 +41,7 @@ TEST(Go, AMeetingThatEndsAtRandomShowsTheMovesPlayed) {
     w.Rng.Seed(6);
     Random copy = w.Rng;
     std::mt19937 ending(copy.NextWord());
-    const double u = ending() / 4294967296.0;
+    const double u = static_cast<double>(ending()) / 4294967296.0;
     const int expected = std::min(300, 1 + static_cast<int>(std::floor(std::log(1 - u) / std::log(0.5))));
     ScriptedUi ui;
     auto go = PlayChosenConfrontation(w, ui, 3, 0, "300");

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ContinuationDialogOk,
                                          EndingText{"Negative", "-1", false, 0},
                                          EndingText{"Word", "one", false, 0},
                                          EndingText{"Empty", "", false, 0}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST(ContinuationTitle, NamesTheEndingChanceOnlyBelowOne) {
     World w;

@@ -76,7 +76,7 @@ TEST_P(EndingRule, TheRunPlaysEachMeetingForTheLengthItsDrawGives) {
     bool shorter = false;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
-            const int length = PlainLength(ending(), c.delta, c.length);
+            const int length = PlainLength(static_cast<uint32_t>(ending()), c.delta, c.length);
             shorter = shorter || length < c.length;
             plain.MeetingLength = static_cast<int16_t>(length);
             ASSERT_TRUE(PlayMeeting(plain, ui, plain.Selection[static_cast<std::size_t>(i)],
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndingRule,
                          testing::Values(PlainCase{"NoNoise", 0.9, 0, 100, 3}, PlainCase{"Noise", 0.95, 0.05, 200, 11},
                                          PlainCase{"ShortCap", 0.5, 0, 3, -7},
                                          PlainCase{"LongNoisy", 0.99, 0.01, 1000, 29}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 // The sample mean of the lengths against the mean of a geometric length capped at L:
 // E[min(L, G)] = sum over k < L of delta^k = (1 - delta^L) / (1 - delta).
@@ -133,7 +133,7 @@ TEST(EndingRule, LengthOfADrawMatchesTheMoveByMoveReading) {
     std::mt19937 words(5);
     for (double delta : {0.5, 0.9, 0.99, 0.999})
         for (int k = 0; k < 20000; ++k) {
-            const uint32_t word = words();
+            const auto word = static_cast<uint32_t>(words());
             ASSERT_EQ(MeetingLengthOf(word / 4294967296.0, delta, 1000), PlainLength(word, delta, 1000))
                 << delta << " word " << word;
         }
