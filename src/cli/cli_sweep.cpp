@@ -42,7 +42,67 @@ namespace duello::cli {
 
 using json = nlohmann::ordered_json;
 
-json SummaryJson(const SweepSummary& summary, long long plannedRuns) {
+// The arguments as one line, each holding a space, a quote or nothing in single quotes.
+std::string CommandLine(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const auto& a : arguments) {
+        if (!line.empty()) line += ' ';
+        if (!a.empty() && a.find_first_of(" \t'\"\\;$&|<>*?()") == std::string::npos) {
+            line += a;
+            continue;
+        }
+        line += '\'';
+        for (char c : a) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        line += '\'';
+    }
+    return line;
+}
+
+// How the sweep was made: the program's version, its arguments, the base parameters, the dynamic with
+// its settings and the participants (a random meeting's are drawn for each seed: null).
+json ProvenanceJson(const SweepPlan& plan) {
+    const World& w = plan.base;
+    const RunDef def = RunDefOf(w);
+    json p;
+    p["version"] = DUELLO_VERSION;
+    p["command"] = CommandArguments();
+    p["matrix"] = {def.payoff.R, def.payoff.S, def.payoff.T, def.payoff.P};
+    p["length"] = def.meetingLength;
+    p["noise"] = plan.noiseLevels;
+    p["continuation"] = def.continuation;
+    json dynamics;
+    dynamics["name"] = def.dynamics.name;
+    if (def.dynamics.name == "moran") {
+        dynamics["intensity"] = def.dynamics.moran.intensity;
+        dynamics["mutation"] = def.dynamics.moran.mutation;
+        dynamics["generations"] = def.dynamics.moran.generations;
+    } else if (def.dynamics.name == "spatial") {
+        const SpatialSettings& s = def.dynamics.spatial;
+        dynamics["width"] = s.width;
+        dynamics["height"] = s.height;
+        dynamics["neighbourhood"] = s.neighbourhood == Neighbourhood::kMoore ? "moore" : "von-neumann";
+        dynamics["selfPlay"] = s.selfPlay;
+        dynamics["pattern"] = s.pattern == StartPattern::kRandom ? "random" : "invader";
+        dynamics["generations"] = s.generations;
+    } else {
+        dynamics["generationLimit"] = def.dynamics.generationLimit;
+    }
+    p["dynamics"] = dynamics;
+    if (plan.source == SweepSource::kRandomMeeting) {
+        p["participants"] = nullptr;
+    } else {
+        p["participants"] = json::array();
+        for (const StrategyRecord& s : def.participants)
+            p["participants"].push_back({{"name", Cp1252ToUtf8(s.Name)},
+                                         {"family", s.Family},
+                                         {"definition", Cp1252ToUtf8(s.Definition)},
+                                         {"population", s.Population},
+                                         {"file", Cp1252ToUtf8(s.SourceFile)}});
+    }
+    return p;
+}
+
+json SummaryJson(const SweepSummary& summary, long long plannedRuns, const SweepPlan* plan) {
     json j;
     j["runs"] = summary.runs;
     j["levels"] = json::array();
@@ -72,6 +132,8 @@ json SummaryJson(const SweepSummary& summary, long long plannedRuns) {
         if (summary.fixations) l["unfixed"] = level.unfixed;
         j["levels"].push_back(l);
     }
+    // "complete" stays the last key: how the sweep was made comes just before it.
+    if (plan) j["provenance"] = ProvenanceJson(*plan);
     j["complete"] = summary.runs >= plannedRuns;
     return j;
 }
@@ -405,9 +467,18 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
     std::optional<std::string> recordsFailure;
     if (records.Wanted()) recordsFailure = records.Commit();
     signals.Forget();
-    if (o.format == "json") io.out << SummaryJson(summary, total).dump(2) << '\n';
-    else if (o.format == "csv") io.out << Cp1252ToUtf8(SummaryCsv(summary, total));
-    else io.out << Cp1252ToUtf8(SummaryText(summary, total));
+    if (o.format == "json") {
+        io.out << SummaryJson(summary, total, plan.get()).dump(2) << '\n';
+    } else if (o.format == "csv") {
+        io.out << Cp1252ToUtf8(SummaryCsv(summary, total));
+    } else {
+        // The version and the command head the text, after the stopped line of a sweep cut short, which
+        // stays first for the scripts that look for it.
+        std::string text = Cp1252ToUtf8(SummaryText(summary, total));
+        const std::string made = std::string("duello-cli ") + DUELLO_VERSION + ": " + CommandLine(CommandArguments()) + '\n';
+        text.insert(StoppedLine(summary, total).empty() ? 0 : text.find('\n') + 1, made);
+        io.out << text;
+    }
 
     if (recordsFailure) ui.Message(*recordsFailure);
     if (outcome.end == SweepEnd::kFailed) ui.Message(outcome.message);

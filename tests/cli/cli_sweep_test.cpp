@@ -230,6 +230,18 @@ TEST(CliSweep, IncludeRandomRepeatsTheTournamentsWithIt) {
     EXPECT_GT(changed, 0);
 }
 
+// A summary without what repeats the command, which differs from run to run of a test (its --jobs,
+// its records file): the text's line naming it, the JSON's provenance.
+std::string WithoutCommand(const std::string& out, const std::string& format) {
+    if (format == "json") {
+        auto j = nlohmann::ordered_json::parse(out);
+        j.erase("provenance");
+        return j.dump(2);
+    }
+    if (format == "text" && out.rfind("duello-cli ", 0) == 0) return out.substr(out.find('\n') + 1);
+    return out;
+}
+
 TEST(CliSweep, SameBytesWhateverTheThreads) {
     TempFolder folder;
     for (const char* format : {"text", "json", "csv"}) {
@@ -243,11 +255,11 @@ TEST(CliSweep, SameBytesWhateverTheThreads) {
                 ASSERT_EQ(r.code, 0) << r.err;
                 EXPECT_EQ(r.err, "");
                 if (first.empty()) {
-                    first = r.out;
+                    first = WithoutCommand(r.out, format);
                     firstRecords = TempFolder::Read(records);
                     EXPECT_FALSE(first.empty());
                 } else {
-                    EXPECT_EQ(r.out, first);
+                    EXPECT_EQ(WithoutCommand(r.out, format), first);
                     EXPECT_EQ(TempFolder::Read(records), firstRecords);
                 }
             }
@@ -275,7 +287,12 @@ TEST(CliSweep, FormatsOfSummaryAndRecords) {
               "always defect,\"[]\"\r\n");
     auto text = RunCli(
         {"sweep", "--def", kDefault, "--select", "always cooperate,always defect", "--seeds", "1..2", "--noise", "0"});
-    EXPECT_EQ(text.out,
+    // The first line names the version and repeats the command, quoting what a shell would split.
+    const std::string made = text.out.substr(0, text.out.find('\n') + 1);
+    EXPECT_EQ(made.rfind("duello-cli ", 0), 0u) << made;
+    EXPECT_EQ(made.substr(made.find(": ")),
+              ": sweep --def " + kDefault + " --select 'always cooperate,always defect' --seeds 1..2 --noise 0\n");
+    EXPECT_EQ(text.out.substr(made.size()),
               "Noise 0: 2 runs, mean final cooperation rate 0.00 %\n"
               "Strategy            Runs    Wins    Ties  Win freq.  Wilson 95 %      Mean share  SD share\n"
               "always cooperate       2       0       0     0.0000  0.0000 - 0.6576      0.0000    0.0000\n"
@@ -520,6 +537,45 @@ TEST(CliSweep, NoiseLevelsReadAsTournamentReadsNoise) {
 // A sweep over the product of several lists: each of its levels is, byte for byte, the sweep of that
 // level's values alone, in the order outer to inner matrix, length, continuation, intensity, mutation,
 // noise; a list of one value adds only its key to a sweep without it.
+// The JSON summary says how it was made, just before "complete", which stays last.
+TEST(CliSweep, JsonSummaryEndsWithItsProvenance) {
+    const std::vector<std::string> args = {"sweep", "--def", kDefault, "--select", "tit for tat:30,always defect",
+                                           "--seeds", "1..2", "--noise", "0,0.1", "--length", "12", "--matrix",
+                                           "4,0,6,1", "--dynamics", "moran", "--intensity", "0.5", "--format", "json"};
+    auto r = RunCli(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::ordered_json::parse(r.out);
+    std::vector<std::string> keys;
+    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"runs", "levels", "provenance", "complete"}));
+    const auto& p = j["provenance"];
+    EXPECT_FALSE(p["version"].get<std::string>().empty());
+    EXPECT_EQ(p["command"], nlohmann::ordered_json(args));
+    EXPECT_EQ(p["matrix"], nlohmann::ordered_json::array({4, 0, 6, 1}));
+    EXPECT_EQ(p["length"], 12);
+    EXPECT_EQ(p["noise"], nlohmann::ordered_json::array({0.0, 0.1}));
+    EXPECT_EQ(p["continuation"], 1.0);
+    EXPECT_EQ(p["dynamics"]["name"], "moran");
+    EXPECT_EQ(p["dynamics"]["intensity"], 0.5);
+    EXPECT_EQ(p["dynamics"]["mutation"], 0.0);
+    EXPECT_EQ(p["dynamics"]["generations"], 1000);
+    ASSERT_EQ(p["participants"].size(), 2u);
+    EXPECT_EQ(p["participants"][0]["name"], "tit for tat");
+    EXPECT_EQ(p["participants"][0]["population"], 30);
+    EXPECT_EQ(p["participants"][1]["family"], 1);
+    EXPECT_EQ(p["participants"][1]["definition"], "D");
+    EXPECT_EQ(p["participants"][1]["file"], "default.def");
+    // A random meeting's participants are drawn for each seed: none are named.
+    auto random = RunCli({"sweep", "--def", kDefault, "--random-meeting", "--seeds", "1..2", "--noise", "0",
+                          "--format", "json"});
+    ASSERT_EQ(random.code, 0) << random.err;
+    EXPECT_TRUE(json::parse(random.out)["provenance"]["participants"].is_null());
+    // The CSV summary stays plain rows.
+    auto csv = RunCli({"sweep", "--def", kDefault, "--select", "tit for tat,always defect", "--seeds", "1..2",
+                       "--noise", "0", "--format", "csv"});
+    EXPECT_EQ(csv.out.rfind("noise,name,", 0), 0u);
+}
+
 TEST(CliSweep, ProductLevelsEqualTheirSingleSweeps) {
     TempFolder folder;
     struct Axis {
@@ -596,7 +652,7 @@ TEST(CliSweep, ProductLevelsEqualTheirSingleSweeps) {
             const std::string csvRecords = TempFolder::Read(folder.File("one.csv"));
             singleCsvRecords += csvRecords.substr(csvRecords.find("\r\n") + 2);
             const auto text = sweep(lists, "text", folder.File("one2.csv"));
-            singleText += (k ? "\n" : "") + text.out;
+            singleText += (k ? "\n" : "") + WithoutCommand(text.out, "text");
             // The first value of each level's key is the list's: matrix as [R,S,T,P].
             if (p.axes[0].option == std::string("--matrices")) {
                 EXPECT_EQ(one["levels"][0]["matrix"].dump(), "[" + p.axes[0].values[at[0]] + "]");
@@ -606,7 +662,7 @@ TEST(CliSweep, ProductLevelsEqualTheirSingleSweeps) {
         EXPECT_EQ(productCsv.out.substr(productCsv.out.find("\r\n") + 2), singleCsv);
         const std::string allCsv = TempFolder::Read(folder.File("all.csv"));
         EXPECT_EQ(allCsv.substr(allCsv.find("\r\n") + 2), singleCsvRecords);
-        EXPECT_EQ(productText.out, singleText);
+        EXPECT_EQ(WithoutCommand(productText.out, "text"), singleText);
     }
     // A list of one value is the sweep with that value, its key before noise.
     const auto plain = RunCli({"sweep", "--def", kDefault, "--select", kSelect, "--seeds", "1..3", "--noise", "0.02",
