@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "cli/cli.h"
 
 // GCC 12 at -O2 sees a null pointer in std::string's move inside CLI11's split (CLI/StringTools.hpp),
@@ -77,7 +78,14 @@ bool ParseMatrix(const std::string& text, PayoffMatrix& matrix) {
     return true;
 }
 
+namespace {
+thread_local std::vector<std::string> arguments;
+}  // namespace
+
+const std::vector<std::string>& CommandArguments() { return arguments; }
+
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    arguments.assign(argv + std::min(argc, 1), argv + std::max(argc, 1));
     CLI::App app{"DUELLO: the Iterated Prisoner's Dilemma simulator, headless", "duello-cli"};
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("duello-cli ") + DUELLO_VERSION, "Print the version and exit");

@@ -26,6 +26,9 @@ inline constexpr int kCancelled = 130;
 /// Runs duello-cli with its arguments (argv[0] is the program name).
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
+/// The arguments of the Run on this thread, after the program's name: what a sweep's provenance repeats.
+const std::vector<std::string>& CommandArguments();
+
 /// Messages and questions on the error stream, as UTF-8 with line feeds; questions are answered from
 /// a queue, Yes when it is empty.
 class StreamUi : public Ui {

@@ -30,6 +30,7 @@
 #include "dynamics/spatial_game.h"
 #include "files/file_lock.h"
 #include "files/meeting_file.h"
+#include "files/run_details.h"
 #include "files/text_lines.h"
 #include "forms/parameters.h"
 #include "model/encoding.h"
@@ -42,13 +43,58 @@ namespace duello::cli {
 
 using json = nlohmann::ordered_json;
 
-static json SummaryJson(const SweepSummary& summary, long long plannedRuns) {
+// How the sweep was made: the program's version, its arguments, the base parameters, the dynamic with
+// its settings and the participants (a random meeting's are drawn for each seed: null).
+static json ProvenanceJson(const SweepPlan& plan) {
+    const World& w = plan.base;
+    const RunDef def = RunDefOf(w);
+    json p;
+    p["version"] = DUELLO_VERSION;
+    p["command"] = CommandArguments();
+    p["matrix"] = {def.payoff.R, def.payoff.S, def.payoff.T, def.payoff.P};
+    p["length"] = def.meetingLength;
+    p["noise"] = plan.noiseLevels;
+    p["continuation"] = def.continuation;
+    json dynamics;
+    dynamics["name"] = def.dynamics.name;
+    if (def.dynamics.name == "moran") {
+        dynamics["intensity"] = def.dynamics.moran.intensity;
+        dynamics["mutation"] = def.dynamics.moran.mutation;
+        dynamics["generations"] = def.dynamics.moran.generations;
+    } else if (def.dynamics.name == "spatial") {
+        const SpatialSettings& s = def.dynamics.spatial;
+        dynamics["width"] = s.width;
+        dynamics["height"] = s.height;
+        dynamics["neighbourhood"] = s.neighbourhood == Neighbourhood::kMoore ? "moore" : "von-neumann";
+        dynamics["selfPlay"] = s.selfPlay;
+        dynamics["pattern"] = s.pattern == StartPattern::kRandom ? "random" : "invader";
+        dynamics["generations"] = s.generations;
+    } else {
+        dynamics["generationLimit"] = def.dynamics.generationLimit;
+    }
+    p["dynamics"] = dynamics;
+    if (plan.source == SweepSource::kRandomMeeting) {
+        p["participants"] = nullptr;
+    } else {
+        p["participants"] = json::array();
+        for (const StrategyRecord& s : def.participants)
+            p["participants"].push_back({{"name", Cp1252ToUtf8(s.Name)},
+                                         {"family", s.Family},
+                                         {"definition", Cp1252ToUtf8(s.Definition)},
+                                         {"population", s.Population},
+                                         {"file", Cp1252ToUtf8(s.SourceFile)}});
+    }
+    return p;
+}
+
+static json SummaryJson(const SweepSummary& summary, long long plannedRuns, const SweepPlan* plan) {
     json j;
     j["runs"] = summary.runs;
     j["levels"] = json::array();
     for (const auto& level : summary.levels) {
         if (level.runs == 0) continue;  // a level the sweep never reached
         json l;
+        VisitSweptValues(level, [&l](const char* name, const auto& value) { l[name] = value; });
         l["noise"] = level.noise;
         l["meanFinalCooperationRate"] = level.MeanFinalCooperationRate();
         l["strategies"] = json::array();
@@ -71,6 +117,8 @@ static json SummaryJson(const SweepSummary& summary, long long plannedRuns) {
         if (summary.fixations) l["unfixed"] = level.unfixed;
         j["levels"].push_back(l);
     }
+    // "complete" stays the last key: how the sweep was made comes just before it.
+    if (plan) j["provenance"] = ProvenanceJson(*plan);
     j["complete"] = summary.runs >= plannedRuns;
     return j;
 }
@@ -100,6 +148,57 @@ bool ParseNoiseLevels(const std::string& text, std::vector<double>& levels) {
         if (comma == std::string::npos) return true;
         from = comma + 1;
     }
+}
+
+// "A,B,..." as values, each read by read (nullopt: not a value).
+template <typename T, typename Read>
+bool ParseList(const std::string& text, std::vector<T>& list, Read read, char separator = ',') {
+    list.clear();
+    for (std::size_t from = 0;;) {
+        const std::size_t end = text.find(separator, from);
+        const std::optional<T> value = read(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        if (!value) return false;
+        list.push_back(*value);
+        if (end == std::string::npos) return true;
+        from = end + 1;
+    }
+}
+
+// The lists of the other swept parameters; an exit code, or -1 to go on.
+int ParseAxes(SweepAxes& axes, StreamUi& ui, const std::string& matrices, const std::string& lengths,
+              const std::string& continuations, const std::string& intensities, const std::string& mutations) {
+    const auto probability = [](const std::string& text) { return NoiseOfText(text); };
+    const auto length = [](const std::string& text) -> std::optional<int> {
+        const auto v = DecimalNumber(text, 1, kMaxMeetingLength);
+        return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
+    };
+    const auto matrix = [](const std::string& text) -> std::optional<PayoffMatrix> {
+        PayoffMatrix m;
+        return ParseMatrix(text, m) ? std::optional<PayoffMatrix>(m) : std::nullopt;
+    };
+    struct List {
+        const std::string& text;
+        const char* usage;
+        std::function<bool()> parse;
+    };
+    const List lists[] = {
+        {matrices, "--matrices needs payoffs R,S,T,P separated by semicolons, for example \"3,0,5,1;4,0,5,1\"",
+         [&] { return ParseList(matrices, axes.matrices, matrix, ';'); }},
+        {lengths, "--lengths needs whole numbers from 1 to 1000 separated by commas, for example 10,100,1000",
+         [&] { return ParseList(lengths, axes.lengths, length); }},
+        {continuations, "--continuations needs probabilities above 0 and at most 1 separated by commas",
+         [&] { return ParseList(continuations, axes.continuations, probability); }},
+        {intensities, "--intensities needs probabilities above 0 and at most 1 separated by commas",
+         [&] { return ParseList(intensities, axes.intensities, probability); }},
+        {mutations, "--mutations needs probabilities from 0 to 1 separated by commas",
+         [&] { return ParseList(mutations, axes.mutations, probability); }},
+    };
+    for (const List& list : lists)
+        if (!list.text.empty() && !list.parse()) {
+            ui.Message(list.usage);
+            return kUsage;
+        }
+    return -1;
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -140,6 +239,7 @@ private:
 
 struct SweepOptions {
     std::string meeting, def, select, matrix, seeds, noise, records, format = "text";
+    std::string matrices, lengths, continuations, intensities, mutations;  ///< the other swept lists
     bool randomMeeting = false, randomStrategies = false, randomPopulations = false, includeRandom = false;
     std::string strategies, populations;
     std::string length = "100";
@@ -168,6 +268,18 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
     }
     if (!ParseNoiseLevels(o.noise, plan.noiseLevels)) {
         ui.Message("--noise needs numbers from 0 to 1 separated by commas, for example 0,0.01,0.05");
+        return kUsage;
+    }
+    if (int code = ParseAxes(plan.axes, ui, o.matrices, o.lengths, o.continuations, o.intensities, o.mutations);
+        code >= 0)
+        return code;
+    if ((!o.matrices.empty() && !o.matrix.empty()) || (!o.lengths.empty() && *o.lengthOption)) {
+        ui.Message(!o.lengths.empty() && *o.lengthOption ? "Give one of --length and --lengths"
+                                                          : "Give one of --matrix and --matrices");
+        return kUsage;
+    }
+    if ((!o.intensities.empty() || !o.mutations.empty()) && o.dynamics != "moran") {
+        ui.Message("--intensities and --mutations need --dynamics moran");
         return kUsage;
     }
     if (std::string refusal = SweepPlanRefusal(plan); !refusal.empty()) {
@@ -250,12 +362,12 @@ public:
         if (!lock_) return LockRefusal(path_);
         return std::nullopt;
     }
-    bool Open(const std::string& dynamics) {
+    bool Open(const std::string& dynamics, int axes) {
         SaveOptions options;
         if (lock_) options.lock = &*lock_;
         writer_.emplace(path_, options);
         if (writer_->Open()) return false;
-        return jsonl_ || Write(RecordCsvHeader(dynamics));
+        return jsonl_ || Write(RecordCsvHeader(dynamics, axes));
     }
     const std::string& TemporaryPath() const { return writer_->TemporaryPath(); }
     // False once a write has failed (a full disk): the records are then never committed.
@@ -304,7 +416,7 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
     // Written beside the target under a temporary name and renamed over it once complete, so that
     // an interrupted or failed sweep leaves an earlier file as it was.
     if (writer && records.Wanted()) {
-        if (!records.Open(plan->base.DynamicsName)) {
+        if (!records.Open(plan->base.DynamicsName, plan->axes.Mask())) {
             ui.Message("The file " + Utf8ToCp1252(o.records) + " could not be written.");
             return AbortProcesses(process, kRefused);
         }
@@ -313,7 +425,7 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
 
     // Each record is formatted on the thread that ran it (on its rank in an MPI job); rank 0 adds
     // them to the summary and the file in record order, and stops the sweep at the first failed write.
-    SweepSummary summary(plan->noiseLevels, plan->base.DynamicsName == "moran");
+    SweepSummary summary(*plan, plan->base.DynamicsName == "moran");
     SweepSink sink;
     if (records.Wanted()) {
         if (records.Jsonl()) sink.text = [](const SweepRecord& r) { return RecordJsonLine(r) + '\n'; };
@@ -340,9 +452,18 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
     std::optional<std::string> recordsFailure;
     if (records.Wanted()) recordsFailure = records.Commit();
     signals.Forget();
-    if (o.format == "json") io.out << SummaryJson(summary, total).dump(2) << '\n';
-    else if (o.format == "csv") io.out << Cp1252ToUtf8(SummaryCsv(summary, total));
-    else io.out << Cp1252ToUtf8(SummaryText(summary, total));
+    if (o.format == "json") {
+        io.out << SummaryJson(summary, total, plan.get()).dump(2) << '\n';
+    } else if (o.format == "csv") {
+        io.out << Cp1252ToUtf8(SummaryCsv(summary, total));
+    } else {
+        // The version and the command head the text, after the stopped line of a sweep cut short, which
+        // stays first for the scripts that look for it.
+        std::string text = Cp1252ToUtf8(SummaryText(summary, total));
+        const std::string made = std::string("duello-cli ") + DUELLO_VERSION + ": " + CommandLine(CommandArguments()) + '\n';
+        text.insert(StoppedLine(summary, total).empty() ? 0 : text.find('\n') + 1, made);
+        io.out << text;
+    }
 
     if (recordsFailure) ui.Message(*recordsFailure);
     if (outcome.end == SweepEnd::kFailed) ui.Message(outcome.message);
@@ -385,6 +506,16 @@ void AddSweep(CLI::App& app, Streams io, int& exitCode) {
                     "4294967295, and a range holding one seed twice is refused)")
         ->required();
     cmd->add_option("--noise", o->noise, "Noise levels P1,P2,... (probabilities from 0 to 1, each once)")->required();
+    // The other swept lists: the runs are their product, outer to inner matrix, length, continuation,
+    // intensity, mutation, noise, then the seeds.
+    cmd->add_option("--matrices", o->matrices,
+                    "Sweep the payoffs: \"R,S,T,P;R,S,T,P;...\" (each once; outermost), instead of --matrix");
+    cmd->add_option("--lengths", o->lengths, "Sweep the moves per meeting: L1,L2,... (1 to 1000, each once)");
+    cmd->add_option("--continuations", o->continuations,
+                    "Sweep the probability that a meeting goes on after each move: D1,D2,... (above 0, at most 1)");
+    cmd->add_option("--intensities", o->intensities,
+                    "moran: sweep the intensity of selection: W1,W2,... (above 0, at most 1, each once)");
+    cmd->add_option("--mutations", o->mutations, "moran: sweep the mutation rate: MU1,MU2,... (0 to 1, each once)");
     AddDynamicsOption(cmd, o->dynamics);
     AddMoranOptions(cmd, o->moran, false);
     AddSpatialOptions(cmd->add_option_group("Spatial game", "The lattice of --dynamics spatial, as spatial takes it"),

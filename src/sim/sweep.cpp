@@ -18,6 +18,41 @@
 
 namespace duello {
 
+int SweepAxes::Mask() const {
+    return (matrices.empty() ? 0 : kAxisMatrix) | (lengths.empty() ? 0 : kAxisLength) |
+           (continuations.empty() ? 0 : kAxisContinuation) | (intensities.empty() ? 0 : kAxisIntensity) |
+           (mutations.empty() ? 0 : kAxisMutation);
+}
+
+int64_t SweepAxes::PointCount() const {
+    int64_t n = 1;
+    for (std::size_t size : {matrices.size(), lengths.size(), continuations.size(), intensities.size(),
+                             mutations.size()})
+        if (size > 0) n *= static_cast<int64_t>(size);
+    return n;
+}
+
+namespace {
+
+// The refusal of a list of values: one out of range, or one given twice, named by text.
+template <typename T, typename InRange, typename Text>
+std::string ListRefusal(const std::vector<T>& list, const char* what, const std::string& range, InRange inRange,
+                        Text text) {
+    for (const T& v : list)
+        if (!inRange(v)) return std::string(what) + " " + text(v) + " is not " + range + ".";
+    for (std::size_t i = 0; i < list.size(); ++i)
+        for (std::size_t k = 0; k < i; ++k)
+            if (text(list[k]) == text(list[i]))
+                return std::string(what) + " " + text(list[i]) + " is given twice: the sweep would run it twice.";
+    return {};
+}
+
+std::string MatrixText(const PayoffMatrix& m) {
+    return std::to_string(m.R) + "," + std::to_string(m.S) + "," + std::to_string(m.T) + "," + std::to_string(m.P);
+}
+
+}  // namespace
+
 std::string SweepPlanRefusal(const SweepPlan& plan) {
     if (plan.firstSeed < kLowestSeed || plan.lastSeed > kHighestSeed)
         return "Seeds must lie between " + std::to_string(kLowestSeed) + " and " + std::to_string(kHighestSeed) + ".";
@@ -35,6 +70,21 @@ std::string SweepPlanRefusal(const SweepPlan& plan) {
     for (double p : plan.noiseLevels)
         if (!levels.insert(p).second)
             return "Noise level " + ShortestText(p) + " is given twice: the sweep would run it twice.";
+    const SweepAxes& a = plan.axes;
+    const auto number = [](double v) { return ShortestText(v); };
+    const auto whole = [](int v) { return std::to_string(v); };
+    for (std::string refusal :
+         {ListRefusal(a.matrices, "Matrix", "possible", [](const PayoffMatrix&) { return true; }, MatrixText),
+          ListRefusal(a.lengths, "Length", "from 1 to " + std::to_string(kMaxMeetingLength),
+                      [](int v) { return v >= 1 && v <= kMaxMeetingLength; }, whole),
+          ListRefusal(a.continuations, "Continuation", "above 0 and at most 1",
+                      [](double v) { return v > 0 && v <= 1; }, number),
+          ListRefusal(a.intensities, "Intensity", "above 0 and at most 1", [](double v) { return v > 0 && v <= 1; },
+                      number),
+          ListRefusal(a.mutations, "Mutation", "from 0 to 1", [](double v) { return v >= 0 && v <= 1; }, number)})
+        if (!refusal.empty()) return refusal;
+    // A level is an int in the records; a product beyond that is far beyond any sweep that could finish.
+    if (plan.LevelCount() > std::numeric_limits<int>::max()) return "The sweep has too many levels.";
     return {};
 }
 
@@ -76,16 +126,24 @@ bool RunSweepRun(const SweepPlan& plan, int64_t index, World& w, SweepRecord& re
     const int64_t seeds = plan.SeedCount();
     const int level = static_cast<int>(index / seeds);
     const int64_t seed = plan.firstSeed + index % seeds;
-    const double noise = plan.noiseLevels[static_cast<std::size_t>(level)];
+    plan.PlaceLevel(level, record);
+    const double noise = record.noise;
     ScriptedUi ui;
     auto refused = [&] {
-        message = "Noise " + ShortestText(noise) + ", seed " + std::to_string(seed) + ":";
+        message = PointText(record) + ", seed " + std::to_string(seed) + ":";
         for (const auto& m : ui.Messages()) message += " " + m;
         return false;
     };
     // The run's def is the base's; w only lends the generators and the meeting scratch, and, for a
     // random meeting, the table the composition draws from (and may add invented strategies to).
     RunDef def = RunDefOf(plan.base);
+    if (record.axes & kAxisMatrix)
+        def.payoff = {static_cast<int16_t>(record.matrix[0]), static_cast<int16_t>(record.matrix[1]),
+                      static_cast<int16_t>(record.matrix[2]), static_cast<int16_t>(record.matrix[3])};
+    if (record.axes & kAxisLength) def.meetingLength = static_cast<int16_t>(record.length);
+    if (record.axes & kAxisContinuation) def.continuation = record.continuation;
+    if (record.axes & kAxisIntensity) def.dynamics.moran.intensity = record.intensity;
+    if (record.axes & kAxisMutation) def.dynamics.moran.mutation = record.mutation;
     w.Rng.Seed32(GeneratorSeed(seed));
     if (plan.source == SweepSource::kRandomMeeting) {
         w.StrategyTable = plan.base.StrategyTable;
@@ -107,7 +165,6 @@ bool RunSweepRun(const SweepPlan& plan, int64_t index, World& w, SweepRecord& re
     const int last = t.GenerationCount() - 1;
     record.index = index;
     record.level = level;
-    record.noise = noise;
     record.seed = GeneratorSeed(seed);
     record.names.resize(static_cast<std::size_t>(n));
     record.initialPopulations.resize(static_cast<std::size_t>(n));
@@ -275,7 +332,15 @@ double SweepSummary::Strategy::SdFinalShare() const {
 }
 
 SweepSummary::SweepSummary(const std::vector<double>& noiseLevels, bool withFixations) : fixations(withFixations) {
-    for (double p : noiseLevels) levels.push_back(Level{p, 0, 0, 0, {}, {}});
+    for (double p : noiseLevels) {
+        levels.emplace_back();
+        levels.back().noise = p;
+    }
+}
+
+SweepSummary::SweepSummary(const SweepPlan& plan, bool withFixations) : fixations(withFixations) {
+    levels.resize(static_cast<std::size_t>(plan.LevelCount()));
+    for (std::size_t l = 0; l < levels.size(); ++l) plan.PlaceLevel(static_cast<int64_t>(l), levels[l]);
 }
 
 void SweepSummary::Add(const SweepRecord& record) {

@@ -29,19 +29,79 @@ inline uint32_t GeneratorSeed(int64_t seed) {
     return seed < 0 ? SeedOf16(static_cast<int16_t>(seed)) : static_cast<uint32_t>(seed);
 }
 
-/// What a sweep runs. Run k (0-based) is noise level k / SeedCount() with seed firstSeed + k % SeedCount().
+/// The parameters a sweep can run along beside noise, as bits of a mask, outer to inner.
+enum SweepAxis : int {
+    kAxisMatrix = 1,
+    kAxisLength = 2,
+    kAxisContinuation = 4,
+    kAxisIntensity = 8,
+    kAxisMutation = 16,
+};
+
+/// The values a sweep runs along beside noise; an empty list is not swept (the base world's value holds).
+struct SweepAxes {
+    std::vector<PayoffMatrix> matrices;
+    std::vector<int> lengths;
+    std::vector<double> continuations;
+    std::vector<double> intensities;  ///< moran
+    std::vector<double> mutations;    ///< moran
+
+    /// The SweepAxis bits of the lists given.
+    int Mask() const;
+    /// The points of the product of the lists given (1 when none is).
+    int64_t PointCount() const;
+};
+
+/// The values of the swept axes at one point of a sweep, on anything that holds them by these names
+/// (a record, a summary's level): visit(name, value) for each axis of the mask, outer to inner, before
+/// noise, which the caller visits. The matrix is its list R,S,T,P.
+template <typename Point, typename Visit>
+void VisitSweptValues(Point& point, Visit&& visit) {
+    if (point.axes & kAxisMatrix) visit("matrix", point.matrix);
+    if (point.axes & kAxisLength) visit("length", point.length);
+    if (point.axes & kAxisContinuation) visit("continuation", point.continuation);
+    if (point.axes & kAxisIntensity) visit("intensity", point.intensity);
+    if (point.axes & kAxisMutation) visit("mutation", point.mutation);
+}
+
+/// What a sweep runs. Its levels are the points of the product of the swept axes and the noise levels,
+/// outer to inner: matrix, length, continuation, intensity, mutation, noise. Run k (0-based) is level
+/// k / SeedCount() with seed firstSeed + k % SeedCount().
 struct SweepPlan {
     /// Strategy table, selection (kSelection), payoffs, length, random-meeting settings. Its results are not used.
     World base;
     SweepSource source = SweepSource::kSelection;
     /// Noise probabilities 0..1, in the order they are swept.
     std::vector<double> noiseLevels{0.0};
+    /// The other parameters swept, outer to the noise levels.
+    SweepAxes axes;
     /// Seeds firstSeed..lastSeed, both included, within kLowestSeed..kHighestSeed.
     int64_t firstSeed = 1;
     int64_t lastSeed = 1;
 
     int64_t SeedCount() const { return lastSeed < firstSeed ? 0 : lastSeed - firstSeed + 1; }
-    int64_t RunCount() const { return SeedCount() * static_cast<int64_t>(noiseLevels.size()); }
+    int64_t LevelCount() const { return axes.PointCount() * static_cast<int64_t>(noiseLevels.size()); }
+    int64_t RunCount() const { return SeedCount() * LevelCount(); }
+
+    /// Sets the axes, matrix, length, continuation, intensity, mutation and noise of level `level` on point.
+    template <typename Point>
+    void PlaceLevel(int64_t level, Point& point) const {
+        const auto pick = [&level](const auto& list, auto& value) {
+            if (list.empty()) return;
+            const auto n = static_cast<int64_t>(list.size());
+            value = list[static_cast<std::size_t>(level % n)];
+            level /= n;
+        };
+        point.axes = axes.Mask();
+        pick(noiseLevels, point.noise);
+        pick(axes.mutations, point.mutation);
+        pick(axes.intensities, point.intensity);
+        pick(axes.continuations, point.continuation);
+        pick(axes.lengths, point.length);
+        PayoffMatrix m;
+        pick(axes.matrices, m);
+        if (!axes.matrices.empty()) point.matrix = {m.R, m.S, m.T, m.P};
+    }
 };
 
 /// Why a plan cannot be swept (seeds or noise levels out of range, no run, a seed or a noise level
@@ -51,8 +111,14 @@ std::string SweepPlanRefusal(const SweepPlan& plan);
 /// What one run gives. Participants in selection order.
 struct SweepRecord {
     int64_t index = 0;  ///< position in record order
-    int level = 0;      ///< 0-based index into the plan's noise levels
-    double noise = 0;   ///< that noise level
+    int level = 0;      ///< 0-based index into the plan's levels
+    int axes = 0;       ///< the swept axes (SweepAxis bits), whose values follow
+    std::vector<int> matrix;  ///< R,S,T,P
+    int length = 0;
+    double continuation = 1;
+    double intensity = 1;
+    double mutation = 0;
+    double noise = 0;   ///< that level's noise
     uint32_t seed = 0;  ///< the generator's 32-bit seed
     std::vector<std::string> names;
     std::vector<int> initialPopulations;
@@ -77,6 +143,7 @@ struct SweepRecord {
 /// records of that dynamic only.
 template <typename Record, typename Visit>
 void VisitRecordFields(Record& record, Visit&& visit) {
+    VisitSweptValues(record, visit);
     visit("noise", record.noise);
     visit("seed", record.seed);
     visit("names", record.names);
@@ -99,6 +166,7 @@ template <typename Record, typename Visit>
 void VisitRecordPlace(Record& record, Visit&& visit) {
     visit("index", record.index);
     visit("level", record.level);
+    visit("axes", record.axes);
     visit("dynamics", record.dynamics);
 }
 
@@ -193,7 +261,14 @@ public:
         /// Standard deviation with divisor n.
         double SdFinalShare() const;
     };
+    /// A level's place in the sweep: the swept axes (VisitSweptValues), their values and its noise.
     struct Level {
+        int axes = 0;
+        std::vector<int> matrix;
+        int length = 0;
+        double continuation = 1;
+        double intensity = 1;
+        double mutation = 0;
         double noise = 0;
         long long runs = 0;
         double cooperationSum = 0;
@@ -205,6 +280,8 @@ public:
 
     /// fixations: the runs are Moran runs, whose fixations the summary's forms show.
     explicit SweepSummary(const std::vector<double>& noiseLevels, bool fixations = false);
+    /// One level per level of the plan, in its order.
+    explicit SweepSummary(const SweepPlan& plan, bool fixations = false);
     void Add(const SweepRecord& record);
 
     bool fixations = false;

@@ -71,6 +71,11 @@ struct CsvFields {
     }
 };
 
+// A swept value in a CSV field: a number as it is, a matrix as its quoted JSON array.
+std::string CsvValue(double value) { return ShortestText(value); }
+std::string CsvValue(int value) { return std::to_string(value); }
+std::string CsvValue(const std::vector<int>& matrix) { return Quoted(JsonArray(matrix)); }
+
 bool Reached(const SweepSummary::Level& level) { return level.runs > 0; }
 
 std::string Fixed(double value, int decimals) {
@@ -88,6 +93,8 @@ std::string PadRight(const std::string& text, std::size_t width) {
 }
 
 }  // namespace
+
+std::string SweptValueText(const std::vector<int>& matrix) { return JsonArray(matrix); }
 
 std::string JsonString(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -115,10 +122,11 @@ std::string JsonString(std::string_view text) {
     return out + '"';
 }
 
-std::string RecordCsvHeader(const std::string& dynamics) {
+std::string RecordCsvHeader(const std::string& dynamics, int axes) {
     std::string header;
     SweepRecord none;
     none.dynamics = dynamics;
+    none.axes = axes;
     VisitRecordFields(none, [&](const char* name, const auto&...) {
         if (!header.empty()) header += ',';
         header += name;
@@ -140,13 +148,17 @@ std::string StoppedLine(const SweepSummary& summary, long long plannedRuns) {
 std::string SummaryCsv(const SweepSummary& summary, long long plannedRuns) {
     std::string out = StoppedLine(summary, plannedRuns);
     if (!out.empty()) out += kEnd;
-    out += std::string("noise,name,runs,wins,ties,winFrequency,wilsonLow,wilsonHigh,meanFinalShare,") +
+    std::string axes;
+    if (!summary.levels.empty())
+        VisitSweptValues(summary.levels.front(), [&axes](const char* name, const auto&) { axes += name + std::string(","); });
+    out += axes + std::string("noise,name,runs,wins,ties,winFrequency,wilsonLow,wilsonHigh,meanFinalShare,") +
            "sdFinalShare,meanFinalCooperationRate" + (summary.fixations ? ",fixations,meanFixationSteps,unfixed" : "") +
            kEnd;
     for (const auto& level : summary.levels) {
         if (!Reached(level)) continue;
         for (const auto& s : level.strategies) {
             const Interval wilson = s.Wilson();
+            VisitSweptValues(level, [&out](const char*, const auto& value) { out += CsvValue(value) + ','; });
             out += ShortestText(level.noise) + ',' + CsvField(s.name) + ',' + std::to_string(s.runs) + ',' +
                    std::to_string(s.wins) + ',' + std::to_string(s.ties) + ',' + ShortestText(s.WinFrequency()) + ',' +
                    ShortestText(wilson.low) + ',' + ShortestText(wilson.high) + ',' + ShortestText(s.MeanFinalShare()) +
@@ -170,7 +182,7 @@ std::string SummaryText(const SweepSummary& summary, long long plannedRuns) {
         if (!Reached(level)) continue;
         if (!first) out += '\n';
         first = false;
-        out += "Noise " + ShortestText(level.noise) + ": " + std::to_string(level.runs) +
+        out += PointText(level) + ": " + std::to_string(level.runs) +
                (level.runs == 1 ? " run" : " runs") + ", mean final cooperation rate " +
                Fixed(level.MeanFinalCooperationRate(), 2) + " %" +
                (summary.fixations ? ", " + std::to_string(level.unfixed) + " without fixation" : "") + '\n';

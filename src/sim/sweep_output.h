@@ -13,6 +13,23 @@ namespace duello {
 std::string ShortestText(double value);
 std::string ShortestText(float value);
 
+/// A swept value as text: a number in its shortest form, a matrix as [R,S,T,P].
+inline std::string SweptValueText(double value) { return ShortestText(value); }
+inline std::string SweptValueText(int value) { return std::to_string(value); }
+std::string SweptValueText(const std::vector<int>& matrix);
+
+/// A level's or a record's place as text: "Noise 0.05", or with swept axes "Length 10, noise 0.05".
+template <typename Point>
+std::string PointText(const Point& point) {
+    std::string out;
+    VisitSweptValues(point, [&out](const char* name, const auto& value) {
+        out += (out.empty() ? "" : ", ") + std::string(name) + " " + SweptValueText(value);
+    });
+    out += (out.empty() ? "noise " : ", noise ") + ShortestText(point.noise);
+    out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    return out;
+}
+
 /// A JSON string holding the text as it is (UTF-8), escaped as nlohmann::json writes it.
 std::string JsonString(std::string_view text);
 
@@ -20,7 +37,8 @@ std::string JsonString(std::string_view text);
 /// one field holding a JSON array, quoted for CSV, so that any CSV reader gets the list back whole;
 /// an absent winner is an empty field. Lines end with CR LF. The header names the fields of the records
 /// of that dynamic.
-std::string RecordCsvHeader(const std::string& dynamics = kDefaultDynamics);
+/// axes: the swept axes (SweepAxis bits), whose fields come before noise.
+std::string RecordCsvHeader(const std::string& dynamics = kDefaultDynamics, int axes = 0);
 std::string RecordCsvRow(const SweepRecord& record);
 
 /// The first line of a summary of a sweep cut short ("stopped after N of M runs"): empty when the

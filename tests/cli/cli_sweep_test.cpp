@@ -230,6 +230,18 @@ TEST(CliSweep, IncludeRandomRepeatsTheTournamentsWithIt) {
     EXPECT_GT(changed, 0);
 }
 
+// A summary without what repeats the command, which differs from run to run of a test (its --jobs,
+// its records file): the text's line naming it, the JSON's provenance.
+std::string WithoutCommand(const std::string& out, const std::string& format) {
+    if (format == "json") {
+        auto j = nlohmann::ordered_json::parse(out);
+        j.erase("provenance");
+        return j.dump(2);
+    }
+    if (format == "text" && out.rfind("duello-cli ", 0) == 0) return out.substr(out.find('\n') + 1);
+    return out;
+}
+
 TEST(CliSweep, SameBytesWhateverTheThreads) {
     TempFolder folder;
     for (const char* format : {"text", "json", "csv"}) {
@@ -243,11 +255,11 @@ TEST(CliSweep, SameBytesWhateverTheThreads) {
                 ASSERT_EQ(r.code, 0) << r.err;
                 EXPECT_EQ(r.err, "");
                 if (first.empty()) {
-                    first = r.out;
+                    first = WithoutCommand(r.out, format);
                     firstRecords = TempFolder::Read(records);
                     EXPECT_FALSE(first.empty());
                 } else {
-                    EXPECT_EQ(r.out, first);
+                    EXPECT_EQ(WithoutCommand(r.out, format), first);
                     EXPECT_EQ(TempFolder::Read(records), firstRecords);
                 }
             }
@@ -275,7 +287,12 @@ TEST(CliSweep, FormatsOfSummaryAndRecords) {
               "always defect,\"[]\"\r\n");
     auto text = RunCli(
         {"sweep", "--def", kDefault, "--select", "always cooperate,always defect", "--seeds", "1..2", "--noise", "0"});
-    EXPECT_EQ(text.out,
+    // The first line names the version and repeats the command, quoting what a shell would split.
+    const std::string made = text.out.substr(0, text.out.find('\n') + 1);
+    EXPECT_EQ(made.rfind("duello-cli ", 0), 0u) << made;
+    EXPECT_EQ(made.substr(made.find(": ")),
+              ": sweep --def " + kDefault + " --select 'always cooperate,always defect' --seeds 1..2 --noise 0\n");
+    EXPECT_EQ(text.out.substr(made.size()),
               "Noise 0: 2 runs, mean final cooperation rate 0.00 %\n"
               "Strategy            Runs    Wins    Ties  Win freq.  Wilson 95 %      Mean share  SD share\n"
               "always cooperate       2       0       0     0.0000  0.0000 - 0.6576      0.0000    0.0000\n"
@@ -517,6 +534,166 @@ TEST(CliSweep, NoiseLevelsReadAsTournamentReadsNoise) {
     }
 }
 
+// A sweep over the product of several lists: each of its levels is, byte for byte, the sweep of that
+// level's values alone, in the order outer to inner matrix, length, continuation, intensity, mutation,
+// noise; a list of one value adds only its key to a sweep without it.
+// The JSON summary says how it was made, just before "complete", which stays last.
+TEST(CliSweep, JsonSummaryEndsWithItsProvenance) {
+    const std::vector<std::string> args = {"sweep", "--def", kDefault, "--select", "tit for tat:30,always defect",
+                                           "--seeds", "1..2", "--noise", "0,0.1", "--length", "12", "--matrix",
+                                           "4,0,6,1", "--dynamics", "moran", "--intensity", "0.5", "--format", "json"};
+    auto r = RunCli(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::ordered_json::parse(r.out);
+    std::vector<std::string> keys;
+    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"runs", "levels", "provenance", "complete"}));
+    const auto& p = j["provenance"];
+    EXPECT_FALSE(p["version"].get<std::string>().empty());
+    EXPECT_EQ(p["command"], nlohmann::ordered_json(args));
+    EXPECT_EQ(p["matrix"], nlohmann::ordered_json::array({4, 0, 6, 1}));
+    EXPECT_EQ(p["length"], 12);
+    EXPECT_EQ(p["noise"], nlohmann::ordered_json::array({0.0, 0.1}));
+    EXPECT_EQ(p["continuation"], 1.0);
+    EXPECT_EQ(p["dynamics"]["name"], "moran");
+    EXPECT_EQ(p["dynamics"]["intensity"], 0.5);
+    EXPECT_EQ(p["dynamics"]["mutation"], 0.0);
+    EXPECT_EQ(p["dynamics"]["generations"], 1000);
+    ASSERT_EQ(p["participants"].size(), 2u);
+    EXPECT_EQ(p["participants"][0]["name"], "tit for tat");
+    EXPECT_EQ(p["participants"][0]["population"], 30);
+    EXPECT_EQ(p["participants"][1]["family"], 1);
+    EXPECT_EQ(p["participants"][1]["definition"], "D");
+    EXPECT_EQ(p["participants"][1]["file"], "default.def");
+    // A random meeting's participants are drawn for each seed: none are named.
+    auto random = RunCli({"sweep", "--def", kDefault, "--random-meeting", "--seeds", "1..2", "--noise", "0",
+                          "--format", "json"});
+    ASSERT_EQ(random.code, 0) << random.err;
+    EXPECT_TRUE(json::parse(random.out)["provenance"]["participants"].is_null());
+    // The CSV summary stays plain rows.
+    auto csv = RunCli({"sweep", "--def", kDefault, "--select", "tit for tat,always defect", "--seeds", "1..2",
+                       "--noise", "0", "--format", "csv"});
+    EXPECT_EQ(csv.out.rfind("noise,name,", 0), 0u);
+}
+
+TEST(CliSweep, ProductLevelsEqualTheirSingleSweeps) {
+    TempFolder folder;
+    struct Axis {
+        const char* option;
+        std::vector<std::string> values;
+    };
+    struct Product {
+        const char* label;
+        std::vector<std::string> base;
+        std::vector<Axis> axes;
+    };
+    const Product products[] = {
+        {"ecological",
+         {"--select", kSelect},
+         {{"--matrices", {"3,0,5,1", "4,1,6,0"}},
+          {"--lengths", {"7", "30"}},
+          {"--continuations", {"1", "0.9"}},
+          {"--noise", {"0", "0.05"}}}},
+        {"moran",
+         {"--select", "tit for tat:10,always defect:10,grudger:5", "--dynamics", "moran", "--generations", "20"},
+         {{"--lengths", {"20", "5"}}, {"--intensities", {"0.5", "1"}}, {"--mutations", {"0", "0.01"}},
+          {"--noise", {"0.01"}}}},
+    };
+    for (const Product& p : products) {
+        SCOPED_TRACE(p.label);
+        auto sweep = [&](const std::vector<std::string>& lists, const std::string& format, const std::string& records) {
+            std::vector<std::string> args = {"sweep", "--def", kDefault, "--seeds", "1..4", "--format", format,
+                                             "--records", records};
+            args.insert(args.end(), p.base.begin(), p.base.end());
+            args.insert(args.end(), lists.begin(), lists.end());
+            return RunCli(args);
+        };
+        std::vector<std::string> all;
+        std::size_t points = 1;
+        for (const Axis& a : p.axes) {
+            std::string joined;
+            for (const auto& v : a.values) joined += (joined.empty() ? "" : (a.option == std::string("--matrices") ? ";" : ",")) + v;
+            all.insert(all.end(), {a.option, joined});
+            points *= a.values.size();
+        }
+        const auto product = sweep(all, "json", folder.File("all.jsonl"));
+        ASSERT_EQ(product.code, 0) << product.err;
+        const json summary = json::parse(product.out);
+        ASSERT_EQ(summary["levels"].size(), points);
+        const std::vector<json> records = JsonLines(TempFolder::Read(folder.File("all.jsonl")));
+        const auto productCsv = sweep(all, "csv", folder.File("all.csv"));
+        const auto productText = sweep(all, "text", folder.File("all2.csv"));
+        std::string singleCsv, singleCsvRecords, singleText;
+        // Each point of the product, outer axis first.
+        for (std::size_t k = 0; k < points; ++k) {
+            std::vector<std::string> lists;
+            std::size_t rest = k;
+            std::vector<std::size_t> at(p.axes.size());
+            for (std::size_t a = p.axes.size(); a-- > 0;) {
+                at[a] = rest % p.axes[a].values.size();
+                rest /= p.axes[a].values.size();
+            }
+            for (std::size_t a = 0; a < p.axes.size(); ++a) lists.insert(lists.end(), {p.axes[a].option, p.axes[a].values[at[a]]});
+            SCOPED_TRACE(::testing::PrintToString(lists));
+            const auto single = sweep(lists, "json", folder.File("one.jsonl"));
+            ASSERT_EQ(single.code, 0) << single.err;
+            const json one = json::parse(single.out);
+            ASSERT_EQ(one["levels"].size(), 1u);
+            EXPECT_EQ(summary["levels"][k].dump(), one["levels"][0].dump());
+            const std::string oneRecords = TempFolder::Read(folder.File("one.jsonl"));
+            std::string productRecords;
+            for (std::size_t r = 4 * k; r < 4 * k + 4 && r < records.size(); ++r) productRecords += records[r].dump() + "\n";
+            std::string oneDumped;
+            for (const json& line : JsonLines(oneRecords)) oneDumped += line.dump() + "\n";
+            EXPECT_EQ(productRecords, oneDumped);
+            const auto csv = sweep(lists, "csv", folder.File("one.csv"));
+            const std::string csvRows = csv.out.substr(csv.out.find("\r\n") + 2);
+            singleCsv += csvRows;
+            const std::string csvRecords = TempFolder::Read(folder.File("one.csv"));
+            singleCsvRecords += csvRecords.substr(csvRecords.find("\r\n") + 2);
+            const auto text = sweep(lists, "text", folder.File("one2.csv"));
+            singleText += (k ? "\n" : "") + WithoutCommand(text.out, "text");
+            // The first value of each level's key is the list's: matrix as [R,S,T,P].
+            if (p.axes[0].option == std::string("--matrices")) {
+                EXPECT_EQ(one["levels"][0]["matrix"].dump(), "[" + p.axes[0].values[at[0]] + "]");
+            }
+        }
+        // Byte for byte: the CSV rows and records after their header, the text's tables.
+        EXPECT_EQ(productCsv.out.substr(productCsv.out.find("\r\n") + 2), singleCsv);
+        const std::string allCsv = TempFolder::Read(folder.File("all.csv"));
+        EXPECT_EQ(allCsv.substr(allCsv.find("\r\n") + 2), singleCsvRecords);
+        EXPECT_EQ(WithoutCommand(productText.out, "text"), singleText);
+    }
+    // A list of one value is the sweep with that value, its key before noise.
+    const auto plain = RunCli({"sweep", "--def", kDefault, "--select", kSelect, "--seeds", "1..3", "--noise", "0.02",
+                               "--length", "12", "--matrix", "4,0,6,1", "--format", "json", "--records",
+                               folder.File("plain.jsonl")});
+    const auto lists = RunCli({"sweep", "--def", kDefault, "--select", kSelect, "--seeds", "1..3", "--noise", "0.02",
+                               "--lengths", "12", "--matrices", "4,0,6,1", "--format", "json", "--records",
+                               folder.File("lists.jsonl")});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    ASSERT_EQ(lists.code, 0) << lists.err;
+    json withKeys = json::parse(lists.out), without = json::parse(plain.out);
+    EXPECT_EQ(withKeys["levels"][0]["matrix"], json::array({4, 0, 6, 1}));
+    EXPECT_EQ(withKeys["levels"][0]["length"], 12);
+    EXPECT_EQ(nlohmann::ordered_json::parse(lists.out)["levels"][0].begin().key(), "matrix");
+    withKeys["levels"][0].erase("matrix");
+    withKeys["levels"][0].erase("length");
+    EXPECT_EQ(withKeys["levels"], without["levels"]);
+    const auto withLines = JsonLines(TempFolder::Read(folder.File("lists.jsonl")));
+    const auto plainLines = JsonLines(TempFolder::Read(folder.File("plain.jsonl")));
+    ASSERT_EQ(withLines.size(), 3u);
+    for (std::size_t i = 0; i < withLines.size(); ++i) {
+        json line = withLines[i];
+        EXPECT_EQ(line["length"], 12);
+        line.erase("matrix");
+        line.erase("length");
+        EXPECT_EQ(line, plainLines[i]);
+    }
+    const std::string header = TempFolder::Read(folder.File("all.csv")).substr(0, 40);
+    EXPECT_EQ(header.substr(0, header.find(',', header.find(',') + 1)), "length,intensity");
+}
+
 TEST(CliSweep, RefusalsAndUsage) {
     TempFolder folder;
     const std::string two = "always cooperate,always defect";
@@ -545,6 +722,46 @@ TEST(CliSweep, RefusalsAndUsage) {
          {"--def", kDefault, "--seeds", "1..2", "--noise", "0,0.5,0.50"},
          2,
          "Noise level 0.5 is given twice: the sweep would run it twice."},
+        {"a length twice",
+         {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--lengths", "10,20,10"},
+         2,
+         "Length 10 is given twice: the sweep would run it twice."},
+        {"a matrix twice",
+         {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--matrices", "3,0,5,1;4,0,5,1;3,0,5,1"},
+         2,
+         "Matrix 3,0,5,1 is given twice: the sweep would run it twice."},
+        {"a continuation twice",
+         {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--continuations", "0.9,0.90"},
+         2,
+         "Continuation 0.9 is given twice: the sweep would run it twice."},
+        {"an intensity twice",
+         {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--dynamics", "moran", "--intensities", "0.1,0.1"},
+         2,
+         "Intensity 0.1 is given twice: the sweep would run it twice."},
+        {"a mutation twice",
+         {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--dynamics", "moran", "--mutations", "0,0.0"},
+         2,
+         "Mutation 0 is given twice: the sweep would run it twice."},
+        {"length out of range", {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--lengths", "10,1001"}, 2,
+         nullptr},
+        {"continuation zero", {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--continuations", "0"}, 2,
+         "Continuation 0 is not above 0 and at most 1."},
+        {"intensity zero",
+         {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--dynamics", "moran", "--intensities", "0,1"},
+         2,
+         nullptr},
+        {"bad matrices", {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--matrices", "3,0,5,1;1,2"}, 2,
+         nullptr},
+        {"intensities without moran", {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--intensities", "1"},
+         2, "--intensities and --mutations need --dynamics moran"},
+        {"length and lengths",
+         {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--length", "5", "--lengths", "10"},
+         2,
+         "Give one of --length and --lengths"},
+        {"matrix and matrices",
+         {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--matrix", "3,0,5,1", "--matrices", "3,0,5,1"},
+         2,
+         "Give one of --matrix and --matrices"},
         {"records extension",
          {"--def", kDefault, "--seeds", "1..2", "--noise", "0", "--records", folder.File("r.txt")},
          2,

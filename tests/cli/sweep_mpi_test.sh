@@ -14,23 +14,33 @@ select="tit for tat,random:50,always defect,grudger:150,win-stay lose-shift,grad
 moran_select="tit for tat:5,random:3,always defect:5,grudger:4,win-stay lose-shift:3,gradual:4"
 for format in text json csv; do
     for records in csv jsonl; do
-        # The ecological sweep, then a Moran sweep (of fewer individuals), whose records carry fields of
-        # their own.
-        for dynamics in ecological moran; do
+        # The ecological sweep, a Moran sweep (of fewer individuals), whose records carry fields of
+        # their own, and a sweep over the product of matrices, lengths and noise levels. Each process
+        # writes the same relative records name in a folder of its own, so that the commands the
+        # summaries repeat are the same.
+        for dynamics in ecological moran product; do
             chosen=$select
             if [ "$dynamics" = moran ]; then chosen=$moran_select; fi
-            set -- sweep --def "$def" --select "$chosen" --length 50 --seeds -3..700 --noise 0,0.05,0.2 \
-                --format "$format" --quiet --dynamics "$dynamics" --intensity 0.5
-            "$cli" "$@" --jobs 3 --records "$work/one.$records" > "$work/one.out"
-            "$mpiexec" --oversubscribe --allow-run-as-root -np 3 "$cli_mpi" "$@" --jobs 2 \
-                --records "$work/three.$records" > "$work/three.out"
-            "$cli_mpi" "$@" --jobs 2 --records "$work/alone.$records" > "$work/alone.out"
-            cmp "$work/one.out" "$work/three.out"
-            cmp "$work/one.$records" "$work/three.$records"
-            cmp "$work/one.out" "$work/alone.out"
-            cmp "$work/one.$records" "$work/alone.$records"
-            test -s "$work/one.$records"
-            if [ "$dynamics" = moran ]; then grep -q '"*fixed' "$work/one.$records"; fi
+            if [ "$dynamics" = product ]; then
+                set -- sweep --def "$def" --select "$chosen" --lengths 20,50 --matrices "3,0,5,1;4,1,5,0" \
+                    --seeds -3..100 --noise 0,0.05 --format "$format" --quiet
+            else
+                set -- sweep --def "$def" --select "$chosen" --length 50 --seeds -3..700 --noise 0,0.05,0.2 \
+                    --format "$format" --quiet --dynamics "$dynamics" --intensity 0.5
+            fi
+            rm -rf "$work/one" "$work/three" "$work/alone"
+            mkdir "$work/one" "$work/three" "$work/alone"
+            (cd "$work/one" && "$cli" "$@" --jobs 2 --records "runs.$records" > out)
+            (cd "$work/three" && "$mpiexec" --oversubscribe --allow-run-as-root -np 3 "$cli_mpi" "$@" --jobs 2 \
+                --records "runs.$records" > out)
+            (cd "$work/alone" && "$cli_mpi" "$@" --jobs 2 --records "runs.$records" > out)
+            cmp "$work/one/out" "$work/three/out"
+            cmp "$work/one/runs.$records" "$work/three/runs.$records"
+            cmp "$work/one/out" "$work/alone/out"
+            cmp "$work/one/runs.$records" "$work/alone/runs.$records"
+            test -s "$work/one/runs.$records"
+            if [ "$dynamics" = moran ]; then grep -q '"*fixed' "$work/one/runs.$records"; fi
+            if [ "$dynamics" = product ]; then grep -q 'length' "$work/one/runs.$records"; fi
         done
     done
 done

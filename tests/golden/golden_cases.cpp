@@ -133,8 +133,12 @@ std::string RunCase(const Case& c, const Folders& folders) {
         ReplaceAll(a, "$EXAMPLES", examples);
     }
     test::CliResult r = test::RunCli(args);
+    // A file's full path (a sweep's provenance names the definition file a meeting read) is the
+    // examples' folder too, whatever the checkout.
+    const std::string examplesPath = fs::absolute(folders.examples).lexically_normal().string();
     for (std::string* s : {&r.out, &r.err}) {
         ReplaceAll(*s, inText, "$IN");
+        ReplaceAll(*s, examplesPath, "$EXAMPLES");
         ReplaceAll(*s, examples, "$EXAMPLES");
     }
 
