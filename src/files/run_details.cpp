@@ -164,6 +164,7 @@ RunDetails DescribeSweep(const World& w, int64_t firstSeed, int64_t lastSeed, co
     AddParameters(d.arguments, w.MeetingLength, w.Payoff, w.RandomMeeting.IncludeRandomLetter);
     d.arguments.insert(d.arguments.end(),
                        {"--seeds", std::to_string(firstSeed) + ".." + std::to_string(lastSeed), "--noise", noise});
+    if (w.Continuation < 1) d.arguments.insert(d.arguments.end(), {"--continuations", DecimalText(w.Continuation)});
     if (w.DynamicsName != kDefaultDynamics) d.arguments.insert(d.arguments.end(), {"--dynamics", w.DynamicsName});
     if (w.DynamicsName == "moran") AddMoranArguments(d.arguments, w.Moran);
     d.commandLine = CommandLine(d.arguments);

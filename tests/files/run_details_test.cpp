@@ -166,6 +166,10 @@ TEST(RunDetails, SweepCommandLine) {
     EXPECT_EQ(d.commandLine, CommandLine(d.arguments));
     w.RandomMeeting.IncludeRandomLetter = false;
     EXPECT_EQ(DescribeSweep(w, 1, 150, {0}, Same).commandLine.find("--include-random"), std::string::npos);
+    // Meetings that end at random are swept at the window's continuation.
+    EXPECT_EQ(DescribeSweep(w, 1, 150, {0}, Same).commandLine.find("--continuation"), std::string::npos);
+    w.Continuation = 0.99;
+    EXPECT_NE(DescribeSweep(w, 1, 150, {0}, Same).commandLine.find(" --continuations 0.99"), std::string::npos);
 }
 
 // The first word is the program the caller names (the GUI gives the path of the duello-cli beside
