@@ -245,11 +245,12 @@ int RunSpatialCommand(const SpatialOptions& o, Streams io) {
 void AddSpatial(CLI::App& app, Streams io, int& exitCode) {
     auto o = std::make_shared<SpatialOptions>();
     CLI::App* cmd = app.add_subcommand(
-        "spatial",
-        "Run the round robin, then the spatial game: each cell of a lattice holds a participant, scores against "
-        "its neighbours and takes the participant of the best score around it. Text output: the score matrix, "
-        "the ranking, a line naming the lattice, one line per generation (g, then the cells of each participant, "
-        "TAB-separated), a blank line and the last lattice, one character per cell (participants 0-9, then A-Z)");
+        "spatial", "Run the round robin, then the spatial game of the participants on a lattice");
+    cmd->footer(
+        "Each cell of the lattice holds a participant, scores against its neighbours and takes the participant "
+        "of the best score around it. Text output: the score matrix, the ranking, a line naming the lattice, one "
+        "line per generation (g, then the cells of each participant, TAB-separated), a blank line and the last "
+        "lattice, one character per cell (participants 0-9, then A-Z).");
     CLI::Option* select =
         cmd->add_option("--select", o->select, "NAME[:POP],... (default: every strategy of the file, population 100)");
     CLI::Option* meeting =
