@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "selections.h"
 #include "sim/run_simulation.h"
 #include "sim/sweep.h"
 
@@ -38,45 +39,14 @@ World SixClassics() {
     return Selection({{1, "C"}, {1, "D"}, {2, "CCDCD"}, {2, "CCDDC"}, {2, "DCDCD"}, {4, "CCDDD0111"}}, 1);
 }
 
+// The thirty-five of the run benchmarks, 20 individuals each, over 100 moves.
 World ThirtyFiveOfTwenty() {
-    return Selection({{1, "C"},
-                      {1, "D"},
-                      {1, "CD"},
-                      {1, "CCDRD"},
-                      {2, "CCDCD"},
-                      {2, "CCDDC"},
-                      {2, "DCDCD"},
-                      {2, "CRDCR"},
-                      {3, "CCCCCD"},
-                      {3, "CDCDDC"},
-                      {3, "DDCCDD"},
-                      {4, "CCDDD0111"},
-                      {4, "CDCDC0101"},
-                      {4, "RCDCD1001"},
-                      {5, "C1_2_1"},
-                      {5, "C2_1_1"},
-                      {5, "D1_3_2"},
-                      {6, "CDDDDCCCC"},
-                      {6, "CCDCDDCDC"},
-                      {6, "DRDDCCCDC"},
-                      {7, "CDCCCDDCDD"},
-                      {7, "CCCDCDCDDD"},
-                      {7, "DCRCCDDCDD"},
-                      {8, "CCCCCCDDDDCCCCDDDD"},
-                      {8, "CDCDCDCDCDCDCDCDCD"},
-                      {8, "CCRCDCDCDDCDCCDCDD"},
-                      {9, "C2_3_1"},
-                      {9, "C1_1_1"},
-                      {9, "D3_2_2"},
-                      {10,
-                       "tit_for_tat#100#m\xE9"
-                       "chant#10#gentille#0#rancuni\xE8re##"},
-                      {10, "gentille#500#tit_for_tat#0#x#0#lunatique##"},
-                      {10, "rancuni\xE8re#300#lunatique#50#gentille#50#tit_for_tat##"},
-                      {1, "R"},
-                      {2, "CCCCC"},
-                      {9, "C1_2_0"}},
-                     20);
+    World w = bench::ThirtyFive();
+    w.MeetingLength = 100;
+    w.DynamicsName = "moran";
+    w.Moran.generations = 1000000;
+    for (StrategyRecord& r : w.Selection) r.Population = 20;
+    return w;
 }
 
 // Whole runs, one seed after the other; counters: runs per second, steps per run, allocations per run

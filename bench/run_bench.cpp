@@ -8,6 +8,7 @@
 #include <new>
 #include <thread>
 
+#include "selections.h"
 #include "sim/run_simulation.h"
 #include "sim/sweep.h"
 
@@ -22,9 +23,7 @@ std::atomic<uint64_t> gAllocations{0};
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
-namespace {
-
-using namespace duello;
+namespace duello::bench {
 
 World ThirtyFive() {
     const std::pair<int16_t, const char*> strategies[] = {
@@ -78,6 +77,14 @@ World ThirtyFive() {
     }
     return w;
 }
+
+}  // namespace duello::bench
+
+namespace {
+
+using namespace duello;
+using bench::ThirtyFive;
+
 
 // The thirty-five with the last five replaced by memory-one players (family 11), two of them drawing.
 World ThirtyFiveWithMemoryOne() {
