@@ -123,39 +123,46 @@ namespace {
 
 // Each run of a random-meeting sweep with --length and --matrix is one random-meeting command: its
 // seed and noise from the record, the sweep's length and matrix. The length and matrix change the
+// The records of `sweep --random-meeting` over the seeds and the noise levels 0 and 0.05, with the options.
+std::vector<nlohmann::json> RandomMeetingSweepRecords(const std::string& seeds,
+                                                      const std::vector<std::string>& options) {
+    test::TempFolder folder;
+    std::vector<std::string> sweep = {"sweep",     "--random-meeting",        "--seeds", seeds, "--noise", "0,0.05",
+                                      "--records", folder.File("runs.jsonl"), "--quiet"};
+    sweep.insert(sweep.end(), options.begin(), options.end());
+    const auto swept = RunCli(sweep);
+    EXPECT_EQ(swept.code, 0) << swept.err;
+    std::vector<nlohmann::json> records;
+    std::istringstream lines(test::TempFolder::Read(folder.File("runs.jsonl")));
+    for (std::string line; std::getline(lines, line);) records.push_back(nlohmann::json::parse(line));
+    return records;
+}
+
+// The random-meeting command, with JSON output, of a record's seed and noise.
+std::vector<std::string> RandomMeetingOfRecord(const nlohmann::json& record) {
+    return {"random-meeting", "--seed", std::to_string(record["seed"].get<uint32_t>()), "--noise",
+            record["noise"].dump(), "--format", "json"};
+}
+
 // runs (the control), so the options are not ignored on either side.
 TEST(CliRandomMeeting, EverySweepRecordIsOneRandomMeetingCommand) {
     using json = nlohmann::json;
-    test::TempFolder folder;
     const std::vector<std::string> meeting = {"--def",        kDefault, "--random-strategies", "--random-populations",
                                               "--strategies", "3,6"};
     const std::vector<std::string> options = {"--length", "37", "--matrix", "4,-1,6,0"};
-    std::vector<std::string> sweep = {"sweep",     "--random-meeting",        "--seeds", "-2..3", "--noise", "0,0.05",
-                                      "--records", folder.File("runs.jsonl"), "--quiet"};
-    sweep.insert(sweep.end(), meeting.begin(), meeting.end());
-    sweep.insert(sweep.end(), options.begin(), options.end());
-    const auto swept = RunCli(sweep);
-    ASSERT_EQ(swept.code, 0) << swept.err;
-    std::istringstream lines(test::TempFolder::Read(folder.File("runs.jsonl")));
-    std::string line;
+    std::vector<std::string> both = meeting;
+    both.insert(both.end(), options.begin(), options.end());
     int records = 0, changed = 0;
-    while (std::getline(lines, line)) {
-        const json record = json::parse(line);
+    for (const json& record : RandomMeetingSweepRecords("-2..3", both)) {
         ++records;
-        std::vector<std::string> single = {"random-meeting",
-                                           "--seed",
-                                           std::to_string(record["seed"].get<uint32_t>()),
-                                           "--noise",
-                                           record["noise"].dump(),
-                                           "--format",
-                                           "json"};
+        std::vector<std::string> single = RandomMeetingOfRecord(record);
         single.insert(single.end(), meeting.begin(), meeting.end());
         auto plain = RunCli(single);
         single.insert(single.end(), options.begin(), options.end());
         const auto run = RunCli(single);
         ASSERT_EQ(run.code, 0) << run.err;
         const json j = json::parse(run.out);
-        SCOPED_TRACE(line);
+        SCOPED_TRACE(record.dump());
         EXPECT_EQ(j["meetingLength"], 37);
         EXPECT_EQ(j["payoff"], json::parse(R"({"R": 4, "S": -1, "T": 6, "P": 0})"));
         EXPECT_EQ(record["names"], j["names"]);
@@ -173,34 +180,19 @@ TEST(CliRandomMeeting, EverySweepRecordIsOneRandomMeetingCommand) {
 // The Moran options of a sweep are random-meeting's too: each record is the single run with them.
 TEST(CliRandomMeeting, EveryMoranSweepRecordIsOneRandomMeetingCommand) {
     using json = nlohmann::json;
-    test::TempFolder folder;
     const std::vector<std::string> options = {"--def",         kDefault, "--random-strategies", "--random-populations",
                                               "--strategies",  "3,3",    "--populations",       "50,100",
                                               "--dynamics",    "moran",  "--intensity",         "0.3",
                                               "--generations", "300"};
-    std::vector<std::string> sweep = {"sweep",     "--random-meeting",        "--seeds", "1..10", "--noise", "0,0.05",
-                                      "--records", folder.File("runs.jsonl"), "--quiet"};
-    sweep.insert(sweep.end(), options.begin(), options.end());
-    const auto swept = RunCli(sweep);
-    ASSERT_EQ(swept.code, 0) << swept.err;
-    std::istringstream lines(test::TempFolder::Read(folder.File("runs.jsonl")));
-    std::string line;
     int records = 0, fixed = 0;
-    while (std::getline(lines, line)) {
-        const json record = json::parse(line);
+    for (const json& record : RandomMeetingSweepRecords("1..10", options)) {
         ++records;
-        std::vector<std::string> single = {"random-meeting",
-                                           "--seed",
-                                           std::to_string(record["seed"].get<uint32_t>()),
-                                           "--noise",
-                                           record["noise"].dump(),
-                                           "--format",
-                                           "json"};
+        std::vector<std::string> single = RandomMeetingOfRecord(record);
         single.insert(single.end(), options.begin(), options.end());
         const auto run = RunCli(single);
         ASSERT_EQ(run.code, 0) << run.err;
         const json j = json::parse(run.out);
-        SCOPED_TRACE(line);
+        SCOPED_TRACE(record.dump());
         EXPECT_EQ(j["intensity"], 0.3);
         EXPECT_EQ(record["names"], j["names"]);
         EXPECT_EQ(record["finalPopulations"], j["populations"].back());
