@@ -2,6 +2,7 @@
 // modal widget. A dialog that never shows up fails the test instead of hanging it.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -43,6 +44,13 @@ inline void Type(QWidget* box, const QString& text) {
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, text);
+}
+
+/// Clicks the button (push, option or check box) of that object name inside parent.
+inline void Click(QWidget* parent, const char* name) {
+    auto* button = parent->findChild<QAbstractButton*>(QString::fromUtf8(name));
+    QVERIFY2(button, name);
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 }  // namespace duello::test

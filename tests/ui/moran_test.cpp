@@ -34,17 +34,12 @@
 
 using namespace duello;
 using namespace duello::ui;
+using duello::test::Click;
 using duello::test::OnModal;
 using duello::test::TestWindow;
 using duello::test::Type;
 
 namespace {
-
-void Click(QWidget* parent, const char* name) {
-    auto* button = parent->findChild<QAbstractButton*>(QString::fromUtf8(name));
-    QVERIFY2(button, name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 QLineEdit* Box(QWidget* parent, const char* name) { return parent->findChild<QLineEdit*>(QString::fromLatin1(name)); }
 

@@ -29,17 +29,12 @@
 
 using namespace duello;
 using namespace duello::ui;
+using duello::test::Click;
 using duello::test::OnModal;
 using duello::test::TestWindow;
 using duello::test::Type;
 
 namespace {
-
-void Click(QWidget* parent, const char* name) {
-    auto* button = parent->findChild<QPushButton*>(QString::fromUtf8(name));
-    QVERIFY2(button, name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 // Pictures of the windows for a person to look at, when DUELLO_SHOTS names a folder.
 void Shot(QWidget* widget, const char* name) {
