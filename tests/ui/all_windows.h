@@ -19,6 +19,7 @@
 #include "ui/main/length_dialog.h"
 #include "ui/main/matrix_dialog.h"
 #include "ui/main/noise_dialog.h"
+#include "ui/main/continuation_dialog.h"
 #include "ui/main/origin_dialog.h"
 #include "ui/main/population_dialog.h"
 #include "ui/main/random_meeting_dialog.h"
@@ -145,6 +146,7 @@ inline std::vector<WindowMaker> AllWindows() {
                        }});
     }
     all.push_back({QStringLiteral("Noise_dialog"), MakeDialog<ui::NoiseDialog>()});
+    all.push_back({QStringLiteral("Continuation_dialog"), MakeDialog<ui::ContinuationDialog>()});
     // With the Moran process chosen, so that its boxes are in the walk.
     all.push_back({QStringLiteral("Dynamics_dialog"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
                        World& w = t.world();
