@@ -16,10 +16,6 @@ inline constexpr int kCurveCount = 10;
 /// The curve colour of the cooperation chart: colour 4 (index 3 of CurveColours).
 inline constexpr int kColourCooperation = 3;
 
-/// How a curve's line is drawn. Drawings that show every participant draw the first ten curves
-/// solid, the next ten dashed, then dotted, then dash-dotted.
-enum class CurveDash { kSolid, kDashed, kDotted, kDashDotted };
-
 /// The colour of curve i (0-based) of a drawing that shows every participant: colours[i] for the
 /// first ten, then further colours, distinct from those ten and from each other within a dash pattern.
 Colour CurveColour(const std::array<Colour, 10>& colours, int i);

@@ -109,15 +109,15 @@ World Twelve() {
 
 // The stroke of every <path> of an SVG drawing written by QSvgGenerator (which puts the pen on
 // the <g> around it): colour, dash pattern and width.
-struct Stroke {
+struct SvgStroke {
     QString colour, dash, width;
-    bool operator<(const Stroke& o) const {
+    bool operator<(const SvgStroke& o) const {
         return std::tie(colour, dash, width) < std::tie(o.colour, o.dash, o.width);
     }
 };
 
-std::vector<Stroke> PathStrokes(const QByteArray& svg) {
-    std::vector<Stroke> strokes, groups;
+std::vector<SvgStroke> PathStrokes(const QByteArray& svg) {
+    std::vector<SvgStroke> strokes, groups;
     QXmlStreamReader xml(svg);
     while (!xml.atEnd()) {
         xml.readNext();
@@ -279,9 +279,9 @@ void ExportsTest::everyParticipantIsDrawnInTheExportTenOnScreen() {
     const World w = Twelve();
     QVERIFY(w.ResultsValid);
     const QByteArray svg = ChartSvg(w, ChartKind::kPopulations, QSize(640, 400));
-    std::set<Stroke> curves, swatches;
+    std::set<SvgStroke> curves, swatches;
     int curvePaths = 0, swatchPaths = 0;
-    for (const Stroke& s : PathStrokes(svg)) {
+    for (const SvgStroke& s : PathStrokes(svg)) {
         if (s.width == QLatin1String("1.8")) {
             ++curvePaths;
             curves.insert({s.colour, s.dash, {}});
@@ -296,7 +296,7 @@ void ExportsTest::everyParticipantIsDrawnInTheExportTenOnScreen() {
     for (int i = 0; i < 12; ++i) {
         const QString colour = PictureBox::ToQColor(CurveColour(w.CurveColours, i)).name();
         QVERIFY2(swatches.count({colour, {}, {}}) == 1, qPrintable(colour));
-        QVERIFY2(std::any_of(curves.begin(), curves.end(), [&](const Stroke& s) { return s.colour == colour; }),
+        QVERIFY2(std::any_of(curves.begin(), curves.end(), [&](const SvgStroke& s) { return s.colour == colour; }),
                  qPrintable(colour));
     }
     QXmlStreamReader xml(svg);
