@@ -104,6 +104,7 @@ private slots:
     void lengthIsChosenUpToTheMeetingLength();
     void nothingOfTheMainWindowChanges();
     void emptyTable();
+    void tableChangedWhileOpen();
 };
 
 void PlayWindowTest::openedFromTheTraceMenu() {
@@ -374,6 +375,32 @@ void PlayWindowTest::emptyTable() {
     p->Play('C');  // nothing to play
     QVERIFY(!p->Game());
     QVERIFY(w.ui.Messages().empty());
+}
+
+// A strategy defined while the window is open: New game takes in the table and keeps the opponent
+// chosen by its name; the game under way kept the record it started with.
+void PlayWindowTest::tableChangedWhileOpen() {
+    test::TestWindow w;
+    PlayWindow* p = Open(w);
+    Choose(p, "grudger", 3);
+    p->Play('D');
+    World& world = w.world();
+    std::vector<StrategyRecord> table(1);
+    table[0].Name = "first";
+    table[0].Family = kPeriodic;
+    table[0].Definition = "D";
+    for (const StrategyRecord& r : world.StrategyTable) table.push_back(r);
+    world.StrategyTable = std::move(table);
+    p->Play('C');
+    QCOMPARE(p->Game()->Opponent().Name, std::string("grudger"));
+    Control<QPushButton>(p, "new_game")->click();
+    auto* box = Control<QComboBox>(p, "opponent_box");
+    QCOMPARE(box->count(), world.StrategyCount());
+    QCOMPARE(box->itemText(0), QStringLiteral("first"));
+    QCOMPARE(box->currentText(), QStringLiteral("grudger"));
+    QCOMPARE(p->Game()->Opponent(), Named(world, "grudger"));
+    for (char m : {'D', 'C', 'C'}) p->Play(m);
+    QCOMPARE(ToQt(p->Game()->Result().moves2), QStringLiteral("CDD"));
 }
 
 QTEST_MAIN(PlayWindowTest)

@@ -190,14 +190,24 @@ PlayWindow::PlayWindow(const World& world, Ui& ui, QWidget* parent) : QDialog(pa
     Reload();
 }
 
-void PlayWindow::Reload() {
+void PlayWindow::FillOpponents() {
+    QStringList names;
+    for (const StrategyRecord& r : world_.StrategyTable) names << ToQt(r.Name);
+    QStringList shown;
+    for (int i = 0; i < opponent_->count(); ++i) shown << opponent_->itemText(i);
+    if (names == shown) return;
+    // The table changed since the names were taken in: the same name stays chosen when it is still there.
     const QSignalBlocker blockOpponent(opponent_);
-    const QSignalBlocker blockLength(length_);
     const QString chosen = opponent_->currentText();
     opponent_->clear();
-    for (const StrategyRecord& r : world_.StrategyTable) opponent_->addItem(ToQt(r.Name));
+    opponent_->addItems(names);
     const int again = opponent_->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (again >= 0) opponent_->setCurrentIndex(again);
+}
+
+void PlayWindow::Reload() {
+    const QSignalBlocker blockLength(length_);
+    FillOpponents();
     const int meetingLength = std::clamp<int>(world_.MeetingLength, 1, kMaxMeetingLength);
     length_->setRange(1, meetingLength);
     length_->setValue(meetingLength);
@@ -210,6 +220,7 @@ void PlayWindow::NewGame() {
     if (game_) generator_ = game_->GeneratorAfter();
     game_.reset();
     ended_ = false;
+    FillOpponents();
     const int index = opponent_->currentIndex();
     if (index >= 0 && index < world_.StrategyCount()) {
         // A name held twice designates its first entry, as in the confrontation view.

@@ -44,6 +44,8 @@ signals:
     void gameEnded();
 
 private:
+    /// The table's names in the opponent box, when they are not there already.
+    void FillOpponents();
     void ShowRule();
     void ShowMoves();
     void ShowStatus();
