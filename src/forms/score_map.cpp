@@ -248,16 +248,23 @@ ScoreMapLayout LayOutScoreMap(const ScoreMapModel& model, int width, int height,
     }
     l.cell = cell;
     l.nameStyle = Style(ns);
+    const int lineHeight = LineHeightOf(l.nameStyle);
+    // What room is left across centres the map, caption and all.
+    const int used = parts.Labels(ns) + n * cell + parts.Right(ns);
+    const int left = kMargin + std::max(0, (width - 2 * kMargin - used) / 2);
+    l.captionLeft = left;
     l.headTop = top;
-    l.gridTop = top + LineHeightOf(l.nameStyle) + 60;
-    l.numberLeft = kMargin + parts.numberWidth;
+    l.gridTop = top + lineHeight + 60;
+    l.numberLeft = left + parts.numberWidth;
     l.nameLeft = l.numberLeft + ns / 2;
-    l.gridLeft = kMargin + parts.Labels(ns);
+    l.gridLeft = left + parts.Labels(ns);
     l.totalsRight = l.gridLeft + n * cell + ns + parts.totalsWidth;
     l.legendLeft = l.totalsRight + 2 * ns;
-    l.legendTop = l.gridTop;
     l.legendWidth = kBarWidth;
-    l.legendHeight = n * cell;
+    // Half a line inside the rows at either end, so that the end labels, centred on the bar's
+    // ends, keep clear of the heading above and stay within the rows.
+    l.legendTop = l.gridTop + lineHeight / 2;
+    l.legendHeight = std::max(n * cell - lineHeight, lineHeight);
     const int gap = cell >= 300 ? 15 : 0;
     const int byWidth = static_cast<int>(static_cast<int64_t>(cell - gap - 90) * 1000 / WidestScoreAt1000(model));
     const int bySize = std::min({style.textSize, byWidth, SizeForHeight(cell - gap - 30)});
@@ -305,8 +312,10 @@ void DrawScoreMap(const ScoreMapModel& model, Canvas& canvas, const ScoreMapStyl
         const int widest = std::max(TextWidthOf(lines[0], Style(size, true)), TextWidthOf(lines[1], Style(size)));
         if (widest > room && room > 0)
             size = std::max(kSmallestText - 30, static_cast<int>(static_cast<int64_t>(size) * room / widest));
-        canvas.Text(kMargin, l.captionTop, lines[0], Style(size, true));
-        canvas.Text(kMargin, l.captionTop + LineHeightOf(Style(size)), lines[1], Style(size, false, kMuted));
+        const int drawn = std::max(TextWidthOf(lines[0], Style(size, true)), TextWidthOf(lines[1], Style(size)));
+        const int x = std::max(kMargin, std::min(l.captionLeft, width - kMargin - drawn));
+        canvas.Text(x, l.captionTop, lines[0], Style(size, true));
+        canvas.Text(x, l.captionTop + LineHeightOf(Style(size)), lines[1], Style(size, false, kMuted));
     }
 
     const int gap = cell >= 300 ? 15 : 0;
@@ -356,9 +365,7 @@ void DrawScoreMap(const ScoreMapModel& model, Canvas& canvas, const ScoreMapStyl
                                                            l.legendHeight / (model.high - model.low))
                           : l.legendTop + l.legendHeight / 2;
         canvas.Line(barRight, y, barRight + ns / 3, y, kInk);
-        const int textY = std::clamp(y - lineHeight / 2, l.legendTop - lineHeight / 2,
-                                     l.legendTop + l.legendHeight - lineHeight / 2);
-        canvas.Text(barRight + ns / 2, textY, label.text, Style(ns));
+        canvas.Text(barRight + ns / 2, y - lineHeight / 2, label.text, Style(ns));
     }
 }
 

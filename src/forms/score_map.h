@@ -87,6 +87,7 @@ struct ScoreMapLayout {
     int totalsRight = 0;       ///< right edge of the totals column
     int legendLeft = 0, legendTop = 0, legendWidth = 0, legendHeight = 0;  ///< the colour bar
     int captionTop = 0;        ///< top of the first caption line
+    int captionLeft = 0;       ///< its left end (the map is centred across the room left)
     int headTop = 0;           ///< top of the column numbers
 
     /// The cell (row, column) at a point, or nothing outside the grid.

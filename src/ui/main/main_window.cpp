@@ -245,6 +245,7 @@ void MainWindow::BuildMenus() {
     AddItem(trace, QStringLiteral("run_details"), QStringLiteral("run details"));
     AddItem(trace, QStringLiteral("robustness"), QStringLiteral("robustness"));
     AddItem(trace, QStringLiteral("spatial"), QStringLiteral("spatial game"));
+    AddItem(trace, QStringLiteral("score_map"), QStringLiteral("score map"));
 
     QAction* about = command("a_propos_de", "&About");
     about->setEnabled(true);
@@ -297,6 +298,7 @@ void MainWindow::ShowCurves(int option) {
 void MainWindow::ClearCharts() {
     populationChart_->Clear();
     cooperationChart_->Clear();
+    emit chartsCleared();
 }
 
 void MainWindow::ClearMeetingGrid() {
