@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "forms/score_map.h"
+#include "figures/score_map.h"
 #include "modal_driver.h"
 #include "model/strategy_table.h"
 #include "sim/run_simulation.h"
@@ -332,6 +333,10 @@ private slots:
         const QString drawing = QString::fromUtf8(svgFile.readAll());
         QVERIFY(drawing.contains(QStringLiteral("<svg")));
         for (const char* name : kTen) QVERIFY2(drawing.contains(QLatin1String(name)), name);
+
+        // The files themselves, for a person to look at.
+        if (const QString folder = qEnvironmentVariable("DUELLO_SHOTS"); !folder.isEmpty())
+            for (const QString& file : {png, svg}) QFile::copy(file, folder + QLatin1Char('/') + QFileInfo(file).fileName());
 
         QVERIFY(!t.map->Export(out.filePath(QStringLiteral("ten-scores.jpg"))));
         QCOMPARE(t.w.ui.log.size(), std::size_t{1});

@@ -4,17 +4,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
-#include <QSvgGenerator>
 #include <QVBoxLayout>
 
-#include "port/text_metrics.h"
+#include "figures/svg_canvas.h"
+#include "plot/painter_canvas.h"
 #include "ui/qt_text.h"
 #include "ui/save_whole.h"
 #include "ui/twips.h"
@@ -23,75 +21,6 @@
 namespace duello::ui {
 
 namespace {
-
-constexpr double kTwip = 1.0 / kTwipsPerPixel;
-
-QColor ToColour(Colour c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
-}
-
-// The figure calls onto a QPainter in logical pixels (a widget, a QImage of any device pixel
-// ratio, an SVG generator). Texts are DejaVu Sans placed by the core's widths, so that what the
-// screen shows is laid out as the exports are.
-class PainterCanvas : public Canvas {
-public:
-    PainterCanvas(QPainter& painter, int width, int height) : p_(painter), width_(width), height_(height) {}
-
-    void Clear() override { p_.fillRect(QRectF(0, 0, width_ * kTwip, height_ * kTwip), Qt::white); }
-    void Line(int x1, int y1, int x2, int y2, Colour colour) override {
-        p_.setRenderHint(QPainter::Antialiasing, false);
-        p_.setPen(QPen(ToColour(colour), 1));
-        p_.drawLine(QPointF(x1 * kTwip, y1 * kTwip), QPointF(x2 * kTwip, y2 * kTwip));
-    }
-    void Print(int x, int y, const std::string& text, Colour colour) override {
-        Text(x, y, text, TextStyle{180, false, colour, TextAlign::kLeft});
-    }
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
-    int TextWidth(const std::string& text) const override { return TextWidthOf(text, TextStyle{}); }
-    void Polyline(std::span<const Point> points, const Stroke& stroke) override {
-        if (points.size() < 2) return;
-        QPainterPath path(QPointF(points[0].x * kTwip, points[0].y * kTwip));
-        for (std::size_t i = 1; i < points.size(); ++i) path.lineTo(points[i].x * kTwip, points[i].y * kTwip);
-        QPen pen(ToColour(stroke.colour), stroke.width * kTwip);
-        pen.setJoinStyle(Qt::MiterJoin);
-        p_.setRenderHint(QPainter::Antialiasing, true);
-        p_.strokePath(path, pen);
-    }
-    void FillPolygon(std::span<const Point> points, Colour colour) override {
-        QPolygonF polygon;
-        for (const Point& pt : points) polygon << QPointF(pt.x * kTwip, pt.y * kTwip);
-        p_.setRenderHint(QPainter::Antialiasing, true);
-        p_.setPen(Qt::NoPen);
-        p_.setBrush(ToColour(colour));
-        p_.drawPolygon(polygon);
-    }
-    void FillRect(int x, int y, int width, int height, Colour colour) override {
-        // Without antialiasing, bands that meet share their edge and leave no seam.
-        p_.setRenderHint(QPainter::Antialiasing, false);
-        p_.fillRect(QRectF(x * kTwip, y * kTwip, width * kTwip, height * kTwip), ToColour(colour));
-    }
-    void Text(int x, int y, const std::string& text, const TextStyle& style) override {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(style.size * kTwip))));
-        font.setBold(style.bold);
-        font.setKerning(false);
-        p_.setFont(font);
-        p_.setPen(ToColour(style.colour));
-        p_.setRenderHint(QPainter::TextAntialiasing, true);
-        const int width = TextWidthOf(text, style);
-        int left = x;
-        if (style.align == TextAlign::kCentre) left = x - width / 2;
-        if (style.align == TextAlign::kRight) left = x - width;
-        const int ascent = (style.size * 1901 + 1024) / 2048;
-        p_.drawText(QPointF(left * kTwip, (y + ascent) * kTwip), ToQt(text));
-    }
-
-private:
-    QPainter& p_;
-    int width_;
-    int height_;
-};
 
 const ScoreMapModel& NoMap() {
     static const ScoreMapModel none;
@@ -343,7 +272,6 @@ bool ScoreMapWindow::Export(const QString& path) {
     }
     const QString suffix = QFileInfo(path).suffix().toLower();
     const auto [width, height] = ScoreMapNaturalSize(m);
-    const QSize size(Px(width), Px(height));
     if (suffix == QLatin1String("csv")) {
         const std::string csv = ScoreMapCsv(m);
         return SaveWhole(path, QStringLiteral("score map"), ui_, [&csv](QIODevice& device) {
@@ -351,31 +279,21 @@ bool ScoreMapWindow::Export(const QString& path) {
         });
     }
     if (suffix == QLatin1String("png")) {
-        constexpr int kScale = 2;
-        QImage image(size * kScale, QImage::Format_RGB32);
-        image.setDevicePixelRatio(kScale);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            PainterCanvas canvas(painter, width, height);
-            DrawScoreMap(m, canvas);
-        }
-        return SaveWhole(path, QStringLiteral("score map"), ui_,
-                         [&image](QIODevice& device) { return image.save(&device, "PNG"); });
+        // Twice the size on screen, for print; drawn by the same canvas as the window.
+        ScoreMapModel drawn = m;
+        const QByteArray png = FigurePng(
+            width, height, 2, [](Canvas& c, void* model) { DrawScoreMap(*static_cast<const ScoreMapModel*>(model), c); },
+            &drawn);
+        return SaveWhole(path, QStringLiteral("score map"), ui_, [&png](QIODevice& device) {
+            return !png.isEmpty() && device.write(png) == png.size();
+        });
     }
     if (suffix == QLatin1String("svg")) {
-        return SaveWhole(path, QStringLiteral("score map"), ui_, [&](QIODevice& device) {
-            QSvgGenerator svg;
-            svg.setOutputDevice(&device);
-            svg.setSize(size);
-            svg.setViewBox(QRect(QPoint(0, 0), size));
-            svg.setResolution(96);
-            svg.setTitle(QStringLiteral("DUELLO score map"));
-            QPainter painter;
-            if (!painter.begin(&svg)) return false;
-            PainterCanvas canvas(painter, width, height);
-            DrawScoreMap(m, canvas);
-            return painter.end();
+        SvgCanvas svg(width, height, "DUELLO: score map", m.settings);
+        DrawScoreMap(m, svg);
+        const std::string text = svg.Svg();
+        return SaveWhole(path, QStringLiteral("score map"), ui_, [&text](QIODevice& device) {
+            return device.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
         });
     }
     ui_.Message("The score map is saved as a .png, .svg or .csv file: " + FromQt(QFileInfo(path).fileName()) +

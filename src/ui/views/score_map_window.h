@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "forms/score_map.h"
+#include "figures/score_map.h"
 #include "model/world.h"
 #include "port/ui.h"
 

@@ -1,6 +1,7 @@
 // The score map: the round robin's score table as a heat map, one row per participant as player 1,
 // one column per opponent, each cell its score in a colour scale, the totals beside the rows. The
-// model, its layout in twips, the drawing onto a Canvas, the hover text and the CSV table.
+// model, its layout in twips, the drawing onto a Canvas (the window's, the exports' and duello-cli's
+// --plot-scores), the hover text and the CSV table.
 #pragma once
 
 #include <cstdint>
@@ -36,11 +37,10 @@ struct ScoreMapModel {
     std::vector<int64_t> totals;
     /// The lowest and the highest score of the table (the two ends of the colour scale).
     int low = 0, high = 0;
-    /// What the caption says of the run: payoffs, meeting length, noise, continuation.
-    PayoffMatrix payoff;
+    /// Moves a meeting of the run lasts (at most, when meetings end at random).
     int meetingLength = 0;
-    double noise = 0;
-    double continuation = 1;
+    /// The caption's line naming how the run was made (ChartCaption: payoffs, length, noise, seed).
+    std::string settings;
 
     bool Empty() const { return n == 0; }
     int Score(int r, int c) const { return scores[static_cast<std::size_t>(r * n + c)]; }
@@ -105,9 +105,12 @@ void DrawScoreMap(const ScoreMapModel& model, Canvas& canvas, const ScoreMapStyl
 /// A size in twips at which every name, number and score reads at the style's text size.
 std::pair<int, int> ScoreMapNaturalSize(const ScoreMapModel& model, const ScoreMapStyle& style = {});
 
-/// The score map of a run drawn onto a canvas (the command line's --plot-scores), rows in the
-/// order given, with its caption.
+/// The score map of a run drawn over the whole canvas, at its size (duello-cli's --plot-scores),
+/// rows in the order given, with its caption; a run without tables draws the line saying so.
 void DrawScoreMapFigure(const RunResults& run, Canvas& canvas, ScoreMapOrder order = ScoreMapOrder::kSelection);
+/// The size in twips the figure of a run reads best at (every score written at 12 px), never
+/// smaller than minimumWidth × minimumHeight.
+std::pair<int, int> ScoreMapFigureSize(const RunResults& run, int minimumWidth = 0, int minimumHeight = 0);
 
 /// What the window says of a cell under the pointer: both scores of the pair and their
 /// cooperations, one line per direction (one line for a meeting with itself). Windows-1252.

@@ -1,12 +1,11 @@
-#include "forms/score_map.h"
+#include "figures/score_map.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <numeric>
 
-#include "forms/noise_setting.h"
+#include "figures/evolution_figure.h"
 #include "model/encoding.h"
 #include "port/text_metrics.h"
 #include "sim/result_tables.h"
@@ -54,20 +53,11 @@ TextStyle Style(int size, bool bold = false, Colour colour = kInk, TextAlign ali
     return TextStyle{size, bold, colour, align};
 }
 
-// The caption's two lines.
+// The caption's two lines: what the cells are, and how the run was made.
 std::array<std::string, 2> CaptionLines(const ScoreMapModel& m) {
-    std::string first =
-        "Points of each row strategy (player 1) against each column strategy in one meeting; columns numbered as "
-        "the rows";
-    std::string second = "Meeting length " + Number(m.meetingLength) + " moves; payoffs R " + Number(m.payoff.R) +
-                         ", S " + Number(m.payoff.S) + ", T " + Number(m.payoff.T) + ", P " + Number(m.payoff.P) +
-                         "; noise " + NoisePercentText(m.noise) + " %";
-    if (m.continuation < 1) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.4g", m.continuation);
-        second += "; each meeting goes on after a move with probability " + std::string(text);
-    }
-    return {first, second};
+    return {"Points of each row strategy (player 1) against each column strategy in one meeting; columns numbered "
+            "as the rows",
+            m.settings};
 }
 
 // The round steps of the colour bar's scale, from low to high.
@@ -168,10 +158,8 @@ ScoreMapModel ScoreMapOf(const RunResults& run, ScoreMapOrder order) {
     }
     m.n = n;
     m.participants = at;
-    m.payoff = run.def.payoff;
     m.meetingLength = run.def.meetingLength;
-    m.noise = run.def.start.noise;
-    m.continuation = run.def.continuation;
+    m.settings = ChartCaption(run.def);
     m.scores.reserve(cells);
     m.cooperations.reserve(cells);
     m.lengths.reserve(cells);
@@ -282,9 +270,10 @@ std::pair<int, int> ScoreMapNaturalSize(const ScoreMapModel& model, const ScoreM
     }();
     if (model.Empty()) return {2 * kMargin + 6000, 2 * kMargin + 600};
     const Parts parts = MeasureParts(model, s);
-    // A cell holds its widest score at the text size, and is never smaller than two lines.
-    const int forScore = (WidestScoreAt1000(model) * s + 999) / 1000 + 90 + 15;
-    const int cell = std::min(style.largestCell, std::max({forScore, 2 * LineHeightOf(Style(s)), 450}));
+    // A cell holds its widest score at the text size with room around it, and is never smaller
+    // than two lines.
+    const int forScore = (WidestScoreAt1000(model) * s + 999) / 1000 + 240;
+    const int cell = std::min(style.largestCell, std::max({forScore, 2 * LineHeightOf(Style(s)), 600}));
     const int width = std::max(2 * kMargin + parts.Labels(s) + model.n * cell + parts.Right(s),
                                2 * kMargin + captionWidth);
     const int height = kMargin + CaptionHeight(style) + LineHeightOf(Style(s)) + 60 + model.n * cell + kMargin;
@@ -356,7 +345,10 @@ void DrawScoreMap(const ScoreMapModel& model, Canvas& canvas, const ScoreMapStyl
     for (int k = 0; k < kStrips; ++k) {
         const int y0 = l.legendTop + k * l.legendHeight / kStrips;
         const int y1 = l.legendTop + (k + 1) * l.legendHeight / kStrips;
-        canvas.FillRect(l.legendLeft, y0, l.legendWidth, y1 - y0, ScaleColour(1 - (k + 0.5) / kStrips));
+        // Each band reaches a pixel into the next, which is drawn over it: a surface that smooths
+        // edges shows no light seam between two bands.
+        const int reach = k + 1 < kStrips ? std::min(15, l.legendTop + l.legendHeight - y1) : 0;
+        canvas.FillRect(l.legendLeft, y0, l.legendWidth, y1 - y0 + reach, ScaleColour(1 - (k + 0.5) / kStrips));
     }
     const int barRight = l.legendLeft + l.legendWidth;
     for (const ScaleLabel& label : ScaleLabels(model, l.legendHeight, lineHeight)) {
@@ -371,6 +363,11 @@ void DrawScoreMap(const ScoreMapModel& model, Canvas& canvas, const ScoreMapStyl
 
 void DrawScoreMapFigure(const RunResults& run, Canvas& canvas, ScoreMapOrder order) {
     DrawScoreMap(ScoreMapOf(run, order), canvas);
+}
+
+std::pair<int, int> ScoreMapFigureSize(const RunResults& run, int minimumWidth, int minimumHeight) {
+    const auto [width, height] = ScoreMapNaturalSize(ScoreMapOf(run, ScoreMapOrder::kSelection));
+    return {std::max(width, minimumWidth), std::max(height, minimumHeight)};
 }
 
 std::vector<std::string> ScoreMapCellText(const ScoreMapModel& model, int row, int column) {

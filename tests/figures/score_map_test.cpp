@@ -1,7 +1,7 @@
 // The score map: its cells against the run's score table, the ranking order, the colour scale, the
 // drawing on a recording canvas (every cell, name and total where the layout puts it), the hover
 // text and the CSV table.
-#include "forms/score_map.h"
+#include "figures/score_map.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <map>
 #include <numeric>
 
+#include "figures/evolution_figure.h"
+#include "figures/svg_canvas.h"
 #include "port/text_metrics.h"
 #include "sim/run_simulation.h"
 #include "support/fixtures.h"
@@ -248,7 +250,9 @@ TEST(ScoreMap, LegendRunsFromLowestAtTheBottomToHighestAtTheTop) {
     EXPECT_EQ(bar.front()->y1, l.legendTop);
     EXPECT_EQ(bar.back()->y1 + bar.back()->y2, l.legendTop + l.legendHeight);
     for (std::size_t k = 1; k < bar.size(); ++k) {
-        EXPECT_EQ(bar[k]->y1, bar[k - 1]->y1 + bar[k - 1]->y2);  // no gap between the bands
+        // Each band starts where the one above would end, which reaches a pixel under it.
+        EXPECT_GT(bar[k]->y1, bar[k - 1]->y1);
+        EXPECT_EQ(bar[k]->y1 + 15, bar[k - 1]->y1 + bar[k - 1]->y2);
         EXPECT_LT(ContrastRatio(bar[k]->colour, kBlack), ContrastRatio(bar[k - 1]->colour, kBlack));
     }
     // The scale's round steps 0, 200, 400 and its top end 500, each at its height on the bar.
@@ -332,7 +336,8 @@ TEST(ScoreMap, CaptionNamesTheRunsSettings) {
     w = RunOf(std::move(w));
     RecordingCanvas canvas(20000, 9000);
     DrawScoreMapFigure(w.Run, canvas, ScoreMapOrder::kSelection);
-    EXPECT_TRUE(TextCall(canvas, "Meeting length 50 moves; payoffs R 3, S 0, T 5, P 1; noise 5 %"));
+    EXPECT_TRUE(TextCall(canvas, ChartCaption(w.Run.def)));
+    EXPECT_NE(ChartCaption(w.Run.def).find("meetings of 50 moves; noise 5 %"), std::string::npos);
     // The figure is the map of the run: its cells are the table's.
     const ScoreMapModel m = ScoreMapOf(w.Run, ScoreMapOrder::kSelection);
     const ScoreMapLayout l = LayOutScoreMap(m, 20000, 9000);
@@ -340,6 +345,26 @@ TEST(ScoreMap, CaptionNamesTheRunsSettings) {
         if (const auto at = l.CellAt(c->x1, c->y1); at && c->x2 < l.cell) {
             EXPECT_EQ(c->colour, ScoreColour(m, w.Run.tables.ScoreTable(at->first, at->second)));
         }
+}
+
+TEST(ScoreMap, SvgOfTheMapFillsWithoutOutlines) {
+    const World w = RunOf(SixStrategies());
+    const ScoreMapModel m = ScoreMapOf(w.Run, ScoreMapOrder::kSelection);
+    const auto [width, height] = ScoreMapNaturalSize(m);
+    SvgCanvas svg(width, height);
+    DrawScoreMap(m, svg);
+    const std::string text = svg.Svg();
+    // Every name, whole and escaped; every filled shape says it has no outline (ImageMagick's
+    // renderer would otherwise stroke each cell in black).
+    for (const std::string& name : {std::string("tit for tat"), std::string("rancuni\xC3\xA8re, la vraie")})
+        EXPECT_NE(text.find(">" + name + "</text>"), std::string::npos) << name;
+    std::size_t rects = 0;
+    for (std::size_t at = text.find("<rect"); at != std::string::npos; at = text.find("<rect", at + 1)) {
+        ++rects;
+        const std::string element = text.substr(at, text.find('>', at) - at);
+        EXPECT_NE(element.find("stroke=\"none\""), std::string::npos) << element;
+    }
+    EXPECT_GE(rects, 36u + 64u);
 }
 
 TEST(ScoreMap, CellTextGivesBothScoresAndCooperations) {
