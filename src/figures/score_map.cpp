@@ -253,6 +253,23 @@ ScoreMapLayout LayOutScoreMap(const ScoreMapModel& model, int width, int height,
     // ends, keep clear of the heading above and stay within the rows.
     l.legendTop = l.gridTop + lineHeight / 2;
     l.legendHeight = std::max(n * cell - lineHeight, lineHeight);
+    // Column numbers: as the names while they fit a column, smaller down to 7 px, then only every
+    // second, fifth or tenth column (and the first) at the names' size.
+    l.headStyle = Style(ns, false, kInk, TextAlign::kCentre);
+    const int widestHead = TextWidthOf(Number(n), l.headStyle);
+    if (widestHead + 30 > cell) {
+        const int fit = static_cast<int>(static_cast<int64_t>(cell - 30) * ns / std::max(1, widestHead));
+        if (fit >= kSmallestText) {
+            l.headStyle.size = fit;
+        } else {
+            l.headStep = 10;
+            for (int step : {2, 5})
+                if (widestHead + 60 <= step * cell) {
+                    l.headStep = step;
+                    break;
+                }
+        }
+    }
     const int gap = cell >= 300 ? 15 : 0;
     const int byWidth = static_cast<int>(static_cast<int64_t>(cell - gap - 90) * 1000 / WidestScoreAt1000(model));
     const int bySize = std::min({style.textSize, byWidth, SizeForHeight(cell - gap - 30)});
@@ -311,8 +328,8 @@ void DrawScoreMap(const ScoreMapModel& model, Canvas& canvas, const ScoreMapStyl
     const int side = cell - gap;
     const int textTop = (side - lineHeight) / 2;
     for (int c = 0; c < n; ++c)
-        canvas.Text(l.gridLeft + c * cell + side / 2, l.headTop, Number(c + 1),
-                    Style(ns, false, kInk, TextAlign::kCentre));
+        if (c == 0 || (c + 1) % l.headStep == 0)
+            canvas.Text(l.gridLeft + c * cell + side / 2, l.headTop, Number(c + 1), l.headStyle);
     canvas.Text(l.totalsRight, l.headTop, "Total", Style(ns, true, kInk, TextAlign::kRight));
     for (int r = 0; r < n; ++r) {
         const int y = l.gridTop + r * cell;

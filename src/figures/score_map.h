@@ -81,6 +81,8 @@ struct ScoreMapLayout {
     int n = 0;
     TextStyle nameStyle;       ///< row names, numbers, column heads, totals
     TextStyle valueStyle;      ///< the score written in each cell
+    TextStyle headStyle;       ///< the column numbers
+    int headStep = 1;          ///< every headStep-th column is numbered (and the first), when narrow
     bool values = false;       ///< whether the cells are large enough to hold their scores
     int numberLeft = 0;        ///< right edge of the row numbers
     int nameLeft = 0;          ///< left edge of the row names

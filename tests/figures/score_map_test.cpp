@@ -289,6 +289,19 @@ TEST(ScoreMap, ThirtyFiveRowsInASmallWindowKeepWholeNamesOnTheirRows) {
         EXPECT_GE(name->y1, l.gridTop + r * l.cell);
         EXPECT_LE(name->y1 + LineHeightOf(name->style), l.gridTop + (r + 1) * l.cell);
     }
+    // The column numbers keep apart, each over its column.
+    std::vector<const Call*> heads;
+    for (const Call* t : CallsOf(canvas, Call::kText))
+        if (t->y1 == l.headTop && t->x1 < l.gridLeft + 35 * l.cell) heads.push_back(t);
+    ASSERT_GE(heads.size(), 8u);
+    EXPECT_EQ(heads.front()->text, "1");
+    EXPECT_EQ(heads.back()->text, "35");
+    for (std::size_t k = 1; k < heads.size(); ++k) EXPECT_LT(Extent(*heads[k - 1]).second, Extent(*heads[k]).first);
+    for (const Call* h : heads) {
+        const int c = std::stoi(h->text) - 1;
+        EXPECT_GE(Extent(*h).first, l.gridLeft + c * l.cell - l.cell);
+        EXPECT_LE(Extent(*h).second, l.gridLeft + (c + 2) * l.cell);
+    }
     // Cells too small for a readable number leave it to the hover text; each cell is still filled.
     int filled = 0;
     for (const Call* c : CallsOf(canvas, Call::kRect))
@@ -338,6 +351,15 @@ TEST(ScoreMap, CaptionNamesTheRunsSettings) {
     DrawScoreMapFigure(w.Run, canvas, ScoreMapOrder::kSelection);
     EXPECT_TRUE(TextCall(canvas, ChartCaption(w.Run.def)));
     EXPECT_NE(ChartCaption(w.Run.def).find("meetings of 50 moves; noise 5 %"), std::string::npos);
+    // The size the command line draws it at writes every score at the full text size, and keeps to
+    // the least size asked for.
+    const auto [width, height] = ScoreMapFigureSize(w.Run, 12000, 7500);
+    EXPECT_GE(width, 12000);
+    EXPECT_GE(height, 7500);
+    const ScoreMapLayout natural = LayOutScoreMap(ScoreMapOf(w.Run, ScoreMapOrder::kSelection), width, height);
+    EXPECT_TRUE(natural.values);
+    EXPECT_EQ(natural.valueStyle.size, 180);
+    EXPECT_EQ(natural.nameStyle.size, 180);
     // The figure is the map of the run: its cells are the table's.
     const ScoreMapModel m = ScoreMapOf(w.Run, ScoreMapOrder::kSelection);
     const ScoreMapLayout l = LayOutScoreMap(m, 20000, 9000);

@@ -22,7 +22,9 @@
 #include "model/strategy_table.h"
 #include "sim/run_simulation.h"
 #include "test_window.h"
+#include "port/text_metrics.h"
 #include "ui/grid.h"
+#include "ui/twips.h"
 #include "ui/main/main_commands.h"
 #include "ui/qt_text.h"
 #include "ui/views/score_map_window.h"
@@ -297,6 +299,30 @@ private slots:
         QVERIFY(!map->Export(QDir::temp().filePath(QStringLiteral("never.csv"))));
         QCOMPARE(w.ui.log.size(), std::size_t{1});
         QVERIFY(!QFile::exists(QDir::temp().filePath(QStringLiteral("never.csv"))));
+    }
+
+    // The most participants a run holds: every row on screen at the window's first size, every name whole.
+    void thirtyFiveParticipantsFitTheWindow() {
+        test::TestWindow w(test::Reading(DUELLO_DATA_DIR "/library.def"));
+        World run = w.world();
+        QVERIFY(run.StrategyCount() >= 35);
+        run.Selection.assign(run.StrategyTable.begin(), run.StrategyTable.begin() + 35);
+        QVERIFY(RunSimulation(run, w.ui));
+        ScoreMapWindow map(w.world(), w.ui, w.window.get());
+        map.ShowRun(run.Run);
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        ScoreMapView* view = map.view();
+        const ScoreMapLayout l = view->Layout();
+        QCOMPARE(l.n, 35);
+        QVERIFY(l.gridTop + 35 * l.cell <= Twips(view->height()));
+        QVERIFY(l.legendLeft + l.legendWidth <= Twips(view->width()));
+        for (const std::string& name : map.Model().names)
+            QVERIFY2(l.nameLeft + TextWidthOf(name, l.nameStyle) <= l.gridLeft, name.c_str());
+        QVERIFY(LineHeightOf(l.nameStyle) <= l.cell);
+        Hover(view, view->CellCentre(34, 0));
+        QTRY_VERIFY(view->Current() == (std::pair{34, 0}));
+        Snapshot(&map, QStringLiteral("score-map-35"));
     }
 
     void exportsPngSvgAndCsv() {
