@@ -219,6 +219,7 @@ private slots:
                     totals[p] = grid->Cell(p + 1, grid->Cols() - 1);
                 }
                 length = d->findChild<QLineEdit*>(QStringLiteral("Text1"))->text();
+                Snapshot(d, QStringLiteral("score-map-confrontation-%1-%2").arg(row).arg(column));
                 d->accept();
             },
             &found);
@@ -246,6 +247,7 @@ private slots:
         QTest::keyClick(view, Qt::Key_Down);
         QCOMPARE(view->Current(), (std::optional{std::pair{1, 2}}));
         QVERIFY(t.map->StatusText().startsWith(QStringLiteral("always cooperate against always defect: 0 points")));
+        Snapshot(t.map, QStringLiteral("score-map-keyboard"));
         bool found = false;
         QString first;
         test::OnModal(

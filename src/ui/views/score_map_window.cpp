@@ -16,6 +16,7 @@
 #include "ui/qt_text.h"
 #include "ui/save_whole.h"
 #include "ui/twips.h"
+#include "ui/window_style.h"
 #include "ui/views/confrontation_window.h"
 
 namespace duello::ui {
@@ -76,13 +77,8 @@ void ScoreMapView::paintEvent(QPaintEvent*) {
         style.highlightColumn = current_->second;
     }
     DrawScoreMap(model_ ? *model_ : NoMap(), canvas, style);
-    if (hasFocus()) {
-        // The keyboard focus: a thin frame around the whole map.
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect().adjusted(1, 1, -1, -1));
-    }
+    // The keyboard focus: the program's focus mark around the whole map.
+    if (hasFocus()) DrawFocusMark(&painter, rect());
 }
 
 void ScoreMapView::mouseMoveEvent(QMouseEvent* event) {
