@@ -16,6 +16,7 @@ class GenerationsWindow;
 class RobustnessWindow;
 class ScoreMapWindow;
 class SpatialWindow;
+class PlayWindow;
 class MainWindow;
 
 class Commands : public QObject {
@@ -46,6 +47,9 @@ public:
     /// "spatial game": the selection played on a lattice.
     void TraceSpatial();
     SpatialWindow* spatialWindow() const { return spatial_; }
+    /// "play against a strategy": the user as player 1 against a strategy of the table.
+    void TracePlay();
+    PlayWindow* playWindow() const { return play_; }
     /// "score map": the last run's scores as a heat map, following the run.
     void TraceScoreMap();
     ScoreMapWindow* scoreMapWindow() const { return scoreMap_; }
@@ -76,6 +80,7 @@ private:
     GenerationsWindow* gener_ = nullptr;
     RobustnessWindow* robustness_ = nullptr;
     SpatialWindow* spatial_ = nullptr;
+    PlayWindow* play_ = nullptr;
     ScoreMapWindow* scoreMap_ = nullptr;
 };
 
