@@ -96,9 +96,12 @@ struct LegendCell {
     int x, y, width, height;
 };
 
-LegendCell LegendCellOf(const Frame& f, const Look& look, int i) {
+// The presentation legend shares the chart's width among as many columns as its entries need
+// (two entries a column), so that names are cut only where the columns are full.
+LegendCell LegendCellOf(const Frame& f, const Look& look, int i, int entries) {
     if (!look.presentation) return {700 * (i + (i % 2)) - 1200, (f.H - 700) + 250 * (1 - (i % 2)), 1340, 250};
-    const int column = (f.W - f.M(400)) / 5;
+    const int columns = std::clamp((std::min(entries, kCurveCount) + 1) / 2, 1, kCurveCount / 2);
+    const int column = (f.W - f.M(400)) / columns;
     return {f.M(200) + column * ((i - 1) / 2), f.H - f.M(700) + f.M(250) * ((i - 1) % 2), column, f.M(250)};
 }
 
@@ -172,7 +175,7 @@ int ChartLegendEntryAt(const World& w, const Canvas& sized, const ChartOptions& 
     const Frame f(w, sized, 1, options);
     const Look look = LookOf(options, sized);
     for (int i = 1; i <= entries; ++i) {
-        const LegendCell cell = LegendCellOf(f, look, i);
+        const LegendCell cell = LegendCellOf(f, look, i, entries);
         if (x >= cell.x && x < cell.x + cell.width && y >= cell.y && y < cell.y + cell.height) return i - 1;
     }
     return -1;
@@ -315,7 +318,7 @@ void PrintThinnedNote(const World& w, Canvas& c, const Canvas& sized, int genera
 void DrawLegend(const World& w, Canvas& c, const Frame& f, const Look& look) {
     const int n = w.Run.Count();
     for (int i = 1; i <= n && i <= kCurveCount; ++i) {
-        const LegendCell cell = LegendCellOf(f, look, i);
+        const LegendCell cell = LegendCellOf(f, look, i, n);
         const std::string& name = w.Run.Name(i - 1);
         if (!look.presentation) {
             c.Print(cell.x, cell.y, LegendName(c, name), Curve(w, i - 1));
@@ -416,10 +419,13 @@ void DrawKeptRun(const World& w, ChartPair charts) {
             points.push_back({f.X(g), f.YPercent(t.CooperationRate[static_cast<std::size_t>(g)])});
     flush(charts.cooperation, cooperation);
 
-    // The kept run's settings, on the line kept free under each chart.
+    // The kept run's settings, on the line kept free under each chart (in the presentation look a
+    // size smaller than the chart's other text: it is the longest line).
+    Look small = look;
+    if (look.presentation) small.size = std::max(150, look.size * 3 / 4);
     const std::string line = KeptCaptionLine(w);
     for (Canvas* c : {&charts.population, &charts.cooperation})
-        Put(*c, look, f.M(200), f.H + f.M(45), CutTo(*c, look, line, f.W - f.M(400)), Curve(w, kColourAxes));
+        Put(*c, small, f.M(200), f.H + f.M(45), CutTo(*c, small, line, f.W - f.M(400)), Curve(w, kColourAxes));
 }
 
 std::string CooperationLabel(float rate) { return PlainNumber(std::floor(rate + 0.5)) + " %"; }
