@@ -108,7 +108,7 @@ void HelpTest::helpMenuEndsTheMenuBar() {
     QStringList captions;
     for (QAction* a : bar.back()->menu()->actions()) captions << a->text();
     QCOMPARE(captions, (QStringList{"Getting started", "Strategy families", "The payoff matrix", "Noise", "Robustness",
-                                    "The Moran process", "Spatial game", "Run details", "Exports", "Keyboard", "The strategy library"}));
+                                    "The Moran process", "Spatial game", "Run details", "Comparing runs", "Exports", "Keyboard", "The strategy library"}));
 }
 
 void HelpTest::everyPageOpensFromTheMenu_data() {

@@ -100,6 +100,7 @@ const std::vector<HelpPage>& HelpPages() {
         {"help_moran", "The Moran process", "qrc:/help/moran.html"},
         {"help_spatial", "Spatial game", "qrc:/help/spatial.html"},
         {"help_run_details", "Run details", "qrc:/help/run-details.html"},
+        {"help_comparing", "Comparing runs", "qrc:/help/comparing.html"},
         {"help_exports", "Exports", "qrc:/help/exports.html"},
         {"help_keyboard", "Keyboard", "qrc:/help/keyboard.html"},
         {"help_library", "The strategy library", "qrc:/help/library.html"},
