@@ -16,6 +16,8 @@
 
 #include "families/family_list.h"
 #include "forms/comparison.h"
+#include "forms/settings_line.h"
+#include "ui/qt_text.h"
 #include "test_window.h"
 #include "ui/grid.h"
 #include "ui/main/main_commands.h"
@@ -175,7 +177,18 @@ void ComparisonTest::settingsLineIsHiddenWhileEverySettingIsAtItsStart() {
     QCOMPARE(w.line()->text(), QStringLiteral("Noise 5 %"));
     // In the chart's colour for text.
     QCOMPARE(w.line()->palette().color(QPalette::WindowText), QColor(Qt::black));
+    // A line longer than the charts are wide is cut with an ellipsis; its tooltip holds it whole.
+    w.world().Continuation = 0.99;
+    w.world().DynamicsName = "moran";
+    w.window->UpdateTitle();
+    const QString whole = ToQt(SettingsLine(w.world(), false));
+    QCOMPARE(w.line()->toolTip(), whole);
+    QVERIFY(w.line()->text().endsWith(QChar(0x2026)));
+    QVERIFY(whole.startsWith(w.line()->text().chopped(1)));
+    QVERIFY(w.line()->fontMetrics().horizontalAdvance(w.line()->text()) <= w.line()->width());
     w.world().Noise = 0;
+    w.world().Continuation = 1;
+    w.world().DynamicsName = "ecological";
     w.window->UpdateTitle();
     QVERIFY(w.line()->isHidden());
     QCOMPARE(w.window->populationChart()->height(), Px(Twips(w.window->height()) - 1950));

@@ -310,7 +310,8 @@ void MainWindow::UpdateTitle() {
 
 bool MainWindow::UpdateSettingsLine() {
     const QString text = ToQt(SettingsLine(world_, loadNote_.Due()));
-    settingsLine_->setText(text);
+    settingsText_ = text;
+    ShowSettingsText();
     // The chart's text colour on the chart's white.
     QPalette palette = settingsLine_->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -322,6 +323,14 @@ bool MainWindow::UpdateSettingsLine() {
     if (Twips(height()) <= 4000) return false;
     LayOut();
     return true;
+}
+
+void MainWindow::ShowSettingsText() {
+    // Cut with an ellipsis to the charts' width; the tooltip holds the whole line.
+    // (Before the window is first laid out the label has no width yet: the line is shown whole.)
+    const int room = settingsLine_->contentsRect().width() - 2 * settingsLine_->indent() - 2;
+    settingsLine_->setText(room < Px(1000) ? settingsText_
+                                           : settingsLine_->fontMetrics().elidedText(settingsText_, Qt::ElideRight, room));
 }
 
 void MainWindow::RunComputed() {
@@ -396,6 +405,7 @@ void MainWindow::LayOut() {
     cooperationChart_->resize(Px(W - 3600), Px(H - 1950 - line));
     settingsLine_->setGeometry(populationChart_->x(), populationChart_->y() + populationChart_->height(),
                                populationChart_->width(), Px(line));
+    ShowSettingsText();
     left(generationBox_, W - 1000);
 }
 

@@ -162,6 +162,8 @@ private:
     QLineEdit* generationBox_ = nullptr;
     Grid* meetingGrid_ = nullptr;
     QLabel* settingsLine_ = nullptr;
+    QString settingsText_;  ///< the settings line whole; the label shows it cut to its width
+    void ShowSettingsText();
     QTimer* replayTimer_ = nullptr;
     QTimer* computeTimer_ = nullptr;
     QMap<QString, QAction*> actions_;
