@@ -144,7 +144,8 @@ double PopulationTop(const Frame& f, const Look& look, int peak) {
     const int scale = peak > 0 ? peak : 1;
     if (!look.presentation) return scale;
     const long long step = RoundTickStep(scale, std::clamp(static_cast<int>(f.Rise() / (1.6 * look.size)), 1, 10));
-    return static_cast<double>((scale + step - 1) / step * step);
+    const long long steps = (scale + step - 1) / step;  // whole steps, rounded up
+    return static_cast<double>(steps * step);
 }
 
 // Where the cooperation chart prints the current rate: right of "Cooperations".
