@@ -29,6 +29,7 @@
 #include "ui/views/confrontation_window.h"
 #include "ui/views/export_dialogs.h"
 #include "ui/views/generations_window.h"
+#include "ui/views/play_window.h"
 #include "ui/views/robustness_window.h"
 #include "ui/views/run_details_window.h"
 #include "ui/views/spatial_window.h"
@@ -162,6 +163,12 @@ inline std::vector<WindowMaker> AllWindows() {
                    }});
     all.push_back({QStringLiteral("spatial"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
                        return std::make_unique<ui::SpatialWindow>(t.world(), t.ui, t.window.get());
+                   }});
+    // A game begun, so that the moves grid holds moves and the scores grid its rows.
+    all.push_back({QStringLiteral("play_against"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
+                       auto play = std::make_unique<ui::PlayWindow>(t.world(), t.ui, t.window.get());
+                       for (char m : {'C', 'D', 'C'}) play->Play(m);
+                       return play;
                    }});
     all.push_back({QStringLiteral("run_details"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
                        RunDetails details;

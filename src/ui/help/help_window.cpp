@@ -60,6 +60,7 @@ constexpr WindowPage kWindowPages[] = {
     {"Dynamics_dialog", "moran.html"},
     {"robustness", "robustness.html"},
     {"spatial", "spatial.html"},
+    {"play_against", "play.html"},
 };
 
 HelpWindow* HelpOf(QWidget* owner) {
@@ -99,6 +100,7 @@ const std::vector<HelpPage>& HelpPages() {
         {"help_robustness", "Robustness", "qrc:/help/robustness.html"},
         {"help_moran", "The Moran process", "qrc:/help/moran.html"},
         {"help_spatial", "Spatial game", "qrc:/help/spatial.html"},
+        {"help_play", "Playing against a strategy", "qrc:/help/play.html"},
         {"help_run_details", "Run details", "qrc:/help/run-details.html"},
         {"help_comparing", "Comparing runs", "qrc:/help/comparing.html"},
         {"help_exports", "Exports", "qrc:/help/exports.html"},

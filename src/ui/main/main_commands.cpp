@@ -20,6 +20,7 @@
 #include "ui/views/command_line.h"
 #include "ui/views/context_menus.h"
 #include "ui/views/generations_window.h"
+#include "ui/views/play_window.h"
 #include "ui/views/robustness_window.h"
 #include "ui/views/spatial_window.h"
 #include "ui/views/run_details_window.h"
@@ -89,6 +90,7 @@ Commands::Commands(MainWindow& window)
     item("run_details", &Commands::TraceRunDetails);
     item("robustness", &Commands::TraceRobustness);
     item("spatial", &Commands::TraceSpatial);
+    item("play_against", &Commands::TracePlay);
     item("keep_comparison", &Commands::KeepComparison);
     connect(window.action(QStringLiteral("clear_comparison")), &QAction::triggered, this, &Commands::ClearComparison);
 
@@ -304,6 +306,19 @@ void Commands::TraceSpatial() {
     spatial_->show();
     spatial_->raise();
     spatial_->activateWindow();
+}
+
+void Commands::TracePlay() {
+    // One window, kept while the main window lives; each opening takes in the table, the meeting
+    // length and the generator as they are then and starts a new game.
+    if (!play_) {
+        play_ = new PlayWindow(window_.world(), *ui_, &window_);
+    } else if (!play_->isVisible()) {
+        play_->Reload();
+    }
+    play_->show();
+    play_->raise();
+    play_->activateWindow();
 }
 
 }  // namespace duello::ui

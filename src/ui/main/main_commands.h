@@ -15,6 +15,7 @@ namespace duello::ui {
 class GenerationsWindow;
 class RobustnessWindow;
 class SpatialWindow;
+class PlayWindow;
 class MainWindow;
 
 class Commands : public QObject {
@@ -49,6 +50,9 @@ public:
     /// "spatial game": the selection played on a lattice.
     void TraceSpatial();
     SpatialWindow* spatialWindow() const { return spatial_; }
+    /// "play against a strategy": the user as player 1 against a strategy of the table.
+    void TracePlay();
+    PlayWindow* playWindow() const { return play_; }
 
     /// The interval the replay timer (Timer1) runs at for the current speed bar: (101 − HScroll1.Value) × 2 ms.
     int ReplayInterval() const;
@@ -78,6 +82,7 @@ private:
     GenerationsWindow* gener_ = nullptr;
     RobustnessWindow* robustness_ = nullptr;
     SpatialWindow* spatial_ = nullptr;
+    PlayWindow* play_ = nullptr;
 };
 
 }  // namespace duello::ui

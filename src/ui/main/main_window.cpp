@@ -256,6 +256,7 @@ void MainWindow::BuildMenus() {
     AddItem(trace, QStringLiteral("run_details"), QStringLiteral("run details"));
     AddItem(trace, QStringLiteral("robustness"), QStringLiteral("robustness"));
     AddItem(trace, QStringLiteral("spatial"), QStringLiteral("spatial game"));
+    AddItem(trace, QStringLiteral("play_against"), QStringLiteral("play against a strategy"));
     trace->addSeparator()->setObjectName(QStringLiteral("barre_comparison"));
     AddItem(trace, QStringLiteral("keep_comparison"), QStringLiteral("keep for comparison"));
     AddItem(trace, QStringLiteral("clear_comparison"), QStringLiteral("clear comparison"));
