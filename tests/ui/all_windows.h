@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,7 +32,9 @@
 #include "ui/views/generations_window.h"
 #include "ui/views/play_window.h"
 #include "ui/views/robustness_window.h"
+#include "sim/run_simulation.h"
 #include "ui/views/run_details_window.h"
+#include "ui/views/score_map_window.h"
 #include "ui/views/spatial_window.h"
 #include "ui/views/trace_window.h"
 
@@ -169,6 +172,15 @@ inline std::vector<WindowMaker> AllWindows() {
                        auto play = std::make_unique<ui::PlayWindow>(t.world(), t.ui, t.window.get());
                        for (char m : {'C', 'D', 'C'}) play->Play(m);
                        return play;
+                   }});
+    // Showing a run of the first four strategies of default.def, so that its export is enabled.
+    all.push_back({QStringLiteral("score_map"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
+                       auto map = std::make_unique<ui::ScoreMapWindow>(t.world(), t.ui, t.window.get());
+                       World run = t.world();
+                       run.Selection.assign(run.StrategyTable.begin(),
+                                            run.StrategyTable.begin() + std::min(4, run.StrategyCount()));
+                       if (RunSimulation(run, t.ui)) map->ShowRun(run.Run);
+                       return map;
                    }});
     all.push_back({QStringLiteral("run_details"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
                        RunDetails details;

@@ -61,6 +61,7 @@ constexpr WindowPage kWindowPages[] = {
     {"robustness", "robustness.html"},
     {"spatial", "spatial.html"},
     {"play_against", "play.html"},
+    {"score_map", "score-map.html"},
 };
 
 HelpWindow* HelpOf(QWidget* owner) {
@@ -101,6 +102,7 @@ const std::vector<HelpPage>& HelpPages() {
         {"help_moran", "The Moran process", "qrc:/help/moran.html"},
         {"help_spatial", "Spatial game", "qrc:/help/spatial.html"},
         {"help_play", "Playing against a strategy", "qrc:/help/play.html"},
+        {"help_score_map", "Score map", "qrc:/help/score-map.html"},
         {"help_run_details", "Run details", "qrc:/help/run-details.html"},
         {"help_comparing", "Comparing runs", "qrc:/help/comparing.html"},
         {"help_exports", "Exports", "qrc:/help/exports.html"},

@@ -257,6 +257,7 @@ void MainWindow::BuildMenus() {
     AddItem(trace, QStringLiteral("robustness"), QStringLiteral("robustness"));
     AddItem(trace, QStringLiteral("spatial"), QStringLiteral("spatial game"));
     AddItem(trace, QStringLiteral("play_against"), QStringLiteral("play against a strategy"));
+    AddItem(trace, QStringLiteral("score_map"), QStringLiteral("score map"));
     trace->addSeparator()->setObjectName(QStringLiteral("barre_comparison"));
     AddItem(trace, QStringLiteral("keep_comparison"), QStringLiteral("keep for comparison"));
     AddItem(trace, QStringLiteral("clear_comparison"), QStringLiteral("clear comparison"));
@@ -355,6 +356,7 @@ void MainWindow::ShowCurves(int option) {
 void MainWindow::ClearCharts() {
     populationChart_->Clear();
     cooperationChart_->Clear();
+    emit chartsCleared();
 }
 
 void MainWindow::ClearMeetingGrid() {
