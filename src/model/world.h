@@ -80,6 +80,21 @@ struct ConfrontationState {
     StrategyRecord pair[2];  ///< player 1 and player 2; empty records until chosen
 };
 
+/// A run kept for comparison (Trace -> "keep for comparison"): later runs draw its curves beneath
+/// theirs, thinner and dashed, and every chart export draws them too, until it is cleared.
+struct KeptComparison {
+    /// True while a run is kept; the fields below are meaningful only then.
+    bool kept = false;
+    /// The kept run as it was: its def (names, populations, settings), tables and trajectory.
+    RunResults run;
+    /// The curve colours when it was kept, 0x00BBGGRR; a kept curve whose strategy is not in the
+    /// current run takes its own colour from here (a matched one takes the current run's).
+    std::array<Colour, 10> colours{};
+    /// Its settings in one line (RunCaption, forms/comparison.h): payoffs, length, noise, seed,
+    /// skip, dynamic and its settings, continuation. Windows-1252.
+    std::string caption;
+};
+
 /// The ten curve colours at start-up, 0x00BBGGRR.
 inline constexpr std::array<Colour, 10> kStartCurveColours = {
     0x00000000, 0x00FF0000, 0x00FF00FF, 0x000000FF, 0x00008800,
@@ -134,6 +149,8 @@ struct World {
     RunResults Run;
     /// Where the replay of Run stands.
     ReplayCursor Replay;
+    /// The run kept for comparison; none at start-up.
+    KeptComparison Comparison;
 
     // Views.
     /// The two strategies of the confrontation view; they outlast the view.

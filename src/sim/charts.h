@@ -31,11 +31,42 @@ std::string CurvesNotDrawnNote(int count, int drawn, const std::string& see);
 /// the population has died out (a population of 0 in g - 1 draws nothing further).
 inline bool PopulationSegmentDrawn(const Trajectory& t, int i, int g) { return t.PopulationHistory(i, g - 1) != 0; }
 
+/// How the screen charts are drawn besides what World holds.
+struct ChartOptions {
+    /// The presentation look: the text grows with the chart's height, legend names are dark text
+    /// beside a colour swatch, axis steps are round numbers (1, 2 or 5 x 10^k) and names are cut only
+    /// where their legend column ends. Off: the charts' own look, drawn with Print.
+    bool presentation = false;
+};
+
 /// The two charts. Both are laid out with the size of the population chart.
 struct ChartPair {
     Canvas& population;   ///< one curve per strategy
     Canvas& cooperation;  ///< percentage of cooperative moves
+    ChartOptions options = {};
 };
+
+/// The height in twips under which a chart of `sized` lays out its axes and legend: the whole height,
+/// less one text line at the bottom for the kept run's caption while a comparison is kept.
+int ChartLayoutHeight(const World& w, const Canvas& sized, const ChartOptions& options = {});
+
+/// The size in twips of the charts' text in the presentation look for a chart of `sized`: it grows
+/// with the chart's height (180 at the design height, at least 150).
+int PresentationTextSize(const Canvas& sized);
+
+/// The smallest step of 1, 2 or 5 x 10^k that cuts 0 .. range into at most maxSteps steps (range > 0).
+long long RoundTickStep(double range, int maxSteps);
+
+/// The 0-based participant whose legend entry holds (x, y) in twips on the population chart of `sized`,
+/// among the first `entries`; -1 when none.
+int ChartLegendEntryAt(const World& w, const Canvas& sized, const ChartOptions& options, int x, int y, int entries);
+
+/// The colour of the kept run's curve k (0-based, k < 10): the colour of the current run's curve of
+/// the same strategy name among its first ten participants, else the colour the curve had when kept.
+Colour KeptCurveColour(const World& w, int k);
+
+/// The line printed under a chart while a comparison is kept: "Dashed: kept run; " + its caption.
+std::string KeptCaptionLine(const World& w);
 
 /// What a replay operation leaves for the main window besides the charts.
 struct ReplayView {
@@ -72,6 +103,17 @@ ChartRows ChartRowsOf(const World& w, const Canvas& sized);
 /// The line a thinned chart prints under its axis: "Thinned evenly: 406 of 15001 generations drawn";
 /// empty when every row is drawn.
 std::string ThinnedNote(const ChartRows& rows);
+
+/// The generations and the peak population the charts are scaled to: the last run's, or while a
+/// comparison is kept the larger of its and the kept run's, so that both fit.
+int ChartGenerations(const World& w);
+int ChartPeak(const World& w);
+
+/// Draws the kept run's curves onto both charts (nothing while none is kept): one-pixel dashed lines
+/// in each strategy's colour (KeptCurveColour), its cooperation rate in the cooperation curve's
+/// colour, and KeptCaptionLine under each chart. ResetEvolutionDisplay draws them after the axes,
+/// before any of the current run's segments, so they lie beneath.
+void DrawKeptRun(const World& w, ChartPair charts);
 
 /// Clears the population chart and draws its axes, ticks, labels and the legend of the first ten
 /// participants of the last run; a name wider than its legend column is cut with an ellipsis.

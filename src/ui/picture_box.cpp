@@ -1,6 +1,9 @@
 #include "ui/picture_box.h"
 
 #include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
 
 #include "ui/qt_text.h"
 #include "ui/twips.h"
@@ -88,6 +91,53 @@ void PictureBox::Print(int x, int y, const std::string& text, Colour colour) {
     p.setPen(ToQColor(colour));
     const QFontMetrics metrics(font_);
     p.drawText(QPoint(Px(x), Px(y) + metrics.ascent()), ToQt(text));
+    update();
+}
+
+void PictureBox::Polyline(std::span<const Point> points, const Stroke& stroke) {
+    if (points.size() < 2) return;
+    blank_ = false;
+    QPainter p(&Surface());
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(ToQColor(stroke.colour), std::max(1.0, ToPixels(stroke.width)), Qt::SolidLine, Qt::FlatCap,
+             Qt::RoundJoin);
+    // In units of the pen's width: short dashes, so that a thin kept curve reads as dashed at once.
+    switch (stroke.dash) {
+        case CurveDash::kSolid: break;
+        case CurveDash::kDashed: pen.setDashPattern({4, 3}); break;
+        case CurveDash::kDotted: pen.setDashPattern({1, 2}); break;
+        case CurveDash::kDashDotted: pen.setDashPattern({4, 2, 1, 2}); break;
+    }
+    p.setPen(pen);
+    QPolygonF line;
+    for (const Point& point : points) line << QPointF(ToPixels(point.x), ToPixels(point.y));
+    p.drawPolyline(line);
+    update();
+}
+
+void PictureBox::FillRect(int x, int y, int width, int height, Colour colour) {
+    blank_ = false;
+    QPainter p(&Surface());
+    p.fillRect(QRectF(ToPixels(x), ToPixels(y), ToPixels(width), ToPixels(height)), ToQColor(colour));
+    update();
+}
+
+void PictureBox::Text(int x, int y, const std::string& text, const TextStyle& style) {
+    blank_ = false;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(ToPixels(style.size)))));
+    font.setBold(style.bold);
+    QPainter p(&Surface());
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setFont(font);
+    p.setPen(ToQColor(style.colour));
+    const QFontMetricsF metrics(font);
+    const QString shown = ToQt(text);
+    double left = ToPixels(x);
+    if (style.align == TextAlign::kCentre) left -= metrics.horizontalAdvance(shown) / 2;
+    if (style.align == TextAlign::kRight) left -= metrics.horizontalAdvance(shown);
+    p.drawText(QPointF(left, ToPixels(y) + metrics.ascent()), shown);
     update();
 }
 

@@ -22,6 +22,11 @@ public:
     int Width() const override;
     int Height() const override;
     int TextWidth(const std::string& text) const override;
+    /// A kept run's curves: the stroke's width (one pixel for 15 twips) and a dash of short segments.
+    void Polyline(std::span<const Point> points, const Stroke& stroke) override;
+    void FillRect(int x, int y, int width, int height, Colour colour) override;
+    /// The presentation look's text: DejaVu Sans at the style's size, antialiased.
+    void Text(int x, int y, const std::string& text, const TextStyle& style) override;
 
     /// The drawing as it stands, at the box's size in the screen's pixels (its device pixel ratio set),
     /// whether or not the box is visible.

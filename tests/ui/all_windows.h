@@ -1,6 +1,7 @@
 // Every window of the program, made on a test main window: for checks that walk all of them.
 #pragma once
 
+#include <QAction>
 #include <QString>
 #include <algorithm>
 #include <functional>
@@ -202,6 +203,34 @@ inline std::vector<WindowMaker> AllWindows() {
                    }});
     for (const EditorFamily& family : EditorFamilies())
         all.push_back({QString::fromLatin1(family.form), MakeEditor(family.code)});
+    // Windows whose look changes with a setting, in that look too.
+    all.push_back({QStringLiteral("confront with noise"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
+                       t.world().Noise = 0.05;
+                       return std::make_unique<ui::ConfrontationWindow>(t.world(), t.ui, t.window.get());
+                   }});
+    all.push_back({QStringLiteral("Form1 with a kept run and the settings line"),
+                   [](TestWindow& t) -> std::unique_ptr<QWidget> {
+                       World& w = t.world();
+                       w.Selection = {w.StrategyTable[0], w.StrategyTable[1], w.StrategyTable[2]};
+                       t.window->FillMeetingGrid();
+                       t.window->RunAndAnimate();
+                       t.window->action(QStringLiteral("keep_comparison"))->trigger();
+                       // More settings than the line has room for: it is cut with an ellipsis.
+                       w.Noise = 0.05;
+                       w.Continuation = 0.99;
+                       w.DynamicsName = "moran";
+                       t.window->UpdateTitle();
+                       return std::unique_ptr<QWidget>();
+                   }});
+    all.push_back({QStringLiteral("gener with a kept run"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
+                       World& w = t.world();
+                       w.Selection = {w.StrategyTable[0], w.StrategyTable[1]};
+                       t.window->RunAndAnimate();
+                       t.window->action(QStringLiteral("keep_comparison"))->trigger();
+                       auto gener = std::make_unique<ui::GenerationsWindow>(t.window.get());
+                       gener->Fill(w);
+                       return gener;
+                   }});
     return all;
 }
 

@@ -109,7 +109,7 @@ void HelpTest::helpMenuEndsTheMenuBar() {
     for (QAction* a : bar.back()->menu()->actions()) captions << a->text();
     QCOMPARE(captions, (QStringList{"Getting started", "Strategy families", "The payoff matrix", "Noise", "Robustness",
                                     "The Moran process", "Spatial game", "Playing against a strategy", "Score map",
-                                    "Run details", "Exports", "Keyboard", "The strategy library"}));
+                                    "Run details", "Comparing runs", "Exports", "Keyboard", "The strategy library"}));
 }
 
 void HelpTest::everyPageOpensFromTheMenu_data() {

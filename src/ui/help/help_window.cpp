@@ -104,6 +104,7 @@ const std::vector<HelpPage>& HelpPages() {
         {"help_play", "Playing against a strategy", "qrc:/help/play.html"},
         {"help_score_map", "Score map", "qrc:/help/score-map.html"},
         {"help_run_details", "Run details", "qrc:/help/run-details.html"},
+        {"help_comparing", "Comparing runs", "qrc:/help/comparing.html"},
         {"help_exports", "Exports", "qrc:/help/exports.html"},
         {"help_keyboard", "Keyboard", "qrc:/help/keyboard.html"},
         {"help_library", "The strategy library", "qrc:/help/library.html"},

@@ -62,7 +62,10 @@ const StrategyRecord* StrategyUnder(QWidget* widget, QPoint pos, const World& wo
     if (auto* picture = qobject_cast<PictureBox*>(widget)) {
         if (window != QLatin1String("Form1") || !world.ResultsValid) return nullptr;
         const int n = std::min<int>(10, static_cast<int>(world.Run.def.participants.size()));
-        const int i = LegendEntryAt(Twips(pos.x()), Twips(pos.y()), picture->Height(), n);
+        // The legend as the chart drew it: in the window's look, above a kept run's caption line.
+        const auto* main = qobject_cast<const MainWindow*>(widget->window());
+        const int i = ChartLegendEntryAt(world, *picture, main ? main->Charts() : ChartOptions{}, Twips(pos.x()),
+                                         Twips(pos.y()), n);
         return i < 0 ? nullptr : &world.Run.def.participants[static_cast<std::size_t>(i)];
     }
     QWidget* view = widget->parentWidget();

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "forms/comparison.h"
 #include "sim/random_meeting.h"
 #include "sim/run_simulation.h"
 #include "ui/grid.h"
@@ -93,6 +94,8 @@ Commands::Commands(MainWindow& window)
     item("spatial", &Commands::TraceSpatial);
     item("play_against", &Commands::TracePlay);
     item("score_map", &Commands::TraceScoreMap);
+    item("keep_comparison", &Commands::KeepComparison);
+    connect(window.action(QStringLiteral("clear_comparison")), &QAction::triggered, this, &Commands::ClearComparison);
 
     AddChartMenu(window.populationChart(), *ui_);
     AddChartMenu(window.cooperationChart(), *ui_);
@@ -101,7 +104,9 @@ Commands::Commands(MainWindow& window)
 
 Commands::~Commands() = default;
 
-ChartPair Commands::Charts() const { return {*window_.populationChart(), *window_.cooperationChart()}; }
+ChartPair Commands::Charts() const {
+    return {*window_.populationChart(), *window_.cooperationChart(), window_.Charts()};
+}
 
 int Commands::ReplayInterval() const { return (101 - window_.speedBar()->value()) * 2; }
 
@@ -136,6 +141,7 @@ bool Commands::Compute() {
     World& w = window_.world();
     // The charts are blank here: every way to a computation clears them first.
     const bool computed = static_cast<bool>(RunSimulation(w, *ui_));
+    window_.RunComputed();
     if (computed) {
         Generations().Fill(w);
         Show({false, DisplayedGeneration(w)});
@@ -211,6 +217,28 @@ void Commands::AfterResize() {
     if (!window_.world().ResultsValid) return;
     Show(ResetEvolutionDisplay(window_.world(), Charts()));
     Run();
+}
+
+void Commands::KeepComparison() {
+    World& w = window_.world();
+    if (!duello::KeepComparison(w)) {
+        ui_->Message(kNothingToKeep);
+        return;
+    }
+    ComparisonChanged();
+}
+
+void Commands::ClearComparison() {
+    duello::ClearComparison(window_.world());
+    ComparisonChanged();
+}
+
+void Commands::ComparisonChanged() {
+    window_.action(QStringLiteral("clear_comparison"))->setEnabled(window_.world().Comparison.kept);
+    window_.UpdateSettingsLine();
+    if (gener_) gener_->Fill(window_.world());
+    // The charts again, with the kept curves (or without them) and the caption line's room.
+    AfterResize();
 }
 
 void Commands::TraceMatrix() {

@@ -36,6 +36,10 @@ public:
     void RunAndAnimate();
     /// After the resize rule: the replay starts again from generation 0 in the new size.
     void AfterResize();
+    /// Trace "keep for comparison": the last run is kept and drawn beneath the later ones.
+    void KeepComparison();
+    /// Trace "clear comparison": the kept run is dropped.
+    void ClearComparison();
     void TraceMatrix();
     void TraceGenerations();
     void TraceTournament();
@@ -74,6 +78,8 @@ private:
     void Show(const ReplayView& view);
     ChartPair Charts() const;
     GenerationsWindow& Generations();
+    /// After a keep or a clear: the menu item, the settings line, the generations window, the charts.
+    void ComparisonChanged();
 
     MainWindow& window_;
     std::unique_ptr<Ui> ui_;  // the window's Ui, showing the arrow pointer over its boxes

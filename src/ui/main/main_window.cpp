@@ -49,6 +49,7 @@ namespace duello::ui {
 namespace {
 
 constexpr const char* kTeal = "#008080";  // 0x00808000
+constexpr int kSettingsLineHeight = 270;   // twips: one line of the chart labels' font
 }  // namespace
 
 MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow(parent) {
@@ -166,6 +167,16 @@ void MainWindow::BuildControls() {
     meetingGrid_->setObjectName(QStringLiteral("Grid1"));
     Place(meetingGrid_, 7680, 720, 3015, 4455);
 
+    // Below the charts, shown only while a setting differs from the start-up ones: the charts give
+    // up its height then, and every described control stays where it is.
+    settingsLine_ = new QLabel(client);
+    settingsLine_->setObjectName(QStringLiteral("settings_line"));
+    settingsLine_->setFont(PictureBox::LabelFont());
+    settingsLine_->setAutoFillBackground(true);
+    settingsLine_->setTextFormat(Qt::PlainText);
+    settingsLine_->setIndent(4);
+    settingsLine_->hide();
+
     replayTimer_ = new QTimer(this);
     replayTimer_->setObjectName(QStringLiteral("Timer1"));
     computeTimer_ = new QTimer(this);
@@ -247,6 +258,13 @@ void MainWindow::BuildMenus() {
     AddItem(trace, QStringLiteral("spatial"), QStringLiteral("spatial game"));
     AddItem(trace, QStringLiteral("play_against"), QStringLiteral("play against a strategy"));
     AddItem(trace, QStringLiteral("score_map"), QStringLiteral("score map"));
+    trace->addSeparator()->setObjectName(QStringLiteral("barre_comparison"));
+    AddItem(trace, QStringLiteral("keep_comparison"), QStringLiteral("keep for comparison"));
+    AddItem(trace, QStringLiteral("clear_comparison"), QStringLiteral("clear comparison"));
+    QAction* presentation = AddItem(trace, QStringLiteral("presentation"), QStringLiteral("presentation"));
+    presentation->setCheckable(true);
+    presentation->setEnabled(true);
+    connect(presentation, &QAction::toggled, this, &MainWindow::SetPresentation);
 
     QAction* about = command("a_propos_de", "&About");
     about->setEnabled(true);
@@ -289,6 +307,45 @@ void MainWindow::StartUp(const MainWindowOptions& options) {
 void MainWindow::UpdateTitle() {
     setWindowTitle(QStringLiteral("Iterated Prisoner's Dilemma Simulator") + ToQt(NoiseTitleSuffix(world_)) +
                    ToQt(ContinuationTitleSuffix(world_)) + ToQt(DynamicsTitleSuffix(world_)));
+    if (settingsLine_ && UpdateSettingsLine()) AfterResize();
+}
+
+bool MainWindow::UpdateSettingsLine() {
+    const QString text = ToQt(SettingsLine(world_, loadNote_.Due()));
+    settingsText_ = text;
+    ShowSettingsText();
+    // The chart's text colour on the chart's white.
+    QPalette palette = settingsLine_->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, PictureBox::ToQColor(world_.CurveColours[0]));
+    settingsLine_->setPalette(palette);
+    settingsLine_->setToolTip(text);
+    if (settingsLine_->isHidden() == text.isEmpty()) return false;
+    settingsLine_->setVisible(!text.isEmpty());
+    if (Twips(height()) <= 4000) return false;
+    LayOut();
+    return true;
+}
+
+void MainWindow::ShowSettingsText() {
+    // Cut with an ellipsis to the charts' width; the tooltip holds the whole line.
+    // (Before the window is first laid out the label has no width yet: the line is shown whole.)
+    const int room = settingsLine_->contentsRect().width() - 2 * settingsLine_->indent() - 2;
+    settingsLine_->setText(room < Px(1000) ? settingsText_
+                                           : settingsLine_->fontMetrics().elidedText(settingsText_, Qt::ElideRight, room));
+}
+
+void MainWindow::RunComputed() {
+    // The caller draws the new run's charts next, in the layout this leaves.
+    loadNote_.Ran();
+    UpdateSettingsLine();
+}
+
+void MainWindow::SetPresentation(bool on) {
+    if (presentation_ == on) return;
+    presentation_ = on;
+    // The charts are drawn again in the new look (as after a resize).
+    AfterResize();
 }
 
 void MainWindow::ShowCurves(int option) {
@@ -345,8 +402,13 @@ void MainWindow::LayOut() {
     left(generationLabel_, W - 3100);
     left(meetingGrid_, W - 3100);
     meetingGrid_->resize(meetingGrid_->width(), Px(H - 2550));
-    populationChart_->resize(Px(W - 3600), Px(H - 1950));
-    cooperationChart_->resize(Px(W - 3600), Px(H - 1950));
+    // The settings line, while it shows, takes the bottom of the charts' height.
+    const int line = settingsLine_->isHidden() ? 0 : kSettingsLineHeight;
+    populationChart_->resize(Px(W - 3600), Px(H - 1950 - line));
+    cooperationChart_->resize(Px(W - 3600), Px(H - 1950 - line));
+    settingsLine_->setGeometry(populationChart_->x(), populationChart_->y() + populationChart_->height(),
+                               populationChart_->width(), Px(line));
+    ShowSettingsText();
     left(generationBox_, W - 1000);
 }
 

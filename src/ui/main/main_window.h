@@ -6,7 +6,9 @@
 #include <QMap>
 #include <memory>
 
+#include "forms/settings_line.h"
 #include "model/world.h"
+#include "sim/charts.h"
 #include "ui/qt_ui.h"
 
 class QAction;
@@ -59,6 +61,8 @@ public:
     QPushButton* randomMeetingButton() const { return randomMeetingButton_; }
     /// The chart options: 0 populations, 1 cooperations.
     QRadioButton* chartChoice(int i) const { return chartChoice_[i]; }
+    /// The line under the charts naming the settings that differ from the start-up ones.
+    QLabel* settingsLine() const { return settingsLine_; }
     /// A menu item by its control name (load_strats, matrix_points, ...).
     QAction* action(const QString& name) const { return actions_.value(name); }
 
@@ -68,6 +72,16 @@ public:
     /// The caption, ending with " — noise 5 %" while Noise > 0, then " — Moran, intensity 0.5" while the
     /// Moran process is chosen.
     void UpdateTitle();
+    /// Writes the settings line again (SettingsLine) and, when it appears or disappears, lays the
+    /// charts out again (they give up the line's height while it shows) and returns true: the caller
+    /// then draws the charts again.
+    bool UpdateSettingsLine();
+    /// A run was computed: the note of a loaded meeting's kept settings lasts for its first run only.
+    void RunComputed();
+    /// How the screen charts are drawn: the Trace menu's "presentation" check mark. It is the
+    /// window's choice of look, not a state of the system: exports and the other windows ignore it.
+    ChartOptions Charts() const { return {presentation_}; }
+    void SetPresentation(bool on);
     /// The full path of the definition file read at start-up (default.def, or the file given).
     QString StartUpDefinitionFile() const { return startUpFile_; }
 
@@ -88,6 +102,7 @@ public:
     void SetMeeting(const QString& name, const std::vector<StrategyRecord>& participants) {
         meetingName_ = name;
         meetingParticipants_ = participants;
+        loadNote_.Loaded();
     }
 
 signals:
@@ -133,6 +148,8 @@ private:
     std::vector<StrategyRecord> meetingParticipants_;
 
     World world_;
+    MeetingLoadNote loadNote_;
+    bool presentation_ = false;
     QString startUpFile_;
     std::unique_ptr<QtUi> ownUi_;
     Ui* ui_ = nullptr;
@@ -151,6 +168,9 @@ private:
     QLabel* generationLabel_ = nullptr;
     QLineEdit* generationBox_ = nullptr;
     Grid* meetingGrid_ = nullptr;
+    QLabel* settingsLine_ = nullptr;
+    QString settingsText_;  ///< the settings line whole; the label shows it cut to its width
+    void ShowSettingsText();
     QTimer* replayTimer_ = nullptr;
     QTimer* computeTimer_ = nullptr;
     QMap<QString, QAction*> actions_;

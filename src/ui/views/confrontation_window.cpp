@@ -3,11 +3,14 @@
 #include <QBrush>
 #include <QColor>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidgetItem>
 
 #include "forms/confrontation.h"
+#include "forms/noise_setting.h"
+#include "sim/meeting.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
 #include "ui/list_box.h"
@@ -53,6 +56,21 @@ ConfrontationWindow::ConfrontationWindow(World& world, Ui& ui, QWidget* parent, 
     Place(movesGrid_, 120, 4200, 6495, 1095);
     movesGrid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
     movesGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // With noise on, the level and a key to the marked moves, between the lists and the moves.
+    if (NoiseOn(world_)) {
+        MakeLabel(this, QStringLiteral("noise_level"), ToQt("Noise " + NoiseLevelText(world_.Noise)), kPlainPoints,
+                  120, 3900, 1305, 285)
+            ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        QLabel* mark = MakeLabel(this, QStringLiteral("noise_key_mark"), QStringLiteral("D"), kPlainPoints, 1440,
+                                 3930, 315, 240);
+        mark->setAlignment(Qt::AlignCenter);
+        mark->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }")
+                                .arg(kNoiseChangedColour.name(), kNoiseChangedBackground.name()));
+        MakeLabel(this, QStringLiteral("noise_key"), QStringLiteral("a move changed by noise (its tooltip: the intended one)"),
+                  kPlainPoints, 1830, 3900, 4785, 285)
+            ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
 
     MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("Meeting lenght:"), kPlainPoints, 480, 5400, 1695, 495)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

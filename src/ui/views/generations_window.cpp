@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <algorithm>
 
+#include "forms/comparison.h"
 #include "sim/charts.h"
 #include "sim/run_simulation.h"
 #include "ui/grid.h"
@@ -39,17 +41,28 @@ void GenerationsWindow::Fill(const World& w) {
     // evenly spread, the last among them, each under its own number: a grid of a million rows
     // would take the memory and the time of a hang. The ecological evolution's 1000 fit whole.
     const ChartRows listed{std::max(0, generations - 1), std::min(std::max(0, generations - 1), kMaxListed)};
-    const int rows = std::max<int>(2, listed.shown + 1);
+    // While a run is kept for comparison, one more column lists its final populations, one a row.
+    const bool kept = w.Comparison.kept;
+    const int rows = std::max<int>({2, listed.shown + 1, kept ? w.Comparison.run.Count() + 1 : 0});
     grid_->setUpdatesEnabled(false);
     grid_->SetFixedRows(1);
     grid_->SetFixedCols(1);
     grid_->SetRows(rows);
-    grid_->SetCols(n + 1);
+    grid_->SetCols(n + 1 + (kept ? 1 : 0));
     for (int col = 1; col <= n; ++col) grid_->SetColWidth(col, 1200);
     for (int row = 0; row < rows; ++row) {
         // Row k > 0 lists generation 1 + the k-th of the generations 1 .. G - 1 listed.
+        // (Rows added for a kept run's longer list are past the last generation and stay empty; a
+        // thinned list is longer than any selection.)
         const int g = row == 0 || !listed.Thinned() ? row : 1 + listed.Row(row - 1);
         for (int col = 0; col <= n; ++col) grid_->SetCell(row, col, ToQt(GenerationsGridCell(w, g, col)));
+        if (kept) grid_->SetCell(row, n + 1, ToQt(KeptFinalCell(w, row)));
+    }
+    if (kept) {
+        int widest = 1200;
+        for (int row = 0; row < rows; ++row)
+            widest = std::max(widest, Twips(grid_->fontMetrics().horizontalAdvance(ToQt(KeptFinalCell(w, row)))) + 240);
+        grid_->SetColWidth(n + 1, widest);
     }
     grid_->setUpdatesEnabled(true);
 }

@@ -22,7 +22,8 @@ public:
 
     /// Rewrites the grid from the last run: the names in row 0, then one row per computed
     /// generation, labelled with two blanks and its number; beyond kMaxListed generations (a long
-    /// Moran run) kMaxListed of them, evenly spread, the last among them.
+    /// Moran run) kMaxListed of them, evenly spread, the last among them. While a run is kept for
+    /// comparison, one more column lists its final populations (KeptFinalCell).
     void Fill(const World& w);
 
     static constexpr int kMaxListed = 10000;

@@ -1,0 +1,158 @@
+// Runs side by side and the settings line: what is kept, the caption of a run's settings, the line
+// naming the settings that differ from the start-up ones, and the note after a meeting load.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "forms/comparison.h"
+#include "forms/settings_line.h"
+#include "sim/run_simulation.h"
+#include "support/fixtures.h"
+
+namespace duello {
+namespace {
+
+using test::Strategy;
+
+World Ran() {
+    World w;
+    w.Selection = {Strategy("cooperate", kPeriodic, "C"), Strategy("defect", kPeriodic, "D")};
+    ScriptedUi ui;
+    EXPECT_TRUE(RunSimulation(w, ui));
+    return w;
+}
+
+struct LineCase {
+    const char* name;
+    std::function<void(World&)> set;
+    bool afterLoad;
+    const char* line;
+};
+
+class SettingsLines : public testing::TestWithParam<LineCase> {};
+
+TEST_P(SettingsLines, NameWhatDiffersFromTheStartUp) {
+    World w;
+    GetParam().set(w);
+    EXPECT_EQ(SettingsLine(w, GetParam().afterLoad), GetParam().line);
+}
+
+void Nothing(World&) {}
+void Noise(World& w) { w.Noise = 0.05; }
+void Moran(World& w) {
+    w.DynamicsName = "moran";
+    w.Moran.intensity = 0.5;
+    w.Moran.mutation = 0.01;
+}
+void Kept(World& w) { w.Comparison.kept = true; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsLines,
+    testing::Values(
+        LineCase{"start_up", Nothing, false, ""},
+        LineCase{"start_up_after_a_load", Nothing, true, ""},
+        LineCase{"noise", Noise, false, "Noise 5 %"},
+        LineCase{"noise_after_a_load", Noise, true, "Noise 5 % kept from before the meeting was loaded"},
+        LineCase{"half_a_percent_of_noise", [](World& w) { w.Noise = 0.005; }, false, "Noise 0.5 %"},
+        LineCase{"continuation", [](World& w) { w.Continuation = 0.98; }, false,
+                 "Meetings end with probability 2 %"},
+        LineCase{"moran", Moran, false, "Dynamic Moran: intensity 0.5, mutation 0.01, 1000 generations"},
+        LineCase{"moran_settings_unused_by_the_ecological_evolution", [](World& w) { w.Moran.intensity = 0.5; }, false,
+                 ""},
+        LineCase{"every_setting_after_a_load",
+                 [](World& w) {
+                     Noise(w);
+                     w.Continuation = 0.99;
+                     Moran(w);
+                     Kept(w);
+                 },
+                 true,
+                 "Noise 5 %; meetings end with probability 1 %; dynamic Moran: intensity 0.5, mutation 0.01, 1000 "
+                 "generations kept from before the meeting was loaded; comparison kept (dashed curves)"},
+        LineCase{"a_kept_run_alone", Kept, false, "Comparison kept (dashed curves)"},
+        // A kept run is no setting a meeting load keeps: the note is left out.
+        LineCase{"a_kept_run_after_a_load", Kept, true, "Comparison kept (dashed curves)"},
+        // Payoffs and length come with each meeting's own choice in the dialogs: not named.
+        LineCase{"payoffs_and_length", [](World& w) { w.Payoff.T = 6; w.MeetingLength = 50; }, false, ""}),
+    [](const testing::TestParamInfo<LineCase>& test) { return std::string(test.param.name); });
+
+TEST(MeetingLoadNote, LastsFromTheLoadThroughItsFirstRun) {
+    MeetingLoadNote note;
+    EXPECT_FALSE(note.Due());
+    note.Ran();
+    EXPECT_FALSE(note.Due());
+    note.Loaded();
+    EXPECT_TRUE(note.Due());  // the load's own run is drawn next
+    note.Ran();
+    EXPECT_TRUE(note.Due());
+    note.Ran();
+    EXPECT_FALSE(note.Due());
+    note.Ran();
+    EXPECT_FALSE(note.Due());
+    note.Loaded();  // and again for the next meeting
+    EXPECT_TRUE(note.Due());
+}
+
+TEST(Comparison, KeepsTheLastRunWithItsColoursAndCaption) {
+    World w = Ran();
+    w.CurveColours[0] = 0x00102030;
+    ASSERT_TRUE(KeepComparison(w));
+    EXPECT_TRUE(w.Comparison.kept);
+    EXPECT_EQ(w.Comparison.run.Count(), 2);
+    EXPECT_EQ(w.Comparison.run.Name(1), "defect");
+    EXPECT_EQ(w.Comparison.run.trajectory.populations, w.Run.trajectory.populations);
+    EXPECT_EQ(w.Comparison.colours, w.CurveColours);
+    EXPECT_EQ(w.Comparison.caption, RunCaption(w.Run.def));
+    // The kept run outlives the next one.
+    const auto kept = w.Comparison.run.trajectory.populations;
+    w.Selection = {Strategy("defect", kPeriodic, "D"), Strategy("alternate", kPeriodic, "CD")};
+    w.ResultsValid = false;
+    ScriptedUi ui;
+    ASSERT_TRUE(RunSimulation(w, ui));
+    EXPECT_EQ(w.Comparison.run.trajectory.populations, kept);
+    ClearComparison(w);
+    EXPECT_FALSE(w.Comparison.kept);
+    EXPECT_EQ(w.Comparison.run.Count(), 0);
+}
+
+TEST(Comparison, NothingIsKeptWithoutValidResults) {
+    World w;
+    EXPECT_FALSE(KeepComparison(w));
+    World stale = Ran();
+    stale.ResultsValid = false;  // a setting changed since
+    EXPECT_FALSE(KeepComparison(stale));
+    EXPECT_FALSE(stale.Comparison.kept);
+}
+
+TEST(Comparison, CaptionNamesEveryRunSetting) {
+    RunDef def;
+    def.payoff = {4, -1, 6, 0};
+    def.meetingLength = 200;
+    def.start = {123456789u, 42u, 0.025};
+    EXPECT_EQ(RunCaption(def), "payoffs 4, -1, 6, 0; length 200; noise 2.5 %; seed 123456789; skip 42; ecological");
+    def.continuation = 0.99;
+    def.dynamics.name = "moran";
+    def.dynamics.moran = {0.25, 0.001, 5000};
+    EXPECT_EQ(RunCaption(def),
+              "payoffs 4, -1, 6, 0; length 200; noise 2.5 %; seed 123456789; skip 42; Moran: intensity 0.25, mutation "
+              "0.001, 5000 generations; meetings end with probability 1 %");
+    def.dynamics.name = "spatial";
+    def.dynamics.spatial.neighbourhood = Neighbourhood::kVonNeumann;
+    def.dynamics.spatial.selfPlay = false;
+    EXPECT_EQ(RunCaption(def), "payoffs 4, -1, 6, 0; length 200; noise 2.5 %; seed 123456789; skip 42; spatial: 50 x 50, "
+                               "von Neumann, no self-play, random start, 200 generations; meetings end with "
+                               "probability 1 %");
+}
+
+TEST(Comparison, GenerationsColumnListsTheKeptFinalPopulations) {
+    World w = Ran();
+    EXPECT_EQ(KeptFinalCell(w, 0), "");
+    ASSERT_TRUE(KeepComparison(w));
+    EXPECT_EQ(KeptFinalCell(w, 0), "Kept run, final");
+    EXPECT_EQ(KeptFinalCell(w, 1), "cooperate: 0");
+    EXPECT_EQ(KeptFinalCell(w, 2), "defect: 200");
+    EXPECT_EQ(KeptFinalCell(w, 3), "");
+}
+
+}  // namespace
+}  // namespace duello
