@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "figures/figure_text.h"
+#include "forms/comparison.h"
 #include "forms/dynamics_setting.h"
 #include "forms/noise_setting.h"
 #include "model/text_number.h"
@@ -76,10 +77,11 @@ struct Rows {
 };
 
 Rows LayOutRows(const std::string& caption, std::vector<LegendItem>& legend, const Fonts& f, int W, int H,
-                const std::string& note = {}) {
+                const std::vector<std::string>& notes) {
     Rows rows;
     rows.caption = WrapText(caption, f.label, W - 2 * kMargin);
-    if (!note.empty()) rows.caption.push_back(note);
+    for (const std::string& note : notes)
+        for (std::string& line : WrapText(note, f.label, W - 2 * kMargin)) rows.caption.push_back(std::move(line));
     rows.captionTop = H - kMargin - static_cast<int>(rows.caption.size()) * f.line;
     int bottom = rows.captionTop;
     const int legendHeight = LayOutLegend(legend, f, W - 2 * kMargin);
@@ -92,18 +94,27 @@ Rows LayOutRows(const std::string& caption, std::vector<LegendItem>& legend, con
     return rows;
 }
 
-int PlotHeight(const World& w, int count, int width, int height) {
-    std::vector<LegendItem> legend = Legend(w, count);
-    const Rows rows = LayOutRows(ChartCaption(w.Run.def), legend, FontsFor(height), width, height);
-    return rows.bottom - rows.top;
+// The colour of the kept run's curve k in a drawing of every participant: the current run's
+// colour for a strategy of the same name, else its own colour when it was kept.
+Colour KeptColour(const World& w, int k) {
+    const std::string& name = w.Comparison.run.Name(k);
+    for (int i = 0; i < w.Run.Count(); ++i)
+        if (w.Run.Name(i) == name) return CurveColour(w.CurveColours, i);
+    return CurveColour(w.Comparison.colours, k);
 }
 
-std::string DynamicCaption(const DynamicsSettings& d) {
-    if (d.name == kDefaultDynamics) return {};
-    if (d.name == kMoranDynamics)
-        return "; Moran process, intensity " + SettingText(d.moran.intensity) + ", mutation " +
-               SettingText(d.moran.mutation);
-    return "; dynamic " + d.name;
+// The lines under the caption: the kept run's settings, and the thinning of the rows.
+std::vector<std::string> Notes(const World& w, const std::string& thinned) {
+    std::vector<std::string> notes;
+    if (w.Comparison.kept) notes.push_back("Dashed: kept run; " + ChartCaption(w.Comparison.run.def));
+    if (!thinned.empty()) notes.push_back(thinned);
+    return notes;
+}
+
+int PlotHeight(const World& w, int count, int width, int height) {
+    std::vector<LegendItem> legend = Legend(w, count);
+    const Rows rows = LayOutRows(ChartCaption(w.Run.def), legend, FontsFor(height), width, height, Notes(w, {}));
+    return rows.bottom - rows.top;
 }
 
 }  // namespace
@@ -116,7 +127,8 @@ std::string ChartCaption(const RunDef& def) {
                           " %; seed " + std::to_string(def.start.seed) + ", skip " + std::to_string(def.start.skip);
     if (def.continuation < 1)
         caption += "; continuation " + SettingText(def.continuation);
-    return caption + DynamicCaption(def.dynamics);
+    if (def.dynamics.name != kDefaultDynamics) caption += "; " + DynamicsCaption(def.dynamics);
+    return caption;
 }
 
 int ChartHeight(const World& w, ChartKind kind, int width, int height) {
@@ -142,8 +154,11 @@ void DrawChart(const World& w, ChartKind kind, Canvas& c) {
 
     c.Clear();
     c.FillRect(0, 0, W, H, kWhite);
-    const int G = std::max(1, t.GenerationCount() - 1);
-    const int peak = t.PeakPopulation > 0 ? t.PeakPopulation : 1;
+    // A kept run shares the axes: the longer run's generations, the higher peak.
+    const RunResults* kept = w.Comparison.kept ? &w.Comparison.run : nullptr;
+    const Trajectory* keptRows = kept ? &kept->trajectory : nullptr;
+    const int G = std::max({1, t.GenerationCount() - 1, keptRows ? keptRows->GenerationCount() - 1 : 0});
+    const int peak = std::max({1, t.PeakPopulation, keptRows ? keptRows->PeakPopulation : 0});
     auto yLabel = [&](int i) {
         if (!populations) return std::to_string((10 - i) * 10) + "%";
         std::string text = PrintedNumber((10 - i) * (peak / 10.0));
@@ -163,7 +178,7 @@ void DrawChart(const World& w, ChartKind kind, Canvas& c) {
 
     std::vector<LegendItem> legend;
     if (populations) legend = Legend(w, r.Count());
-    const Rows rows = LayOutRows(ChartCaption(r.def), legend, f, W, H, ThinnedNote(drawn));
+    const Rows rows = LayOutRows(ChartCaption(r.def), legend, f, W, H, Notes(w, ThinnedNote(drawn)));
     const int plotHeight = std::max(10 * kPixel, rows.bottom - rows.top);
     const int right = left + plotWidth, bottom = rows.top + plotHeight;
     auto X = [&](int g) { return left + static_cast<int>(std::lround(double(plotWidth) * g / G)); };
@@ -198,6 +213,39 @@ void DrawChart(const World& w, ChartKind kind, Canvas& c) {
     c.Text((left + right) / 2, rows.xTitleTop, "Generation", title);
     c.Text(kMargin, kMargin, populations ? "Population" : "Cooperations (%)", f.title);
 
+    // The kept run's curves first, one pixel wide and dashed, beneath the current run's.
+    if (kept != nullptr) {
+        const int keptCount = keptRows->GenerationCount();
+        const ChartRows keptDrawn{keptCount,
+                                  kept->def.dynamics.name != kDefaultDynamics
+                                      ? std::min(keptCount, std::max(2, 4 * plotWidth / kPixel))
+                                      : keptCount};
+        if (populations) {
+            for (int k = 0; k < kept->Count(); ++k) {
+                const Stroke stroke{KeptColour(w, k), kPixel, CurveDash::kDashed};
+                std::vector<Point> run;
+                for (int j = 1; j < keptDrawn.shown; ++j) {
+                    const int from = keptDrawn.Row(j - 1), to = keptDrawn.Row(j);
+                    if (keptRows->PopulationHistory(k, from) == 0) {
+                        if (run.size() > 1) c.Polyline(run, stroke);
+                        run.clear();
+                        continue;
+                    }
+                    if (run.empty()) run.push_back({X(from), Y(double(keptRows->PopulationHistory(k, from)) / peak)});
+                    run.push_back({X(to), Y(double(keptRows->PopulationHistory(k, to)) / peak)});
+                }
+                if (run.size() > 1) c.Polyline(run, stroke);
+            }
+        } else {
+            std::vector<Point> curve;
+            for (int j = keptDrawn.FirstAtOrAfter(1); j < keptDrawn.shown; ++j) {
+                const int g = keptDrawn.Row(j);
+                curve.push_back({X(g), Y(keptRows->CooperationRate[static_cast<std::size_t>(g)] / 100.0)});
+            }
+            c.Polyline(curve, Stroke{w.CurveColours[kColourCooperation], kPixel, CurveDash::kDashed});
+        }
+    }
+
     // The curves of the rows drawn, a population's ending where it dies out.
     if (populations) {
         for (int i = 0; i < r.Count(); ++i) {
@@ -207,14 +255,14 @@ void DrawChart(const World& w, ChartKind kind, Canvas& c) {
             for (int j = 1; j < drawn.shown; ++j) {
                 const int from = drawn.Row(j - 1), to = drawn.Row(j);
                 if (t.PopulationHistory(i, from) == 0) {
-                    c.Polyline(run, stroke);
+                    if (run.size() > 1) c.Polyline(run, stroke);
                     run.clear();
                     continue;
                 }
                 if (run.empty()) run.push_back({X(from), Y(double(t.PopulationHistory(i, from)) / peak)});
                 run.push_back({X(to), Y(double(t.PopulationHistory(i, to)) / peak)});
             }
-            c.Polyline(run, stroke);
+            if (run.size() > 1) c.Polyline(run, stroke);
         }
     } else {
         std::vector<Point> curve;

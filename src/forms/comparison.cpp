@@ -9,6 +9,8 @@ namespace {
 
 std::string Number(long long v) { return std::to_string(v); }
 
+}  // namespace
+
 std::string DynamicsCaption(const DynamicsSettings& d) {
     if (d.name == kMoranDynamics)
         return "Moran: intensity " + SettingText(d.moran.intensity) + ", mutation " + SettingText(d.moran.mutation) +
@@ -23,8 +25,6 @@ std::string DynamicsCaption(const DynamicsSettings& d) {
     }
     return d.name;
 }
-
-}  // namespace
 
 std::string RunCaption(const RunDef& def) {
     const PayoffMatrix& p = def.payoff;

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <map>
 #include <regex>
+#include <set>
 
 #include "figures/evolution_figure.h"
 #include "figures/figure_text.h"
 #include "figures/svg_canvas.h"
 #include "port/text_metrics.h"
+#include "sim/charts.h"
 #include "sim/run_simulation.h"
 #include "support/fixtures.h"
 #include "model/encoding.h"
@@ -149,9 +151,10 @@ TEST(ChartCaption, NamesHowTheRunWasMade) {
     def.dynamics.moran.intensity = 0.5;
     def.dynamics.moran.mutation = 0.01;
     EXPECT_EQ(ChartCaption(def), "Payoffs R = 3, S = 0, T = 5, P = 1; meetings of 100 moves; noise 5 %; seed 7, "
-                                 "skip 0; continuation 0.99; Moran process, intensity 0.5, mutation 0.01");
+                                 "skip 0; continuation 0.99; Moran: intensity 0.5, mutation 0.01, 1000 generations");
     def.dynamics.name = "spatial";
-    EXPECT_NE(ChartCaption(def).find("; dynamic spatial"), std::string::npos);
+    EXPECT_NE(ChartCaption(def).find("; spatial: 50 x 50, Moore, self-play, random start, 200 generations"),
+              std::string::npos);
 }
 
 TEST(ChartHeight, GrowsForALegendOfMoreThanTenNamesOnly) {
@@ -201,6 +204,43 @@ TEST(DrawChart, ThinsALongRunOfAnotherDynamic) {
     for (const Call& call : c.calls)
         if (call.kind == Call::kPolyline && call.stroke.colour == 0x00E1E1E1) gridEnd = call.points.back().x;
     EXPECT_EQ(rightmost, gridEnd);
+}
+
+// A kept run is drawn beneath the current one in every export: one pixel wide and dashed, in the
+// colour of the current strategy of its name, before any current curve, on shared axes, its
+// settings in a line under the caption.
+TEST(DrawChart, AKeptRunLiesBeneathTheCurrentOne) {
+    World w = RunOf({test::Strategy("tit for tat", kTitForTat, "C"), test::Periodic("D"), test::Periodic("CD")});
+    w.Comparison.kept = true;
+    w.Comparison.run = Classics().Run;  // tit for tat, rancuni\xE8re, per_D, per_CD; noise 5 %
+    w.Comparison.colours = w.CurveColours;
+    for (const ChartKind kind : {ChartKind::kPopulations, ChartKind::kCooperations}) {
+        RecordingCanvas c(640 * 15, 400 * 15);
+        DrawChart(w, kind, c);
+        std::vector<const Call*> kept, current;
+        bool captioned = false;
+        for (const Call& call : c.calls) {
+            if (call.kind == Call::kPolyline && call.stroke.width == 15 && call.stroke.dash == CurveDash::kDashed)
+                kept.push_back(&call);
+            if (call.kind == Call::kPolyline && call.stroke.width == kChartCurveWidth) {
+                current.push_back(&call);
+                EXPECT_TRUE(kept.size() > 0) << "a current curve before the kept ones";
+            }
+            if (call.kind == Call::kText && call.text.rfind("Dashed: kept run; Payoffs R = 3", 0) == 0) captioned = true;
+        }
+        EXPECT_TRUE(captioned);
+        if (kind == ChartKind::kCooperations) {
+            EXPECT_EQ(kept.size(), 1u);
+            continue;
+        }
+        // Per kept strategy one curve or more (a population that dies out ends its curve).
+        std::set<Colour> colours;
+        for (const Call* k : kept) colours.insert(k->stroke.colour);
+        EXPECT_TRUE(colours.count(CurveColour(w.CurveColours, 0)));  // tit for tat: the current one's colour
+        EXPECT_TRUE(colours.count(CurveColour(w.CurveColours, 1)));  // per_D is current participant 2
+        EXPECT_TRUE(colours.count(CurveColour(w.Comparison.colours, 1)));  // rancuni\xE8re: its own, kept colour
+        EXPECT_EQ(current.size(), 3u);
+    }
 }
 
 TEST(WrapText, KeepsWordsWholeWithinTheWidth) {
