@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
@@ -23,7 +25,9 @@
 
 #include "forms/dynamics_setting.h"
 #include "forms/noise_setting.h"
+#include "forms/robustness_axis.h"
 #include "forms/robustness_chart.h"
+#include "forms/robustness_table.h"
 #include "sim/run_simulation.h"
 #include "sim/sweep.h"
 #include "sim/sweep_output.h"
@@ -72,32 +76,26 @@ QLabel* Label(const QString& text, QWidget* parent) {
 
 QString Number(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
-// The levels as the table labels them, "0, 1, 2.5 %".
-QString LevelsText(const std::vector<double>& levels) {
-    QStringList texts;
-    for (double level : levels) texts << ToQt(NoisePercentText(level));
-    return texts.join(QStringLiteral(", ")) + QStringLiteral(" %");
-}
+// The items of "Along the axis", the labels of its values boxes, their object names and tooltips, in
+// the order of kRobustnessAxes.
+struct AxisControl {
+    const char* item;
+    const char* label;
+    const char* box;
+    const char* tip;
+};
+constexpr AxisControl kAxisControls[] = {
+    {"Noise", "Noise levels (%)", "noise_box", "Noise levels in percent, separated by commas"},
+    {"Meeting length", "Lengths (moves)", "lengths_box", "Meeting lengths in moves, 1 to 1000, separated by commas"},
+    {"Continuation", "Continuations (\u03b4)", "continuations_box",
+     "Chances that a meeting goes on after each move, above 0 and at most 1, separated by commas"},
+    {"Intensity (Moran)", "Intensities", "intensities_box",
+     "Intensities of selection, above 0 and at most 1, separated by commas (Moran process)"},
+    {"Mutation (Moran)", "Mutation rates", "mutations_box", "Mutation rates from 0 to 1, separated by commas (Moran process)"},
+};
 
-// What a sweep of plan runs, for the line above the chart: seeds, levels, participants, parameters.
-QString SweepText(const SweepPlan& plan) {
-    const World& w = plan.base;
-    QStringList participants;
-    for (const StrategyRecord& p : w.Selection)
-        participants << ToQt(p.Name) + QStringLiteral(" (%1)").arg(p.Population);
-    // One pass over the placeholders: a name holding "%5" stays as it is.
-    auto n = [](long long v) { return QString::number(v); };
-    const QString text = QStringLiteral(
-                             "Results of seeds %1 to %2 at noise %3 for %4; %5 moves a meeting, payoffs R %6, S %7, "
-                             "T %8, P %9.")
-                             .arg(n(plan.firstSeed), n(plan.lastSeed), LevelsText(plan.noiseLevels),
-                                  participants.join(QStringLiteral(", ")), n(w.MeetingLength), n(w.Payoff.R),
-                                  n(w.Payoff.S), n(w.Payoff.T), n(w.Payoff.P));
-    if (w.DynamicsName != kMoranDynamics) return text;
-    return text +
-           QStringLiteral(" Moran process: intensity %1, mutation %2, at most %3 generations.")
-               .arg(ToQt(SettingText(w.Moran.intensity)), ToQt(SettingText(w.Moran.mutation)), n(w.Moran.generations));
-}
+// The table's first column: the swept parameter.
+const char* const kAxisColumns[] = {"Noise", "Length", "Continuation", "Intensity", "Mutation"};
 
 // A path as the file system has it, when the file exists.
 std::string ExistingFile(const std::string& source) {
@@ -125,10 +123,27 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     seeds_->setValue(100);
     seeds_->setFont(TimesBold(9.75));
     seeds_->setToolTip(QStringLiteral("Each run uses one of the seeds 1 to N"));
-    noise_ = new QLineEdit(QStringLiteral("0, 1, 2, 5, 10"), this);
-    noise_->setObjectName(QStringLiteral("noise_box"));
-    noise_->setFont(TimesBold(9.75));
-    noise_->setToolTip(QStringLiteral("Noise levels in percent, separated by commas"));
+    axis_ = new QComboBox(this);
+    axis_->setObjectName(QStringLiteral("axis_box"));
+    axis_->setFont(TimesBold(9.75));
+    axis_->setToolTip(QStringLiteral(
+        "The parameter that runs along the chart's axis; the others keep the main window's values"));
+    valuesStack_ = new QStackedWidget(this);
+    valuesStack_->setObjectName(QStringLiteral("values_stack"));
+    for (std::size_t a = 0; a < values_.size(); ++a) {
+        const AxisControl& control = kAxisControls[a];
+        axis_->addItem(QString::fromUtf8(control.item));
+        auto* box = new QLineEdit(QString::fromLatin1(AxisInfo(kRobustnessAxes[a]).start), valuesStack_);
+        box->setObjectName(QString::fromLatin1(control.box));
+        box->setFont(TimesBold(9.75));
+        box->setToolTip(QString::fromUtf8(control.tip));
+        valuesStack_->addWidget(box);
+        values_[a] = box;
+        connect(box, &QLineEdit::textChanged, this, &RobustnessWindow::ShowPlan);
+    }
+    noise_ = values_[0];
+    valuesLabel_ = Label(QString::fromUtf8(kAxisControls[0].label), this);
+    valuesLabel_->setObjectName(QStringLiteral("values_label"));
     dynamics_ = new QComboBox(this);
     dynamics_->setObjectName(QStringLiteral("dynamics_box"));
     dynamics_->setFont(TimesBold(9.75));
@@ -168,8 +183,12 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     controls->addWidget(Label(QStringLiteral("Seeds"), this));
     controls->addWidget(seeds_);
     controls->addSpacing(12);
-    controls->addWidget(Label(QStringLiteral("Noise levels (%)"), this));
-    controls->addWidget(noise_, 1);
+    auto* axisLabel = Label(QStringLiteral("Along the axis"), this);
+    controls->addWidget(axisLabel);
+    controls->addWidget(axis_);
+    controls->addSpacing(12);
+    controls->addWidget(valuesLabel_);
+    controls->addWidget(valuesStack_, 1);
     controls->addSpacing(12);
     controls->addWidget(Label(QStringLiteral("Dynamics"), this));
     controls->addWidget(dynamics_);
@@ -194,11 +213,14 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     layout->addLayout(bottom);
     resize(1040, 760);
     // Tab order as the window reads: the top line, the table, the command line, then Close.
-    QWidget* order[] = {seeds_, noise_, dynamics_, run_, cancel_, table_, command_.text, command_.copy, close_};
+    // The values boxes follow the axis box; the hidden ones are passed over by Tab.
+    QWidget* order[] = {seeds_,     axis_,      values_[0], values_[1],    values_[2],    values_[3],
+                        values_[4], dynamics_,  run_,       cancel_,       table_,        command_.text,
+                        command_.copy, close_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
     AddChartMenu(chart_, ui_, [this] { return ExportPicture(); });
-    AddGridMenu(table_, ui_);
+    AddGridMenu(table_, ui_, [this] { return TableCsv(); });
     connect(run_, &QPushButton::clicked, this, &RobustnessWindow::Start);
     connect(cancel_, &QPushButton::clicked, this, &RobustnessWindow::Cancel);
     connect(close_, &QPushButton::clicked, this, &QDialog::close);
@@ -206,7 +228,9 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     poll_->setInterval(50);
     connect(poll_, &QTimer::timeout, this, &RobustnessWindow::Poll);
     connect(seeds_, &QSpinBox::valueChanged, this, &RobustnessWindow::ShowPlan);
-    connect(noise_, &QLineEdit::textChanged, this, &RobustnessWindow::ShowPlan);
+    connect(axis_, &QComboBox::currentIndexChanged, this, &RobustnessWindow::ShowAxis);
+    connect(dynamics_, &QComboBox::currentIndexChanged, this, &RobustnessWindow::EnableAxes);
+    EnableAxes();
     ShowPlan();
     colours_ = world_.CurveColours;
     FillTable();
@@ -231,12 +255,42 @@ bool RobustnessWindow::ParseNoiseBox(const QString& text, std::vector<double>& p
     return !probabilities.empty();
 }
 
+RobustnessAxis RobustnessWindow::Axis() const { return kRobustnessAxes[std::max(0, axis_->currentIndex())]; }
+
+std::string RobustnessWindow::TableCsv() const { return RobustnessCsv(*summary_); }
+
+void RobustnessWindow::ShowAxis() {
+    const int a = std::max(0, axis_->currentIndex());
+    valuesStack_->setCurrentIndex(a);
+    valuesLabel_->setText(QString::fromUtf8(kAxisControls[a].label));
+    ShowPlan();
+}
+
+void RobustnessWindow::EnableAxes() {
+    // Intensity and mutation are the Moran process's: offered only while it is the dynamic chosen.
+    const bool moran = dynamics_->currentIndex() == 1;
+    auto* model = qobject_cast<QStandardItemModel*>(axis_->model());
+    for (std::size_t a = 0; a < values_.size(); ++a)
+        if (AxisInfo(kRobustnessAxes[a]).moranOnly && model)
+            model->item(static_cast<int>(a))->setEnabled(moran);
+    if (!moran && AxisInfo(Axis()).moranOnly) axis_->setCurrentIndex(0);
+}
+
+void RobustnessWindow::SetInputsEnabled(bool enabled) {
+    seeds_->setEnabled(enabled);
+    axis_->setEnabled(enabled);
+    for (QLineEdit* box : values_) box->setEnabled(enabled);
+    dynamics_->setEnabled(enabled);
+}
+
 void RobustnessWindow::ShowPlan() {
     const int seeds = seeds_->value();
-    std::vector<double> levels;
-    QString text = QStringLiteral("Run sweeps the seeds 1 to %1 at each noise level").arg(seeds);
-    if (ParseNoiseBox(noise_->text(), levels))
-        text += QStringLiteral(": %1 runs").arg(static_cast<long long>(seeds) * static_cast<long long>(levels.size()));
+    const RobustnessAxis axis = Axis();
+    const AxisValues read =
+        ReadAxisValues(axis, FromQt(values_[static_cast<std::size_t>(axis_->currentIndex())]->text()));
+    QString text = QStringLiteral("Run sweeps the seeds 1 to %1 %2").arg(seeds).arg(QLatin1String(AxisInfo(axis).levels));
+    if (read.refusal.empty())
+        text += QStringLiteral(": %1 runs").arg(static_cast<long long>(seeds) * static_cast<long long>(read.values.size()));
     plan_->setText(text + QLatin1Char('.'));
 }
 
@@ -247,24 +301,23 @@ void RobustnessWindow::Start() {
         ui_.Message("The number of seeds must be a whole number from 1 to " + std::to_string(kMaxSeeds) + ".");
         return;
     }
-    if (!ParseNoiseBox(noise_->text(), job->plan.noiseLevels)) {
-        ui_.Message(
-            "The noise levels must be percentages from 0 to 100 with at most two decimals, separated by "
-            "commas, for example 0, 1, 2, 5, 10.");
+    const RobustnessAxis axis = Axis();
+    const bool moran = dynamics_->currentIndex() == 1;
+    if (AxisInfo(axis).moranOnly && !moran) {
+        ui_.Message("The intensity of selection and the mutation rate are swept in Moran runs only.");
         return;
     }
-    // Each level is read exactly (to the hundredth of a percent), so a level given twice is equal.
-    std::set<double> seen;
-    for (double level : job->plan.noiseLevels) {
-        if (!seen.insert(level).second) {
-            ui_.Message("The noise level " + NoiseLevelText(level) + " is given twice: each level is swept once.");
-            return;
-        }
+    // The values are read as the sweep reads its lists: each in range, each once.
+    const AxisValues read =
+        ReadAxisValues(axis, FromQt(values_[static_cast<std::size_t>(axis_->currentIndex())]->text()));
+    if (!read.refusal.empty()) {
+        ui_.Message(read.refusal);
+        return;
     }
     job->plan.base = world_;
     job->plan.base.ResultsValid = false;
-    const bool moran = dynamics_->currentIndex() == 1;
     job->plan.base.DynamicsName = moran ? kMoranDynamics : kDefaultDynamics;
+    PlaceAxis(job->plan, axis, read.values);
     job->plan.firstSeed = 1;
     job->plan.lastSeed = seeds_->value();
     if (world_.SelectionCount() < 2) {
@@ -276,19 +329,17 @@ void RobustnessWindow::Start() {
         return;
     }
     colours_ = world_.CurveColours;
-    job->results = SweepText(job->plan);
+    job->results = ToQt(SweepResultsText(job->plan, axis));
     job->command = DescribeSweep(job->plan.base, job->plan.firstSeed, job->plan.lastSeed, job->plan.noiseLevels,
-                                 resolve_, CliProgram());
-    job->summary = std::make_unique<SweepSummary>(job->plan.noiseLevels, moran);
+                                 job->plan.axes, resolve_, CliProgram());
+    job->summary = std::make_unique<SweepSummary>(job->plan, moran);
     progress_->setFormat(QStringLiteral("%v of %m runs"));
     progress_->setRange(0, static_cast<int>(job->plan.RunCount()));
     progress_->setValue(0);
     status_->setText(QStringLiteral("Running %1 runs…").arg(job->plan.RunCount()));
     run_->setEnabled(false);
     cancel_->setEnabled(true);
-    seeds_->setEnabled(false);
-    noise_->setEnabled(false);
-    dynamics_->setEnabled(false);
+    SetInputsEnabled(false);
 
     Job* j = job.get();
     const int jobs = jobs_ > 0 ? jobs_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -330,9 +381,7 @@ void RobustnessWindow::ShowResults() {
     }
     run_->setEnabled(true);
     cancel_->setEnabled(false);
-    seeds_->setEnabled(true);
-    noise_->setEnabled(true);
-    dynamics_->setEnabled(true);
+    SetInputsEnabled(true);
     results_->setText(job->results);
     ShowCommandLine(command_, job->command, QStringLiteral("sweep"));
     FillTable();
@@ -345,7 +394,9 @@ void RobustnessWindow::FillTable() {
     // A sweep of Moran runs: how often and how fast each strategy fixed, and the runs of each level
     // that ended without fixation, before the wins.
     const bool moran = summary_->fixations;
-    const QStringList heads = moran ? QStringList{QStringLiteral("Noise"),
+    const RobustnessAxis axis = AxisOfSummary(*summary_);
+    const QString axisHead = QString::fromLatin1(kAxisColumns[static_cast<int>(axis)]);
+    const QStringList heads = moran ? QStringList{axisHead,
                                                   QStringLiteral("Strategy"),
                                                   QStringLiteral("Runs"),
                                                   QStringLiteral("Fixations"),
@@ -357,7 +408,7 @@ void RobustnessWindow::FillTable() {
                                                   QStringLiteral("Wins"),
                                                   QStringLiteral("Mean share"),
                                                   QStringLiteral("Mean cooperation")}
-                                    : QStringList{QStringLiteral("Noise"),
+                                    : QStringList{axisHead,
                                                   QStringLiteral("Strategy"),
                                                   QStringLiteral("Runs"),
                                                   QStringLiteral("Wins"),
@@ -386,7 +437,7 @@ void RobustnessWindow::FillTable() {
             const QString cooperation = Number(level.MeanFinalCooperationRate(), 2) + QStringLiteral(" %");
             // A strategy that never fixed has no mean time to fixation.
             const QString steps = s.fixations ? Number(s.MeanFixationSteps(), 1) : QStringLiteral("\u2014");
-            const QStringList cells = moran ? QStringList{ToQt(NoiseLevelText(level.noise)),
+            const QStringList cells = moran ? QStringList{ToQt(AxisValueText(axis, LevelValue(level, axis))),
                                                           ToQt(s.name),
                                                           QString::number(s.runs),
                                                           QString::number(s.fixations),
@@ -398,7 +449,7 @@ void RobustnessWindow::FillTable() {
                                                           QString::number(s.wins),
                                                           Number(s.MeanFinalShare(), 4),
                                                           cooperation}
-                                            : QStringList{ToQt(NoiseLevelText(level.noise)),
+                                            : QStringList{ToQt(AxisValueText(axis, LevelValue(level, axis))),
                                                           ToQt(s.name),
                                                           QString::number(s.runs),
                                                           QString::number(s.wins),

@@ -1,12 +1,15 @@
 // The robustness window ("&Trace" item "robustness"): the current selection and parameters swept
-// over a number of seeds and a list of noise levels on worker threads, with a progress bar and
-// Cancel, then each strategy's win frequency against noise as a chart and the summary as a table.
+// over a number of seeds and a list of values of one parameter (noise, meeting length, continuation,
+// or for Moran runs intensity and mutation) on worker threads, with a progress bar and Cancel, then
+// each strategy's win frequency against that parameter as a chart and the summary as a table.
 #pragma once
 
 #include <QDialog>
+#include <array>
 #include <memory>
 
 #include "files/run_details.h"
+#include "forms/robustness_axis.h"
 #include "model/world.h"
 #include "port/ui.h"
 #include "ui/views/command_line.h"
@@ -17,6 +20,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QStackedWidget;
 class QTimer;
 
 namespace duello {
@@ -43,6 +47,10 @@ public:
 
     /// The summary shown (empty before the first sweep).
     const SweepSummary& Summary() const;
+    /// The parameter chosen in "Along the axis" (noise at start-up).
+    RobustnessAxis Axis() const;
+    /// What "Copy as CSV" and "Save as CSV…" of the table give: RobustnessCsv of the summary shown.
+    std::string TableCsv() const;
     /// What "Save chart as PNG…" of the chart writes: the chart drawn again with every strategy, at
     /// the chart's width and as tall as its whole legend needs (never less than on screen).
     QPixmap ExportPicture() const;
@@ -75,12 +83,21 @@ private:
     void FillTable();
     void DrawChart();
     void ShowPlan();
+    void ShowAxis();
+    void EnableAxes();
+    void SetInputsEnabled(bool enabled);
 
     const World& world_;
     Ui& ui_;
     int jobs_ = 0;
     QSpinBox* seeds_ = nullptr;
+    /// "Along the axis": the parameter swept, in the order of kRobustnessAxes.
+    QComboBox* axis_ = nullptr;
+    /// One values box per axis (noise_box, lengths_box, ...), the chosen one shown; each keeps its text.
+    std::array<QLineEdit*, std::size(kRobustnessAxes)> values_{};
     QLineEdit* noise_ = nullptr;
+    QStackedWidget* valuesStack_ = nullptr;
+    QLabel* valuesLabel_ = nullptr;
     /// The dynamic of the sweep's runs: 0 the ecological evolution, 1 the Moran process with the
     /// settings of the Dynamics dialog.
     QComboBox* dynamics_ = nullptr;
