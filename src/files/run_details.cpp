@@ -163,9 +163,9 @@ RunDetails DescribeSweep(const World& w, int64_t firstSeed, int64_t lastSeed, co
     const NamedParticipants named = NameParticipants(w.Selection, resolve);
     d.whyNot = named.whyNot;
     if (!d.whyNot.empty()) return d;
-    const auto list = [](const auto& values, const auto& text) {
+    const auto list = [](const auto& values, const auto& text, const char* separator = ",") {
         std::string out;
-        for (const auto& v : values) out += (out.empty() ? "" : ",") + text(v);
+        for (const auto& v : values) out += (out.empty() ? "" : separator) + text(v);
         return out;
     };
     const auto decimal = [](double v) { return DecimalText(v); };
@@ -181,7 +181,7 @@ RunDetails DescribeSweep(const World& w, int64_t firstSeed, int64_t lastSeed, co
         if (axes.lengths.empty()) d.arguments.insert(d.arguments.end(), {"--length", std::to_string(w.MeetingLength)});
         else d.arguments.insert(d.arguments.end(), {"--lengths", list(axes.lengths, whole)});
         if (axes.matrices.empty()) d.arguments.insert(d.arguments.end(), {"--matrix", matrix(w.Payoff)});
-        else d.arguments.insert(d.arguments.end(), {"--matrices", list(axes.matrices, matrix)});
+        else d.arguments.insert(d.arguments.end(), {"--matrices", list(axes.matrices, matrix, ";")});
         if (w.RandomMeeting.IncludeRandomLetter) d.arguments.push_back("--include-random");
     }
     d.arguments.insert(d.arguments.end(), {"--seeds", std::to_string(firstSeed) + ".." + std::to_string(lastSeed),

@@ -217,8 +217,10 @@ RobustnessAxis AxisOfSummary(const SweepSummary& summary) {
 std::string RobustnessFigureRefusal(const SweepSummary& summary) {
     const Varying v = VaryingOf(summary);
     if (v.matrices > 1) return "A sweep of payoff matrices has no axis of numbers to draw it along.";
+    // Named in the sweep's order, outer to inner: noise last.
     std::vector<std::string> names;
-    for (RobustnessAxis axis : kRobustnessAxes)
+    for (RobustnessAxis axis : {RobustnessAxis::kLength, RobustnessAxis::kContinuation, RobustnessAxis::kIntensity,
+                                RobustnessAxis::kMutation, RobustnessAxis::kNoise})
         if (v.counts[static_cast<int>(axis)] > 1) names.push_back(AxisInfo(axis).name);
     if (names.size() < 2) return {};
     std::string list;

@@ -1,0 +1,406 @@
+// The robustness window's logic: the values box of each axis against the sweep's own checks, the
+// axis a summary runs along, the ticks, the results line, the table's CSV and the figure for files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+#include "forms/robustness_axis.h"
+#include "forms/robustness_chart.h"
+#include "forms/robustness_figure.h"
+#include "forms/robustness_table.h"
+#include "port/text_metrics.h"
+#include "sim/charts.h"
+#include "sim/sweep.h"
+#include "support/fixtures.h"
+
+namespace duello {
+namespace {
+
+using Call = RecordingCanvas::Call;
+
+SweepRecord Hand(int level, std::vector<std::string> names, std::vector<int> finals, float rate = 0) {
+    SweepRecord r;
+    r.level = level;
+    r.names = std::move(names);
+    r.finalPopulations = std::move(finals);
+    r.finalCooperationRate = rate;
+    DecideWinner(r);
+    return r;
+}
+
+struct BoxCase {
+    const char* label;
+    RobustnessAxis axis;
+    const char* text;
+    std::vector<double> values;  // empty: refused
+    const char* message;         // the refusal; nullptr: the axis's own
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.label; }
+
+class ValuesBox : public testing::TestWithParam<BoxCase> {};
+
+// Each box reads its values or refuses them with its message; a list the box takes is one the
+// sweep takes, and a list of numbers it refuses for their range the sweep refuses too.
+TEST_P(ValuesBox, ReadsAsTheSweepChecksItsLists) {
+    const BoxCase& c = GetParam();
+    const AxisValues read = ReadAxisValues(c.axis, c.text);
+    EXPECT_EQ(read.values, c.values);
+    EXPECT_EQ(read.refusal, c.values.empty() ? (c.message ? c.message : AxisInfo(c.axis).refusal) : "");
+    SweepPlan plan;
+    plan.base.Noise = 0.03;
+    if (!c.values.empty()) {
+        PlaceAxis(plan, c.axis, read.values);
+        EXPECT_EQ(SweepPlanRefusal(plan), "");
+    }
+}
+
+const BoxCase kBoxCases[] = {
+    {"noise in percent", RobustnessAxis::kNoise, "0, 1, 2.5 100", {0, 0.01, 0.025, 1}, nullptr},
+    {"noise three decimals", RobustnessAxis::kNoise, "0.125", {}, nullptr},
+    {"noise above 100", RobustnessAxis::kNoise, "100.01", {}, nullptr},
+    {"noise twice", RobustnessAxis::kNoise, "1, 5; 5.00", {},
+     "The noise level 5 % is given twice: each level is swept once."},
+    {"lengths", RobustnessAxis::kLength, "1,10 1000", {1, 10, 1000}, nullptr},
+    {"length 0", RobustnessAxis::kLength, "0, 10", {}, nullptr},
+    {"length 1001", RobustnessAxis::kLength, "1001", {}, nullptr},
+    {"length with a point", RobustnessAxis::kLength, "2.5", {}, nullptr},
+    {"length with a sign", RobustnessAxis::kLength, "+5", {}, nullptr},
+    {"length twice", RobustnessAxis::kLength, "10, 20, 010", {},
+     "The meeting length 10 is given twice: each level is swept once."},
+    {"continuations", RobustnessAxis::kContinuation, "0.5 .9 1", {0.5, 0.9, 1}, nullptr},
+    {"continuation 0", RobustnessAxis::kContinuation, "0", {}, nullptr},
+    {"continuation above 1", RobustnessAxis::kContinuation, "1.01", {}, nullptr},
+    {"continuation twice", RobustnessAxis::kContinuation, "0.99, 0.990", {},
+     "The continuation 0.99 is given twice: each level is swept once."},
+    {"intensities", RobustnessAxis::kIntensity, "0.001, 1", {0.001, 1}, nullptr},
+    {"intensity 0", RobustnessAxis::kIntensity, "0", {}, nullptr},
+    {"mutations", RobustnessAxis::kMutation, "0, 0.5, 1", {0, 0.5, 1}, nullptr},
+    {"mutation above 1", RobustnessAxis::kMutation, "1.5", {}, nullptr},
+    {"mutation negative", RobustnessAxis::kMutation, "-0.1", {}, nullptr},
+    {"letters", RobustnessAxis::kMutation, "none", {}, nullptr},
+    {"empty", RobustnessAxis::kLength, " , ", {}, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Robustness, ValuesBox, testing::ValuesIn(kBoxCases));
+
+// The numbers the box refuses for their range are the ones duello-cli sweep refuses in its lists.
+TEST(RobustnessAxis, RefusedRangesAreTheSweeps) {
+    const struct {
+        RobustnessAxis axis;
+        double value;
+    } outside[] = {{RobustnessAxis::kLength, 0},         {RobustnessAxis::kLength, 1001},
+                   {RobustnessAxis::kContinuation, 0},   {RobustnessAxis::kContinuation, 1.01},
+                   {RobustnessAxis::kIntensity, 0},      {RobustnessAxis::kIntensity, 1.5},
+                   {RobustnessAxis::kMutation, 1.5}};
+    for (const auto& o : outside) {
+        SweepPlan plan;
+        PlaceAxis(plan, o.axis, {o.value});
+        EXPECT_NE(SweepPlanRefusal(plan), "") << AxisInfo(o.axis).name << " " << o.value;
+        std::ostringstream text;
+        text << o.value;
+        EXPECT_NE(ReadAxisValues(o.axis, text.str()).refusal, "") << text.str();
+    }
+}
+
+// Along another axis than noise the world's noise is the one level; the summary's levels carry the
+// values, and the axis is found from them.
+TEST(RobustnessAxis, PlacedInThePlanAndFoundInTheSummary) {
+    SweepPlan plan;
+    plan.base.Noise = 0.02;
+    PlaceAxis(plan, RobustnessAxis::kLength, {10, 50, 200});
+    EXPECT_EQ(plan.noiseLevels, std::vector<double>{0.02});
+    EXPECT_EQ(plan.axes.lengths, (std::vector<int>{10, 50, 200}));
+    EXPECT_EQ(plan.axes.Mask(), kAxisLength);
+    const SweepSummary summary(plan);
+    ASSERT_EQ(summary.levels.size(), 3u);
+    EXPECT_EQ(LevelValue(summary.levels[2], RobustnessAxis::kLength), 200);
+    EXPECT_EQ(LevelValue(summary.levels[2], RobustnessAxis::kNoise), 0.02);
+    EXPECT_EQ(AxisOfSummary(summary), RobustnessAxis::kLength);
+    EXPECT_EQ(RobustnessFigureRefusal(summary), "");
+
+    PlaceAxis(plan, RobustnessAxis::kNoise, {0, 0.1});
+    EXPECT_EQ(plan.noiseLevels, (std::vector<double>{0, 0.1}));
+    EXPECT_EQ(plan.axes.Mask(), 0);
+    EXPECT_EQ(AxisOfSummary(SweepSummary(plan)), RobustnessAxis::kNoise);
+
+    // One level of a swept list is still drawn along it.
+    PlaceAxis(plan, RobustnessAxis::kMutation, {0.01});
+    EXPECT_EQ(AxisOfSummary(SweepSummary(plan)), RobustnessAxis::kMutation);
+
+    // A product of two varying lists, or payoff matrices, has no one axis to be drawn along.
+    plan.axes = {};
+    plan.axes.lengths = {10, 20};
+    plan.noiseLevels = {0, 0.01};
+    EXPECT_EQ(RobustnessFigureRefusal(SweepSummary(plan)),
+              "The chart draws a sweep along one parameter; this one varies length and noise.");
+    plan.axes.lengths = {};
+    plan.axes.matrices = {{3, 0, 5, 1}, {4, 0, 5, 1}};
+    plan.noiseLevels = {0};
+    EXPECT_EQ(RobustnessFigureRefusal(SweepSummary(plan)),
+              "A sweep of payoff matrices has no axis of numbers to draw it along.");
+}
+
+// Labels at the levels while they keep apart; else at round steps of the axis's unit, every one
+// inside the range and kept apart.
+TEST(RobustnessAxis, TicksAtTheLevelsOrAtRoundSteps) {
+    const auto width = [](int w) { return [w](double) { return w; }; };
+    EXPECT_EQ(LabelledValues({5, 0, 10, 1, 2}, -0.5, 10.5, 6000, 100, width(200)),
+              (std::vector<double>{0, 1, 2, 5, 10}));
+    // 10 and 20 would be 143 twips apart on 3000 twips of 0.5..209.5: steps of 50.
+    EXPECT_EQ(LabelledValues({10, 20, 50, 100, 200}, 0.5, 209.5, 3000, 1, width(300)),
+              (std::vector<double>{50, 100, 150, 200}));
+    // Noise in percent: probabilities 0 .. 0.1 labelled at whole percents, 2 % apart at this width.
+    const std::vector<double> noise =
+        LabelledValues({0, 0.001, 0.002, 0.05, 0.1}, -0.005, 0.105, 4000, 100, width(400));
+    ASSERT_FALSE(noise.empty());
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+        EXPECT_GE(noise[i], -0.005);
+        EXPECT_LE(noise[i], 0.105);
+        EXPECT_NEAR(noise[i] * 100, std::round(noise[i] * 100), 1e-9) << noise[i];
+        if (i > 0) {
+            EXPECT_GE((noise[i] - noise[i - 1]) / 0.11 * 4000, 400 + 120);
+        }
+    }
+    EXPECT_EQ(noise.front(), 0);
+    EXPECT_FALSE(std::signbit(noise.front()));
+}
+
+// The line above the chart: a noise sweep's as it always was; another axis names its values and
+// the noise it was swept at, a Moran sweep the settings it did not sweep.
+TEST(RobustnessTable, ResultsLineNamesTheSweptParameter) {
+    SweepPlan plan;
+    StrategyRecord a, b;
+    a.Name = "tit for tat";
+    b.Name = "always defect";
+    b.Population = 40;
+    plan.base.Selection = {a, b};
+    plan.base.MeetingLength = 60;
+    plan.base.Payoff = {4, 0, 6, 1};
+    plan.firstSeed = 1;
+    plan.lastSeed = 12;
+    PlaceAxis(plan, RobustnessAxis::kNoise, {0, 0.025, 0.1});
+    EXPECT_EQ(SweepResultsText(plan, RobustnessAxis::kNoise),
+              "Results of seeds 1 to 12 at noise 0, 2.5, 10 % for tit for tat (100), always defect (40); 60 moves a "
+              "meeting, payoffs R 4, S 0, T 6, P 1.");
+    plan.base.Noise = 0.01;
+    PlaceAxis(plan, RobustnessAxis::kLength, {10, 200});
+    EXPECT_EQ(SweepResultsText(plan, RobustnessAxis::kLength),
+              "Results of seeds 1 to 12 at meeting lengths 10, 200 moves for tit for tat (100), always defect (40); "
+              "noise 1 %, payoffs R 4, S 0, T 6, P 1.");
+    plan.base.Continuation = 0.95;
+    PlaceAxis(plan, RobustnessAxis::kContinuation, {0.9, 1});
+    EXPECT_EQ(SweepResultsText(plan, RobustnessAxis::kContinuation),
+              "Results of seeds 1 to 12 at continuations 0.9, 1 for tit for tat (100), always defect (40); 60 moves a "
+              "meeting at most, noise 1 %, payoffs R 4, S 0, T 6, P 1.");
+    plan.base.DynamicsName = "moran";
+    plan.base.Moran = {0.5, 0.01, 300};
+    PlaceAxis(plan, RobustnessAxis::kIntensity, {0.1, 1});
+    EXPECT_EQ(SweepResultsText(plan, RobustnessAxis::kIntensity),
+              "Results of seeds 1 to 12 at intensities of selection 0.1, 1 for tit for tat (100), always defect (40); "
+              "60 moves a meeting, noise 1 %, payoffs R 4, S 0, T 6, P 1, continuation 0.95. Moran process: "
+              "mutation 0.01, at most 300 generations.");
+}
+
+// Splits a CSV line without quoted fields.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    for (char ch : line) {
+        if (ch == ',') {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += ch;
+        }
+    }
+    fields.push_back(field);
+    return fields;
+}
+
+std::vector<std::string> Lines(const std::string& csv) {
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < csv.size();) {
+        const std::size_t end = csv.find("\r\n", from);
+        EXPECT_NE(end, std::string::npos) << "every line ends with CR LF";
+        if (end == std::string::npos) break;
+        lines.push_back(csv.substr(from, end - from));
+        from = end + 2;
+    }
+    return lines;
+}
+
+// Numbers as numbers: the level's values in their columns, frequencies in percent, units in the
+// header; the values read back are the summary's.
+TEST(RobustnessTable, CsvWritesNumbersWithTheirUnits) {
+    SweepSummary summary({0.01});
+    for (int run = 0; run < 4; ++run) summary.Add(Hand(0, {"a", "b"}, {run < 3 ? 50 : 10, 30}, 72.5f));
+    const std::vector<std::string> lines = Lines(RobustnessCsv(summary));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0],
+              "noise (probability),strategy,runs,wins,ties,win frequency (%),Wilson low (%),Wilson high (%),"
+              "mean final share (%),SD final share (%),mean final cooperation (%)");
+    const std::vector<std::string> a = Fields(lines[1]);
+    ASSERT_EQ(a.size(), 11u);
+    EXPECT_EQ(a[0], "0.01");
+    EXPECT_EQ(a[1], "a");
+    EXPECT_EQ(a[2], "4");
+    EXPECT_EQ(a[3], "3");
+    EXPECT_EQ(a[5], "75");
+    const SweepSummary::Strategy& s = summary.levels[0].strategies[0];
+    EXPECT_NEAR(std::stod(a[6]), 100 * s.Wilson().low, 5e-5);
+    EXPECT_NEAR(std::stod(a[7]), 100 * s.Wilson().high, 5e-5);
+    EXPECT_LE(a[6].size() - a[6].find('.'), 5u);  // at most four decimals
+    EXPECT_NEAR(std::stod(a[8]), 100 * (3 * 50.0 / 80 + 10.0 / 40) / 4, 5e-5);
+    EXPECT_EQ(a[10], "72.5");
+    EXPECT_EQ(Fields(lines[2])[5], "25");
+
+    // Along the meeting length: its column first, then the noise it was swept at.
+    SweepPlan plan;
+    plan.base.Noise = 0.02;
+    PlaceAxis(plan, RobustnessAxis::kLength, {10, 100});
+    SweepSummary lengths(plan);
+    lengths.Add(Hand(1, {"x, y", "b"}, {5, 1}));
+    const std::vector<std::string> rows = Lines(RobustnessCsv(lengths));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].rfind("length (moves),noise (probability),strategy,runs,", 0), 0u) << rows[0];
+    EXPECT_EQ(rows[1].rfind("100,0.02,\"x, y\",1,1,0,100,", 0), 0u) << rows[1];
+
+    // A Moran summary: the fixations in the table's order.
+    SweepSummary moran({0}, true);
+    SweepRecord fixed = Hand(0, {"a", "b"}, {20, 0});
+    fixed.hasFixed = true;
+    fixed.fixed = "a";
+    fixed.steps = 30;
+    moran.Add(fixed);
+    const std::vector<std::string> m = Lines(RobustnessCsv(moran));
+    EXPECT_EQ(m[0],
+              "noise (probability),strategy,runs,fixations,fixation frequency (%),Wilson low (%),Wilson high (%),"
+              "mean steps to fixation,unfixed runs,wins,mean final share (%),mean final cooperation (%)");
+    EXPECT_EQ(Fields(m[1])[3], "1");
+    EXPECT_EQ(Fields(m[1])[4], "100");
+    EXPECT_EQ(Fields(m[1])[7], "30");
+    EXPECT_EQ(Fields(m[2])[7], "");  // never fixed: no mean
+}
+
+// A summary along the meeting length, the last strategy's name long.
+SweepSummary LengthSummary(int strategies) {
+    SweepPlan plan;
+    PlaceAxis(plan, RobustnessAxis::kLength, {10, 50, 200});
+    SweepSummary summary(plan);
+    std::vector<std::string> names;
+    for (int i = 0; i < strategies; ++i) names.push_back("s" + std::to_string(i + 1));
+    names.back() = "a strategy whose name is rather long";
+    for (int level = 0; level < 3; ++level)
+        for (int run = 0; run < 5; ++run) {
+            std::vector<int> finals(names.size(), 10);
+            finals[static_cast<std::size_t>(run % strategies)] = 20 + level;
+            summary.Add(Hand(level, names, finals));
+        }
+    return summary;
+}
+
+std::vector<const Call*> CallsOf(const RecordingCanvas& c, Call::Kind kind) {
+    std::vector<const Call*> calls;
+    for (const Call& k : c.calls)
+        if (k.kind == kind) calls.push_back(&k);
+    return calls;
+}
+
+bool HasText(const RecordingCanvas& c, const std::string& text) {
+    const auto texts = CallsOf(c, Call::kText);
+    return std::any_of(texts.begin(), texts.end(), [&](const Call* k) { return k->text == text; });
+}
+
+// The figure: each strategy's curve through its three levels at x positions that follow the
+// lengths, every whole name in the legend, the axis titled with its unit, the caption, and every
+// text inside the canvas as DejaVu Sans measures it.
+TEST(RobustnessFigure, CurvesFollowTheLevelsAndEveryNameIsWhole) {
+    const SweepSummary summary = LengthSummary(12);
+    RobustnessFigure figure;
+    for (std::size_t i = 0; i < figure.colours.size(); ++i) figure.colours[i] = 0x00100000u * static_cast<Colour>(i + 1) + 7;
+    figure.caption = "duello-cli sweep --def default.def --select a,b --lengths 10,50,200 --seeds 1..5 --noise 0 and "
+                     "a few more words so that the caption needs a second line at this width";
+    const int W = 13500;
+    RecordingCanvas c(W, RobustnessFigureHeight(summary, figure, W, 6000));
+    DrawRobustnessFigure(summary, figure, c);
+    ASSERT_FALSE(c.calls.empty());
+    EXPECT_EQ(c.calls.front().kind, Call::kClear);
+
+    const std::vector<std::string> names = SummaryStrategies(summary);
+    ASSERT_EQ(names.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(names[static_cast<std::size_t>(i)]);
+        EXPECT_TRUE(HasText(c, names[static_cast<std::size_t>(i)]));
+        // The curve: the one polyline of the curve's width in its colour, through the three levels.
+        std::vector<const Call*> curves;
+        for (const Call* k : CallsOf(c, Call::kPolyline))
+            if (k->stroke.colour == CurveColour(figure.colours, i) && k->stroke.width == 27) curves.push_back(k);
+        ASSERT_EQ(curves.size(), 1u);
+        const std::vector<Point>& p = curves[0]->points;
+        ASSERT_EQ(p.size(), 3u);
+        EXPECT_EQ(curves[0]->stroke.dash, CurveDashOf(i));
+        // x - x(10) in proportion to length - 10, within a twip of rounding.
+        const double perMove = (p[2].x - p[0].x) / 190.0;
+        EXPECT_GT(perMove, 0);
+        EXPECT_NEAR(p[1].x - p[0].x, 40 * perMove, 1.5);
+    }
+    EXPECT_TRUE(HasText(c, "meeting length (moves)"));
+    EXPECT_TRUE(HasText(c, "win frequency (%)"));
+    EXPECT_TRUE(HasText(c, "Win frequency against the meeting length (bars: 95 % Wilson interval)"));
+    // The caption, wrapped at its blanks, is all there.
+    std::string caption;
+    for (const Call* k : CallsOf(c, Call::kText))
+        if (k->text.rfind("duello-cli", 0) == 0) caption = k->text;
+    EXPECT_EQ(caption.rfind("duello-cli sweep --def", 0), 0u);
+    std::string all;
+    for (const Call* k : CallsOf(c, Call::kText)) all += k->text + " ";
+    EXPECT_NE(all.find("--seeds 1..5"), std::string::npos);
+    EXPECT_NE(all.find("second line at this width"), std::string::npos);
+    for (const Call* k : CallsOf(c, Call::kText)) {
+        const int width = TextWidthOf(k->text, k->style);
+        const int left = k->style.align == TextAlign::kLeft     ? k->x1
+                         : k->style.align == TextAlign::kCentre ? k->x1 - width / 2
+                                                                : k->x1 - width;
+        EXPECT_GE(left, 0) << k->text;
+        EXPECT_LE(left + width, W) << k->text;
+        EXPECT_LE(k->y1 + LineHeightOf(k->style), c.Height()) << k->text;
+    }
+}
+
+// Thirty-five strategies: the figure grows taller so that the legend holds them all; a noise
+// sweep's axis is in percent and labelled at its levels.
+TEST(RobustnessFigure, GrowsForItsLegendAndLabelsNoiseInPercent) {
+    const SweepSummary many = LengthSummary(35);
+    RobustnessFigure figure;
+    const int W = 13500, H = 6000;
+    const int needed = RobustnessFigureHeight(many, figure, W, H);
+    EXPECT_GT(needed, H);
+    EXPECT_EQ(RobustnessFigureHeight(many, figure, W, needed + 3000), needed + 3000);
+    RecordingCanvas c(W, needed);
+    DrawRobustnessFigure(many, figure, c);
+    std::map<std::string, int> legend;
+    for (const std::string& name : SummaryStrategies(many))
+        for (const Call* k : CallsOf(c, Call::kText))
+            if (k->text == name) legend[name] = k->y1;
+    EXPECT_EQ(legend.size(), 35u);
+    int lowest = 0;
+    for (const auto& [name, y] : legend) lowest = std::max(lowest, y);
+    // The last legend line stays above the axis's labels.
+    int axisTitle = 0;
+    for (const Call* k : CallsOf(c, Call::kText))
+        if (k->text == "meeting length (moves)") axisTitle = k->y1;
+    EXPECT_LT(lowest, axisTitle);
+
+    SweepSummary noise({0, 0.01, 0.05});
+    for (int level = 0; level < 3; ++level) noise.Add(Hand(level, {"a", "b"}, {2, 1}));
+    RecordingCanvas n(13500, 6000);
+    DrawRobustnessFigure(noise, figure, n);
+    EXPECT_TRUE(HasText(n, "noise (%)"));
+    for (const char* label : {"0", "1", "5"}) EXPECT_TRUE(HasText(n, label)) << label;
+}
+
+}  // namespace
+}  // namespace duello
