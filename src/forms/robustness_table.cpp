@@ -49,12 +49,11 @@ std::string Percent(double percent) {
 }
 
 // The header of a swept axis's column, with its unit.
-std::string AxisHeader(const char* name) {
-    const std::string n = name;
-    if (n == "matrix") return "matrix (R,S,T,P)";
+std::string AxisHeader(const std::string& name) {
+    if (name == "matrix") return "matrix (R,S,T,P)";
     for (RobustnessAxis axis : kRobustnessAxes)
-        if (n == AxisInfo(axis).name) return AxisInfo(axis).csvHeader;
-    return n;
+        if (name == AxisInfo(axis).name) return AxisInfo(axis).csvHeader;
+    return name;
 }
 
 std::string CsvNumber(double value) { return ShortestText(value); }

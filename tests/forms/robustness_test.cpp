@@ -58,33 +58,34 @@ TEST_P(ValuesBox, ReadsAsTheSweepChecksItsLists) {
 }
 
 const BoxCase kBoxCases[] = {
-    {"noise in percent", RobustnessAxis::kNoise, "0, 1, 2.5 100", {0, 0.01, 0.025, 1}, nullptr},
-    {"noise three decimals", RobustnessAxis::kNoise, "0.125", {}, nullptr},
-    {"noise above 100", RobustnessAxis::kNoise, "100.01", {}, nullptr},
-    {"noise twice", RobustnessAxis::kNoise, "1, 5; 5.00", {},
+    {"NoiseInPercent", RobustnessAxis::kNoise, "0, 1, 2.5 100", {0, 0.01, 0.025, 1}, nullptr},
+    {"NoiseThreeDecimals", RobustnessAxis::kNoise, "0.125", {}, nullptr},
+    {"NoiseAbove100", RobustnessAxis::kNoise, "100.01", {}, nullptr},
+    {"NoiseTwice", RobustnessAxis::kNoise, "1, 5; 5.00", {},
      "The noise level 5 % is given twice: each level is swept once."},
-    {"lengths", RobustnessAxis::kLength, "1,10 1000", {1, 10, 1000}, nullptr},
-    {"length 0", RobustnessAxis::kLength, "0, 10", {}, nullptr},
-    {"length 1001", RobustnessAxis::kLength, "1001", {}, nullptr},
-    {"length with a point", RobustnessAxis::kLength, "2.5", {}, nullptr},
-    {"length with a sign", RobustnessAxis::kLength, "+5", {}, nullptr},
-    {"length twice", RobustnessAxis::kLength, "10, 20, 010", {},
+    {"Lengths", RobustnessAxis::kLength, "1,10 1000", {1, 10, 1000}, nullptr},
+    {"Length0", RobustnessAxis::kLength, "0, 10", {}, nullptr},
+    {"Length1001", RobustnessAxis::kLength, "1001", {}, nullptr},
+    {"LengthWithAPoint", RobustnessAxis::kLength, "2.5", {}, nullptr},
+    {"LengthWithASign", RobustnessAxis::kLength, "+5", {}, nullptr},
+    {"LengthTwice", RobustnessAxis::kLength, "10, 20, 010", {},
      "The meeting length 10 is given twice: each level is swept once."},
-    {"continuations", RobustnessAxis::kContinuation, "0.5 .9 1", {0.5, 0.9, 1}, nullptr},
-    {"continuation 0", RobustnessAxis::kContinuation, "0", {}, nullptr},
-    {"continuation above 1", RobustnessAxis::kContinuation, "1.01", {}, nullptr},
-    {"continuation twice", RobustnessAxis::kContinuation, "0.99, 0.990", {},
+    {"Continuations", RobustnessAxis::kContinuation, "0.5 .9 1", {0.5, 0.9, 1}, nullptr},
+    {"Continuation0", RobustnessAxis::kContinuation, "0", {}, nullptr},
+    {"ContinuationAbove1", RobustnessAxis::kContinuation, "1.01", {}, nullptr},
+    {"ContinuationTwice", RobustnessAxis::kContinuation, "0.99, 0.990", {},
      "The continuation 0.99 is given twice: each level is swept once."},
-    {"intensities", RobustnessAxis::kIntensity, "0.001, 1", {0.001, 1}, nullptr},
-    {"intensity 0", RobustnessAxis::kIntensity, "0", {}, nullptr},
-    {"mutations", RobustnessAxis::kMutation, "0, 0.5, 1", {0, 0.5, 1}, nullptr},
-    {"mutation above 1", RobustnessAxis::kMutation, "1.5", {}, nullptr},
-    {"mutation negative", RobustnessAxis::kMutation, "-0.1", {}, nullptr},
-    {"letters", RobustnessAxis::kMutation, "none", {}, nullptr},
-    {"empty", RobustnessAxis::kLength, " , ", {}, nullptr},
+    {"Intensities", RobustnessAxis::kIntensity, "0.001, 1", {0.001, 1}, nullptr},
+    {"Intensity0", RobustnessAxis::kIntensity, "0", {}, nullptr},
+    {"Mutations", RobustnessAxis::kMutation, "0, 0.5, 1", {0, 0.5, 1}, nullptr},
+    {"MutationAbove1", RobustnessAxis::kMutation, "1.5", {}, nullptr},
+    {"MutationNegative", RobustnessAxis::kMutation, "-0.1", {}, nullptr},
+    {"Letters", RobustnessAxis::kMutation, "none", {}, nullptr},
+    {"Empty", RobustnessAxis::kLength, " , ", {}, nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Robustness, ValuesBox, testing::ValuesIn(kBoxCases));
+INSTANTIATE_TEST_SUITE_P(Robustness, ValuesBox, testing::ValuesIn(kBoxCases),
+                         [](const auto& test) { return std::string(test.param.label); });
 
 // The numbers the box refuses for their range are the ones duello-cli sweep refuses in its lists.
 TEST(RobustnessAxis, RefusedRangesAreTheSweeps) {
@@ -290,8 +291,8 @@ SweepSummary LengthSummary(int strategies) {
     SweepPlan plan;
     PlaceAxis(plan, RobustnessAxis::kLength, {10, 50, 200});
     SweepSummary summary(plan);
-    std::vector<std::string> names;
-    for (int i = 0; i < strategies; ++i) names.push_back("s" + std::to_string(i + 1));
+    std::vector<std::string> names(static_cast<std::size_t>(strategies));
+    for (int i = 0; i < strategies; ++i) names[static_cast<std::size_t>(i)] = "s" + std::to_string(i + 1);
     names.back() = "a strategy whose name is rather long";
     for (int level = 0; level < 3; ++level)
         for (int run = 0; run < 5; ++run) {

@@ -40,7 +40,7 @@ QMenu* ChartMenu(PictureBox* chart, Ui& ui, QWidget* parent, ChartPicture pictur
     return menu;
 }
 
-QMenu* GridMenu(Grid* grid, Ui& ui, QWidget* parent, GridCsv csv) {
+QMenu* GridMenu(Grid* grid, Ui& ui, QWidget* parent, const GridCsv& csv) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("grid_menu"));
     QAction* copy = menu->addAction(QStringLiteral("Copy as CSV"));
@@ -64,7 +64,7 @@ QMenu* GridMenu(Grid* grid, Ui& ui, QWidget* parent, GridCsv csv) {
     return menu;
 }
 
-void AddChartMenu(PictureBox* chart, Ui& ui, ChartPicture picture) {
+void AddChartMenu(PictureBox* chart, Ui& ui, const ChartPicture& picture) {
     chart->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(chart, &QWidget::customContextMenuRequested, chart, [chart, &ui, picture](const QPoint& pos) {
         QMenu* menu = ChartMenu(chart, ui, chart, picture);
@@ -73,7 +73,7 @@ void AddChartMenu(PictureBox* chart, Ui& ui, ChartPicture picture) {
     });
 }
 
-void AddGridMenu(Grid* grid, Ui& ui, GridCsv csv) {
+void AddGridMenu(Grid* grid, Ui& ui, const GridCsv& csv) {
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(grid, &QWidget::customContextMenuRequested, grid, [grid, &ui, csv](const QPoint& pos) {
         QMenu* menu = GridMenu(grid, ui, grid, csv);

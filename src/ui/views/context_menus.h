@@ -26,13 +26,13 @@ using ChartPicture = std::function<QPixmap()>;
 using GridCsv = std::function<std::string()>;
 
 /// Gives the chart its right-click menu.
-void AddChartMenu(PictureBox* chart, Ui& ui, ChartPicture picture = {});
+void AddChartMenu(PictureBox* chart, Ui& ui, const ChartPicture& picture = {});
 /// Gives the grid its right-click menu.
-void AddGridMenu(Grid* grid, Ui& ui, GridCsv csv = {});
+void AddGridMenu(Grid* grid, Ui& ui, const GridCsv& csv = {});
 
 /// The menus themselves, for the widgets above (the caller owns them).
 QMenu* ChartMenu(PictureBox* chart, Ui& ui, QWidget* parent, ChartPicture picture = {});
-QMenu* GridMenu(Grid* grid, Ui& ui, QWidget* parent, GridCsv csv = {});
+QMenu* GridMenu(Grid* grid, Ui& ui, QWidget* parent, const GridCsv& csv = {});
 
 /// Writes the chart as a PNG file; says so in a message and returns false when it cannot.
 bool SaveChartPng(PictureBox& chart, const QString& path, Ui& ui);
