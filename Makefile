@@ -67,7 +67,7 @@ install-package: package
 	scripts/install-package $(if $(MPI),--mpi)
 
 # clang-tidy (checks in .clang-tidy) on the core: everything under src/ but the windows and the GUI's entry point.
-TIDY_FILES = 'src/(port|model|families|sim|dynamics|forms|files|editors|cli)/.*\.cpp$$'
+TIDY_FILES = 'src/(port|model|families|sim|dynamics|forms|files|editors|figures|cli)/.*\.cpp$$'
 tidy: configure
 	run-clang-tidy -p $(BUILD) -quiet -j $(JOBS) $(TIDY_FILES)
 

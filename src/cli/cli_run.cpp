@@ -12,7 +12,7 @@ int RunMeetingFile(const MeetingOptions& o, Streams io) {
     World w;
     if (auto code = StartUp(w, ui, o.start, false)) return *code;
     if (auto code = ReadMeetingForRun(w, ui, o.meeting)) return *code;
-    return RunAndPrint(w, ui, o.start, o.format, io);
+    return RunAndPrint(w, ui, o.start, o.format, o.figures, io);
 }
 
 void AddRun(CLI::App& app, Streams io, int& exitCode) {
@@ -25,6 +25,7 @@ void AddRun(CLI::App& app, Streams io, int& exitCode) {
     cmd->add_option("--format", o->format, "Output: text or json")
         ->check(CLI::IsMember({"text", "json"}))
         ->capture_default_str();
+    AddFigureOptions(cmd, o->figures, false);
     cmd->callback([o, io, &exitCode] { exitCode = RunMeetingFile(*o, io); });
 }
 

@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/numbers.h"
+#include "figures/evolution_figure.h"
 #include "forms/parameters.h"
 #include "model/strategy_table.h"
 #include "model/text_number.h"
@@ -100,13 +101,24 @@ std::optional<int> StoreRandomMeetingOptions(World& w, StreamUi& ui, const Rando
     return std::nullopt;
 }
 
-int RunAndPrint(World& w, StreamUi& ui, const StartOptions& start, const std::string& formatText, Streams io) {
+int RunAndPrint(World& w, StreamUi& ui, const StartOptions& start, const std::string& formatText,
+                const FigureOptions& figures, Streams io) {
     const bool ran = static_cast<bool>(RunSimulation(w, ui));
     ReportClockSeed(w, ui, start);
     if (!ran) return kRefused;
     Format format = Format::kText;
     ParseFormat(formatText, format);
     PrintRun(w, io.out, format, StartOf(w, start));
+    if (!figures.plot.empty()) {
+        const int width = kFigureWidth, height = ChartHeight(w, ChartKind::kPopulations, width, kFigureHeight);
+        const auto error = WriteFigure(figures.plot, figures.plotScale, width, height, "DUELLO: populations",
+                                       ChartCaption(w.Run.def),
+                                       [&](Canvas& c) { DrawChart(w, ChartKind::kPopulations, c); });
+        if (error) {
+            ui.Message(*error);
+            return kRefused;
+        }
+    }
     return kOk;
 }
 
@@ -119,7 +131,7 @@ int RunTournament(const TournamentOptions& o, Streams io) {
     if (!StoreMeetingLength(w, ui, o.length)) return kRefused;
     w.RandomMeeting.IncludeRandomLetter = o.includeRandom;
     if (auto code = SelectForRun(w, ui, o.select, complete)) return *code;
-    return RunAndPrint(w, ui, o.start, o.format, io);
+    return RunAndPrint(w, ui, o.start, o.format, o.figures, io);
 }
 
 int RunRandomMeeting(const RandomMeetingOptions& o, Streams io) {
@@ -136,7 +148,7 @@ int RunRandomMeeting(const RandomMeetingOptions& o, Streams io) {
         ReportClockSeed(w, ui, o.start);
         return kRefused;
     }
-    return RunAndPrint(w, ui, o.start, o.format, io);
+    return RunAndPrint(w, ui, o.start, o.format, o.figures, io);
 }
 
 void AddTournament(CLI::App& app, Streams io, int& exitCode) {
@@ -150,6 +162,7 @@ void AddTournament(CLI::App& app, Streams io, int& exitCode) {
     AddDynamicsOption(cmd, o->start.dynamics);
     AddMoranOptions(cmd, o->start.moran);
     AddFormatOption(cmd, o->format);
+    AddFigureOptions(cmd, o->figures, false);
     cmd->callback([o, io, &exitCode] { exitCode = RunTournament(*o, io); });
 }
 
@@ -167,6 +180,7 @@ void AddRandomMeeting(CLI::App& app, Streams io, int& exitCode) {
     AddDynamicsOption(cmd, o->start.dynamics);
     AddMoranOptions(cmd, o->start.moran);
     AddFormatOption(cmd, o->format);
+    AddFigureOptions(cmd, o->figures, false);
     cmd->callback([o, io, &exitCode] { exitCode = RunRandomMeeting(*o, io); });
 }
 

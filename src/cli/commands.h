@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/figure_output.h"
 #include "cli/run_output.h"
 #include "cli/start_up.h"
 
@@ -24,6 +25,7 @@ struct TournamentOptions {
     std::string length = "100";
     bool includeRandom = false;  ///< lunatique's random letters may also be R
     std::string format = "text";
+    FigureOptions figures;
 };
 
 struct RandomMeetingOptions {
@@ -32,12 +34,14 @@ struct RandomMeetingOptions {
     std::string strategies, populations;  ///< "MIN,MAX"; empty: the start-up limits
     std::string length = "100";           ///< moves per meeting, checked as the meeting-length dialog does
     std::string format = "text";
+    FigureOptions figures;
 };
 
 struct MeetingOptions {
     StartOptions start;  ///< its definition file and matrix are not used: the meeting file names them
     std::string meeting;
     std::string format = "text";
+    FigureOptions figures;
 };
 
 struct SpatialOptions {
@@ -86,7 +90,9 @@ void AddSpatialOptions(CLI::App* cmd, SpatialSettings& s, bool generations = tru
 /// define: a strategy defined as its family's editor does when OK is pressed, and the file written.
 int RunDefine(const DefineOptions& o, Streams io);
 
-/// The end shared by the commands that run: run, print the results, report a clock seed.
-int RunAndPrint(World& w, StreamUi& ui, const StartOptions& start, const std::string& format, Streams io);
+/// The end shared by the commands that run: run, print the results, report a clock seed, write
+/// the figures asked for (a figure that cannot be written is said and ends with exit 1).
+int RunAndPrint(World& w, StreamUi& ui, const StartOptions& start, const std::string& format,
+                const FigureOptions& figures, Streams io);
 
 }  // namespace duello::cli

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include "modal_driver.h"
 #include "families/family_list.h"
 #include "model/encoding.h"
+#include "port/text_metrics.h"
 #include "sim/charts.h"
 #include "forms/noise_setting.h"
 #include "sim/run_simulation.h"
@@ -107,8 +109,7 @@ World Twelve() {
     return w;
 }
 
-// The stroke of every <path> of an SVG drawing written by QSvgGenerator (which puts the pen on
-// the <g> around it): colour, dash pattern and width.
+// The stroke of every <path> of an SVG drawing: colour, dash pattern and width.
 struct SvgStroke {
     QString colour, dash, width;
     bool operator<(const SvgStroke& o) const {
@@ -117,19 +118,15 @@ struct SvgStroke {
 };
 
 std::vector<SvgStroke> PathStrokes(const QByteArray& svg) {
-    std::vector<SvgStroke> strokes, groups;
+    std::vector<SvgStroke> strokes;
     QXmlStreamReader xml(svg);
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("g")) {
+        if (xml.isStartElement() && xml.name() == QLatin1String("path")) {
             const QXmlStreamAttributes a = xml.attributes();
-            groups.push_back({a.value(QLatin1String("stroke")).toString(),
-                              a.value(QLatin1String("stroke-dasharray")).toString(),
-                              a.value(QLatin1String("stroke-width")).toString()});
-        } else if (xml.isEndElement() && xml.name() == QLatin1String("g") && !groups.empty()) {
-            groups.pop_back();
-        } else if (xml.isStartElement() && xml.name() == QLatin1String("path") && !groups.empty()) {
-            strokes.push_back(groups.back());
+            strokes.push_back({a.value(QLatin1String("stroke")).toString(),
+                               a.value(QLatin1String("stroke-dasharray")).toString(),
+                               a.value(QLatin1String("stroke-width")).toString()});
         }
     }
     return strokes;
@@ -186,6 +183,7 @@ private slots:
     void exportTablesFromTheMenuMatchTheRun();
     void theFolderIsRemembered();
     void aFolderThatDoesNotExistIsSaidSo();
+    void theCoresTextWidthsAreQtsForDejaVuSans();
 };
 
 void ExportsTest::fileMenuHoldsTheExportItemsBeforeExit() {
@@ -651,4 +649,27 @@ void ExportsTest::aFolderThatDoesNotExistIsSaidSo() {
 }
 
 QTEST_MAIN(ExportsTest)
+// The figures lay their words out with the core's table of DejaVu Sans widths; the PNG draws them
+// with Qt's font: both must agree, or names would run into each other or off the figure.
+void ExportsTest::theCoresTextWidthsAreQtsForDejaVuSans() {
+    const std::string samples[] = {"Population", "Generation", "suspicious tit for tat",
+                                   "rancuni\xE8re \x97 m\xE9" "chant", "Payoffs R = 3, S = 0, T = 5, P = 1; noise 5 %",
+                                   "WWW iii 0123456789 (%)"};
+    for (const bool bold : {false, true}) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(100);
+        font.setBold(bold);
+        font.setKerning(false);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        QVERIFY2(QFontInfo(font).family() == QStringLiteral("DejaVu Sans"), "DejaVu Sans is not installed");
+        const QFontMetricsF metrics(font);
+        for (const std::string& text : samples) {
+            const double qt = metrics.horizontalAdvance(ToQt(text));
+            const double core = TextWidthOf(text, TextStyle{1500, bold, kBlack, TextAlign::kLeft}) / 15.0;
+            QVERIFY2(std::abs(qt - core) <= qt * 0.005 + 0.5,
+                     qPrintable(QStringLiteral("%1: Qt %2, the core %3").arg(ToQt(text)).arg(qt).arg(core)));
+        }
+    }
+}
+
 #include "exports_test.moc"

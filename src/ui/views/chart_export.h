@@ -1,11 +1,13 @@
 // The charts of the last run drawn again from its results, for a report: at any size as PNG, or as
-// SVG, with whole legend names, axis titles and a caption line with the run's parameters.
+// SVG, with whole legend names, axis titles and a caption line with the run's parameters. The
+// drawing is the core's (figures/evolution_figure.h), the one duello-cli --plot writes.
 #pragma once
 
 #include <QImage>
 #include <QSize>
 #include <QString>
 
+#include "figures/evolution_figure.h"
 #include "model/world.h"
 #include "port/ui.h"
 
@@ -13,7 +15,7 @@ class QPainter;
 
 namespace duello::ui {
 
-enum class ChartKind { kPopulations, kCooperations };
+using duello::ChartKind;
 
 /// The caption line under an exported chart: the payoffs, meeting length, noise and random start
 /// (seed and draws skipped, as duello-cli's --seed and --skip take them) of the run.

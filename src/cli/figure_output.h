@@ -1,0 +1,40 @@
+// The figures duello-cli writes (--plot, --plot-scores): drawn by the core onto a Canvas, written
+// as SVG by the core's SVG canvas or as PNG by the plotting module, loaded only for a PNG.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "port/canvas.h"
+
+namespace CLI {
+class App;
+}
+
+namespace duello::cli {
+
+/// The size of a figure from the command line, in twips: 800 × 500 pixels.
+inline constexpr int kFigureWidth = 800 * 15;
+inline constexpr int kFigureHeight = 500 * 15;
+
+struct FigureOptions {
+    std::string plot;        ///< the evolution chart (the robustness chart for sweep); empty: none
+    std::string plotScores;  ///< the score map; empty: none
+    int plotScale = 2;       ///< pixels per pixel of a PNG: 1, 2 or 4
+};
+
+/// Adds --plot FILE, --plot-scores FILE when scores is true, and --plot-scale to a command. A file
+/// whose name does not end in .svg or .png is a usage error.
+void AddFigureOptions(CLI::App* cmd, FigureOptions& o, bool scores);
+
+/// Draws a figure of width × height twips and saves it to path (SVG or PNG by its extension) as
+/// every file of the system is saved: whole or not at all. The error text when it failed.
+std::optional<std::string> WriteFigure(const std::string& path, int scale, int width, int height,
+                                       const std::string& title, const std::string& description,
+                                       const std::function<void(Canvas&)>& draw);
+
+/// Where the plotting module is looked for: beside the program, then in the package's library folder.
+std::string PlotModulePath();
+
+}  // namespace duello::cli

@@ -1,0 +1,234 @@
+#include "figures/evolution_figure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "figures/figure_text.h"
+#include "forms/dynamics_setting.h"
+#include "forms/noise_setting.h"
+#include "model/text_number.h"
+#include "port/text_metrics.h"
+#include "sim/charts.h"
+
+namespace duello {
+
+namespace {
+
+constexpr int kPixel = 15;
+constexpr int kMargin = 10 * kPixel;
+constexpr int kSwatch = 24 * kPixel;  // long enough to show a dash pattern
+constexpr Colour kGrid = 0x00E1E1E1;
+constexpr Colour kCaptionGrey = 0x003C3C3C;
+
+struct LegendItem {
+    std::string name;
+    Colour colour;
+    CurveDash dash;
+    int x = 0, y = 0, width = 0;  // from the legend's top left
+};
+
+struct Fonts {
+    TextStyle label, title;
+    int line, titleLine;
+};
+
+Fonts FontsFor(int height) {
+    Fonts f;
+    f.label.size = FigureLabelSize(height);
+    f.title = f.label;
+    f.title.size += kPixel;
+    f.title.bold = true;
+    f.line = LineHeightOf(f.label);
+    f.titleLine = LineHeightOf(f.title);
+    return f;
+}
+
+std::vector<LegendItem> Legend(const World& w, int count) {
+    std::vector<LegendItem> legend;
+    legend.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) legend.push_back({w.Run.Name(i), CurveColour(w.CurveColours, i), CurveDashOf(i)});
+    return legend;
+}
+
+// Lays the legend out in rows of whole names within `width`; returns its height.
+int LayOutLegend(std::vector<LegendItem>& items, const Fonts& f, int width) {
+    const int gap = 14 * kPixel, line = f.line + 4 * kPixel;
+    int x = 0, y = 0;
+    for (LegendItem& item : items) {
+        item.width = kSwatch + 4 * kPixel + TextWidthOf(item.name, f.label);
+        if (x > 0 && x + item.width > width) {
+            x = 0;
+            y += line;
+        }
+        item.x = x;
+        item.y = y;
+        x += item.width + gap;
+    }
+    return items.empty() ? 0 : y + line;
+}
+
+// Where the rows go, bottom up: the caption, the legend, the axis title, the tick labels; at the
+// top the vertical axis's title (above the axis, unrotated).
+struct Rows {
+    std::vector<std::string> caption;
+    int captionTop, legendTop, xTitleTop, top, bottom;  // top, bottom: of the plot
+};
+
+Rows LayOutRows(const std::string& caption, std::vector<LegendItem>& legend, const Fonts& f, int W, int H) {
+    Rows rows;
+    rows.caption = WrapText(caption, f.label, W - 2 * kMargin);
+    rows.captionTop = H - kMargin - static_cast<int>(rows.caption.size()) * f.line;
+    int bottom = rows.captionTop;
+    const int legendHeight = LayOutLegend(legend, f, W - 2 * kMargin);
+    bottom -= legendHeight + (legend.empty() ? 0 : 6 * kPixel);
+    rows.legendTop = bottom + 6 * kPixel;
+    bottom -= f.titleLine + 4 * kPixel;
+    rows.xTitleTop = bottom;
+    rows.bottom = bottom - (f.line + 8 * kPixel);
+    rows.top = kMargin + f.titleLine + 4 * kPixel + f.line / 2;
+    return rows;
+}
+
+int PlotHeight(const World& w, int count, int width, int height) {
+    std::vector<LegendItem> legend = Legend(w, count);
+    const Rows rows = LayOutRows(ChartCaption(w.Run.def), legend, FontsFor(height), width, height);
+    return rows.bottom - rows.top;
+}
+
+std::string DynamicCaption(const DynamicsSettings& d) {
+    if (d.name == kDefaultDynamics) return {};
+    if (d.name == kMoranDynamics)
+        return "; Moran process, intensity " + SettingText(d.moran.intensity) + ", mutation " +
+               SettingText(d.moran.mutation);
+    return "; dynamic " + d.name;
+}
+
+}  // namespace
+
+std::string ChartCaption(const RunDef& def) {
+    const PayoffMatrix& m = def.payoff;
+    std::string caption = "Payoffs R = " + std::to_string(m.R) + ", S = " + std::to_string(m.S) +
+                          ", T = " + std::to_string(m.T) + ", P = " + std::to_string(m.P) + "; meetings of " +
+                          std::to_string(def.meetingLength) + " moves; noise " + NoisePercentText(def.start.noise) +
+                          " %; seed " + std::to_string(def.start.seed) + ", skip " + std::to_string(def.start.skip);
+    if (def.continuation < 1)
+        caption += "; continuation " + SettingText(def.continuation);
+    return caption + DynamicCaption(def.dynamics);
+}
+
+int ChartHeight(const World& w, ChartKind kind, int width, int height) {
+    const int n = w.Run.Count();
+    if (kind != ChartKind::kPopulations || n <= kCurveCount) return height;
+    // Taller until the plot is as high as with a legend of ten names; the fonts grow with the
+    // height, so a few rounds settle it.
+    const int wanted = PlotHeight(w, kCurveCount, width, height);
+    for (int round = 0; round < 8; ++round) {
+        const int missing = wanted - PlotHeight(w, n, width, height);
+        if (missing <= 0) break;
+        height += (missing + kPixel - 1) / kPixel * kPixel;
+    }
+    return height;
+}
+
+void DrawChart(const World& w, ChartKind kind, Canvas& c) {
+    const RunResults& r = w.Run;
+    const Trajectory& t = r.trajectory;
+    const bool populations = kind == ChartKind::kPopulations;
+    const int W = c.Width(), H = c.Height();
+    const Fonts f = FontsFor(H);
+
+    c.Clear();
+    c.FillRect(0, 0, W, H, kWhite);
+    std::vector<LegendItem> legend;
+    if (populations) legend = Legend(w, r.Count());
+    const Rows rows = LayOutRows(ChartCaption(r.def), legend, f, W, H);
+
+    const int G = std::max(1, t.GenerationCount() - 1);
+    const int peak = t.PeakPopulation > 0 ? t.PeakPopulation : 1;
+    auto yLabel = [&](int i) {
+        if (!populations) return std::to_string((10 - i) * 10) + "%";
+        std::string text = PrintedNumber((10 - i) * (peak / 10.0));
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    int labelWidth = 0;
+    for (int i = 0; i <= 10; ++i) labelWidth = std::max(labelWidth, TextWidthOf(yLabel(i), f.label));
+    const int left = kMargin + labelWidth + 8 * kPixel;
+    const int plotWidth = std::max(10 * kPixel, W - left - kMargin - TextWidthOf("0000", f.label) / 2);
+    const int plotHeight = std::max(10 * kPixel, rows.bottom - rows.top);
+    const int right = left + plotWidth, bottom = rows.top + plotHeight;
+    auto X = [&](int g) { return left + static_cast<int>(std::lround(double(plotWidth) * g / G)); };
+    auto Y = [&](double fraction) { return bottom - static_cast<int>(std::lround(plotHeight * fraction)); };
+    auto line = [&](int x1, int y1, int x2, int y2, Colour colour) {
+        const Point points[] = {{x1, y1}, {x2, y2}};
+        c.Polyline(points, Stroke{colour, kPixel, CurveDash::kSolid});
+    };
+
+    // Grid, axes, ticks and their labels.
+    TextStyle rightAligned = f.label;
+    rightAligned.align = TextAlign::kRight;
+    for (int i = 0; i <= 10; ++i) {
+        const int y = Y((10 - i) / 10.0);
+        if (i < 10) line(left, y, right, y, kGrid);
+        line(left - 4 * kPixel, y, left, y, kBlack);
+        c.Text(left - 8 * kPixel, y - f.line / 2, yLabel(i), rightAligned);
+    }
+    TextStyle centred = f.label;
+    centred.align = TextAlign::kCentre;
+    const int step = GenerationTickStep(G);
+    for (int g = 0; g <= G; g += step) {
+        line(X(g), bottom, X(g), bottom + 4 * kPixel, kBlack);
+        c.Text(X(g), bottom + 6 * kPixel, std::to_string(g), centred);
+    }
+    line(left, bottom, right, bottom, kBlack);
+    line(left, bottom, left, rows.top, kBlack);
+
+    // Axis titles.
+    TextStyle title = f.title;
+    title.align = TextAlign::kCentre;
+    c.Text((left + right) / 2, rows.xTitleTop, "Generation", title);
+    c.Text(kMargin, kMargin, populations ? "Population" : "Cooperations (%)", f.title);
+
+    // The curves of every computed generation, a population's ending where it dies out.
+    if (populations) {
+        for (int i = 0; i < r.Count(); ++i) {
+            const LegendItem& item = legend[static_cast<std::size_t>(i)];
+            const Stroke stroke{item.colour, kChartCurveWidth, item.dash};
+            std::vector<Point> run;
+            for (int g = 1; g < t.GenerationCount(); ++g) {
+                if (!PopulationSegmentDrawn(t, i, g)) {
+                    c.Polyline(run, stroke);
+                    run.clear();
+                    continue;
+                }
+                if (run.empty()) run.push_back({X(g - 1), Y(double(t.PopulationHistory(i, g - 1)) / peak)});
+                run.push_back({X(g), Y(double(t.PopulationHistory(i, g)) / peak)});
+            }
+            c.Polyline(run, stroke);
+        }
+    } else {
+        std::vector<Point> curve;
+        for (int g = 1; g < t.GenerationCount(); ++g)
+            curve.push_back({X(g), Y(t.CooperationRate[static_cast<std::size_t>(g)] / 100.0)});
+        c.Polyline(curve, Stroke{w.CurveColours[kColourCooperation], kChartCurveWidth, CurveDash::kSolid});
+    }
+
+    // The legend with whole names, and the caption.
+    const int legendLine = f.line + 4 * kPixel;
+    for (const LegendItem& item : legend) {
+        const int x = kMargin + item.x, y = rows.legendTop + item.y;
+        const Point swatch[] = {{x + 2 * kPixel, y + legendLine / 2}, {x + kSwatch - 2 * kPixel, y + legendLine / 2}};
+        c.Polyline(swatch, Stroke{item.colour,
+                                  item.dash == CurveDash::kSolid ? kChartSwatchWidth : kChartDashedSwatchWidth,
+                                  item.dash});
+        c.Text(x + kSwatch + 4 * kPixel, y + (legendLine - f.line) / 2, item.name, f.label);
+    }
+    TextStyle grey = f.label;
+    grey.colour = kCaptionGrey;
+    for (std::size_t i = 0; i < rows.caption.size(); ++i)
+        c.Text(kMargin, rows.captionTop + static_cast<int>(i) * f.line, rows.caption[i], grey);
+}
+
+}  // namespace duello
