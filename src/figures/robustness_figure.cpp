@@ -1,9 +1,10 @@
-#include "forms/robustness_figure.h"
+#include "figures/robustness_figure.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "figures/figure_text.h"
 #include "forms/noise_setting.h"
 #include "forms/robustness_axis.h"
 #include "forms/robustness_chart.h"
@@ -39,29 +40,6 @@ struct Styles {
     }
 };
 
-// The text cut at its blanks into lines no wider than width (a longer word has a line of its own).
-std::vector<std::string> Wrap(const std::string& text, const TextStyle& style, int width) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t end = text.find(' ', from);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(from, end - from);
-        from = end + 1;
-        if (word.empty()) continue;
-        const std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && TextWidthOf(longer, style) > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = longer;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 // Where everything goes on a canvas of W × H twips.
 struct Layout {
     Styles styles;
@@ -81,7 +59,7 @@ struct Layout {
         right = std::max(left + 300, W - kMargin - legendWidth - 300);
         legendX = right + 300;
         top = kMargin + LineHeightOf(styles.heading) + 150 + labelHeight + 150;
-        caption = Wrap(figure.caption, styles.caption, W - 2 * kMargin);
+        caption = WrapText(figure.caption, styles.caption, W - 2 * kMargin);
         const int captionHeight = static_cast<int>(caption.size()) * LineHeightOf(styles.caption);
         captionY = H - kMargin - captionHeight;
         // Under the plot: the tick labels, the axis title, a gap, the caption.
