@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -564,9 +565,78 @@ private slots:
                      line.contains(QStringLiteral(" --noise 0.02")),
                  qPrintable(line));
         CompareWithTheCli(line, summary, "length", RobustnessAxis::kLength);
+
+        // Export chart…: the figure as SVG through the export dialog (format from the keyboard), and
+        // as PNG at 2×: every name whole, the axis titled with its unit, the results line as caption.
+        auto* exportButton = window->findChild<QPushButton*>(QStringLiteral("export_chart_button"));
+        QVERIFY(exportButton->isEnabled());
+        QTemporaryDir dir;
+        const QString svgPath = dir.filePath(QStringLiteral("lengths.svg"));
+        bool found = false;
+        test::OnModal(
+            QStringLiteral("export_chart"),
+            [&](QDialog* d) {
+                QCOMPARE(d->windowTitle(), QStringLiteral("Export chart"));
+                auto* format = d->findChild<QComboBox*>(QStringLiteral("format"));
+                format->setFocus();
+                QTest::keyClick(format, Qt::Key_End);
+                QVERIFY(format->currentText().contains(QStringLiteral("SVG")));
+                d->findChild<QLineEdit*>(QStringLiteral("file"))->setText(svgPath);
+                d->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+            },
+            &found);
+        exportButton->click();
+        QVERIFY(found);
+        QFile svgFile(svgPath);
+        QVERIFY(svgFile.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(svgFile.readAll());
+        for (const auto& s : summary.levels[0].strategies)
+            QVERIFY2(svg.contains(QLatin1Char('>') + ToQt(s.name).toHtmlEscaped() + QLatin1Char('<')), s.name.c_str());
+        QVERIFY(svg.contains(QStringLiteral(">meeting length (moves)<")));
+        QVERIFY(svg.contains(QStringLiteral("Results of seeds 1 to 8 at meeting lengths 5, 20, 200 moves")));
+        const QString pngPath = dir.filePath(QStringLiteral("lengths.png"));
+        QVERIFY(window->SaveFigure(pngPath, 2));
+        const QImage png(pngPath);
+        QCOMPARE(png.size(), window->FigureSize() * 2);
+        QVERIFY(w.ui.log.empty());
+
         window->resize(1100, 780);
         QTest::qWait(50);
         Shot(window, "robustness_length");
+        if (const QByteArray folder = qgetenv("DUELLO_SHOTS"); !folder.isEmpty()) {
+            QVERIFY(window->SaveFigure(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("robustness_figure.svg")), 0));
+            QVERIFY(window->SaveFigure(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("robustness_figure.png")), 1));
+        }
+    }
+
+    // A Moran sweep along the intensity of selection: the levels are the intensities, the mutation
+    // and generations stay the main window's, and the command line gives --intensities alone.
+    void intensitySweepOfMoranRunsEqualsTheCommandLines() {
+        test::TestWindow w;
+        QVERIFY(w.window->LoadMeeting(DUELLO_DATA_DIR "/moran.met", false));
+        QTRY_VERIFY(w.world().ResultsValid);
+        w.world().Moran = {0.5, 0, 200};
+        w.window->action(QStringLiteral("robustness"))->trigger();
+        auto* window = w.window->findChild<RobustnessWindow*>(QStringLiteral("robustness"));
+        window->SetJobs(2);
+        window->findChild<QSpinBox*>(QStringLiteral("seeds_box"))->setValue(30);
+        window->findChild<QComboBox*>(QStringLiteral("dynamics_box"))->setCurrentIndex(1);
+        window->findChild<QComboBox*>(QStringLiteral("axis_box"))->setCurrentIndex(3);
+        QCOMPARE(window->Axis(), RobustnessAxis::kIntensity);
+        window->findChild<QLineEdit*>(QStringLiteral("intensities_box"))->setText(QStringLiteral("0.1, 1"));
+        RunSweepOf(*window);
+        QVERIFY(w.ui.log.empty());
+        const SweepSummary& summary = window->Summary();
+        QVERIFY(summary.fixations);
+        QCOMPARE(summary.levels.size(), std::size_t{2});
+        QCOMPARE(summary.levels[0].intensity, 0.1);
+        QCOMPARE(window->findChild<Grid*>(QStringLiteral("robustness_table"))->Cell(0, 0), QStringLiteral("Intensity"));
+        QVERIFY(Text(window, "results_label").endsWith(QStringLiteral(" Moran process: mutation 0, at most 200 generations.")));
+        const QString line = window->findChild<QPlainTextEdit*>(QStringLiteral("command_line"))->toPlainText();
+        QVERIFY2(line.contains(QStringLiteral(" --dynamics moran --generations 200 --intensities 0.1,1")) &&
+                     !line.contains(QStringLiteral("--intensity ")),
+                 qPrintable(line));
+        CompareWithTheCli(line, summary, "intensity", RobustnessAxis::kIntensity);
     }
 
     // A participant that no definition file holds: no command line, and the window says why.

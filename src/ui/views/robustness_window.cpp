@@ -1,6 +1,7 @@
 #include "ui/views/robustness_window.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -23,6 +24,8 @@
 #include <set>
 #include <thread>
 
+#include "figures/robustness_figure.h"
+#include "figures/svg_canvas.h"
 #include "forms/dynamics_setting.h"
 #include "forms/noise_setting.h"
 #include "forms/robustness_axis.h"
@@ -35,7 +38,10 @@
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
 #include "ui/twips.h"
+#include "plot/painter_canvas.h"
+#include "ui/save_whole.h"
 #include "ui/views/context_menus.h"
+#include "ui/views/export_dialogs.h"
 
 namespace duello::ui {
 
@@ -47,7 +53,7 @@ struct RobustnessWindow::Job {
     std::unique_ptr<SweepSummary> summary;
     SweepOutcome outcome;
     /// What was swept and the command line that repeats it, shown with the results.
-    QString results;
+    std::string results;
     RunDetails command;
     std::atomic<bool> ended{false};
     std::thread thread;
@@ -154,6 +160,9 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     cancel_ = Button(QStringLiteral("cancel_button"), QStringLiteral("Cancel"), this);
     cancel_->setEnabled(false);
     close_ = Button(QStringLiteral("close_button"), QStringLiteral("Close"), this);
+    export_ = Button(QStringLiteral("export_chart_button"), QStringLiteral("Export chart…"), this);
+    export_->setToolTip(QStringLiteral("Saves the chart with every strategy as PNG (1×, 2×, 4×) or SVG, with a caption"));
+    export_->setEnabled(false);
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("progress"));
     progress_->setRange(0, 1);
@@ -197,6 +206,7 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     controls->addWidget(cancel_);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(status_, 1);
+    bottom->addWidget(export_);
     bottom->addWidget(close_);
     auto* commandLine = new QHBoxLayout;
     commandLine->addWidget(command_.text, 1);
@@ -216,7 +226,7 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     // The values boxes follow the axis box; the hidden ones are passed over by Tab.
     QWidget* order[] = {seeds_,     axis_,      values_[0], values_[1],    values_[2],    values_[3],
                         values_[4], dynamics_,  run_,       cancel_,       table_,        command_.text,
-                        command_.copy, close_};
+                        command_.copy, export_, close_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
     AddChartMenu(chart_, ui_, [this] { return ExportPicture(); });
@@ -224,6 +234,7 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     connect(run_, &QPushButton::clicked, this, &RobustnessWindow::Start);
     connect(cancel_, &QPushButton::clicked, this, &RobustnessWindow::Cancel);
     connect(close_, &QPushButton::clicked, this, &QDialog::close);
+    connect(export_, &QPushButton::clicked, this, &RobustnessWindow::ExportChart);
     poll_ = new QTimer(this);
     poll_->setInterval(50);
     connect(poll_, &QTimer::timeout, this, &RobustnessWindow::Poll);
@@ -329,7 +340,7 @@ void RobustnessWindow::Start() {
         return;
     }
     colours_ = world_.CurveColours;
-    job->results = ToQt(SweepResultsText(job->plan, axis));
+    job->results = SweepResultsText(job->plan, axis);
     job->command = DescribeSweep(job->plan.base, job->plan.firstSeed, job->plan.lastSeed, job->plan.noiseLevels,
                                  job->plan.axes, resolve_, CliProgram());
     job->summary = std::make_unique<SweepSummary>(job->plan, moran);
@@ -382,7 +393,9 @@ void RobustnessWindow::ShowResults() {
     run_->setEnabled(true);
     cancel_->setEnabled(false);
     SetInputsEnabled(true);
-    results_->setText(job->results);
+    results_->setText(ToQt(job->results));
+    caption_ = job->results;
+    export_->setEnabled(summary_->runs > 0);
     ShowCommandLine(command_, job->command, QStringLiteral("sweep"));
     FillTable();
     DrawChart();
@@ -476,6 +489,57 @@ QPixmap RobustnessWindow::ExportPicture() const {
     drawing.resize(chart_->width(), Px(RobustnessChartHeight(curves, Twips(chart_->height()))));
     DrawRobustnessChart(*summary_, colours_, drawing, curves);
     return drawing.Picture();
+}
+
+QSize RobustnessWindow::FigureSize() const {
+    const int width = std::max(chart_->width(), 700);
+    const RobustnessFigure figure{colours_, caption_};
+    const int height = RobustnessFigureHeight(*summary_, figure, Twips(width), Twips(std::max(chart_->height(), width * 3 / 5)));
+    return {width, Px(height)};
+}
+
+bool RobustnessWindow::SaveFigure(const QString& path, int scale) {
+    const RobustnessFigure figure{colours_, caption_};
+    const QSize size = FigureSize();
+    const int width = Twips(size.width()), height = Twips(size.height());
+    struct Drawing {
+        const SweepSummary* summary;
+        const RobustnessFigure* figure;
+    } drawing{summary_.get(), &figure};
+    return SaveWhole(path, QStringLiteral("chart"), ui_, [&](QIODevice& file) {
+        QByteArray bytes;
+        if (scale == 0) {
+            SvgCanvas svg(width, height, "DUELLO: robustness", caption_);
+            DrawRobustnessFigure(*summary_, figure, svg);
+            const std::string text = svg.Svg();
+            bytes = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+        } else {
+            bytes = FigurePng(width, height, scale,
+                              [](Canvas& c, void* context) {
+                                  const auto* d = static_cast<const Drawing*>(context);
+                                  DrawRobustnessFigure(*d->summary, *d->figure, c);
+                              },
+                              &drawing);
+        }
+        return file.write(bytes) == bytes.size();
+    });
+}
+
+void RobustnessWindow::ExportChart() {
+    if (summary_->runs == 0) return;
+    ExportChartDialog dialog(ChartKind::kPopulations, QStringLiteral("robustness"), folder_, FigureSize(), this);
+    dialog.ShowOneChart(QStringLiteral("Export chart"), QStringLiteral("-chart"));
+    // A file that is not replaced or cannot be written leaves the dialog open with what was typed.
+    dialog.SetWriter([this](const ExportChartDialog::Choice& c) {
+        if (QFileInfo::exists(c.path) &&
+            !ui_.Ask(FromQt(QStringLiteral("The file %1 already exists. Replace it?").arg(QDir::toNativeSeparators(c.path))),
+                     "Confirm"))
+            return false;
+        if (!SaveFigure(c.path, c.scale)) return false;
+        folder_ = QFileInfo(c.path).absolutePath();
+        return true;
+    });
+    dialog.exec();
 }
 
 void RobustnessWindow::resizeEvent(QResizeEvent* event) {

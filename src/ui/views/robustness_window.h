@@ -54,6 +54,14 @@ public:
     /// What "Save chart as PNG…" of the chart writes: the chart drawn again with every strategy, at
     /// the chart's width and as tall as its whole legend needs (never less than on screen).
     QPixmap ExportPicture() const;
+    /// "Export chart…": the size in pixels (at 1×) of the figure it writes, DrawRobustnessFigure of the
+    /// summary shown with every strategy and the line above the chart as its caption: the chart's
+    /// width, and as tall as its legend needs.
+    QSize FigureSize() const;
+    /// Writes that figure as PNG (FigureSize × scale pixels, scale 1, 2 or 4) or, when scale is 0, as
+    /// SVG; an existing file is replaced only once the new one is complete. False after a message when
+    /// it cannot be written.
+    bool SaveFigure(const QString& path, int scale);
     /// Worker threads of a sweep (all cores unless set, for tests).
     void SetJobs(int jobs) { jobs_ = jobs; }
     /// How the command line finds the participants' definition files (by default a path as it is).
@@ -84,6 +92,7 @@ private:
     void DrawChart();
     void ShowPlan();
     void ShowAxis();
+    void ExportChart();
     void EnableAxes();
     void SetInputsEnabled(bool enabled);
 
@@ -104,6 +113,11 @@ private:
     QPushButton* run_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* close_ = nullptr;
+    QPushButton* export_ = nullptr;
+    /// The folder of the last figure exported.
+    QString folder_;
+    /// The figure's caption: what the summary shown is of (SweepResultsText, Windows-1252).
+    std::string caption_;
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* plan_ = nullptr;
