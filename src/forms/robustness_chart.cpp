@@ -92,10 +92,10 @@ std::vector<std::string> SummaryStrategies(const SweepSummary& summary) {
 }
 
 void DrawRobustnessChart(const SweepSummary& summary, const std::array<Colour, 10>& colours, Canvas& c,
-                         int curveLimit) {
+                         int curveLimit, RobustnessAxis empty) {
     c.Clear();
     const int W = c.Width(), H = c.Height();
-    const RobustnessAxis axis = AxisOfSummary(summary);
+    const RobustnessAxis axis = summary.levels.empty() ? empty : AxisOfSummary(summary);
     const auto valueOf = [axis](const SweepSummary::Level& level) { return LevelValue(level, axis); };
     Plot p{900, std::max(1500, W - 2600), 500, std::max(900, H - 800), 0, 1};
     if (!summary.levels.empty()) {

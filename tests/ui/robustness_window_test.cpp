@@ -444,6 +444,7 @@ private slots:
         ScriptedUi ui;
         RobustnessWindow window(world, ui);
         window.show();
+        window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         auto* seeds = window.findChild<QSpinBox*>(QStringLiteral("seeds_box"));
         auto* axis = window.findChild<QComboBox*>(QStringLiteral("axis_box"));
@@ -477,6 +478,8 @@ private slots:
         axis->setFocus();
         QTest::keyClick(axis, Qt::Key_Down);
         QCOMPARE(window.Axis(), RobustnessAxis::kContinuation);
+        QCOMPARE(Text(&window, "values_label"), QStringLiteral("Continuations (\u03b4)"));
+        Shot(&window, "robustness_continuation");
         QTest::keyClick(axis, Qt::Key_Down);
         QCOMPARE(window.Axis(), RobustnessAxis::kContinuation);
         dynamics->setCurrentIndex(1);

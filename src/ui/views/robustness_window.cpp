@@ -148,8 +148,18 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
         connect(box, &QLineEdit::textChanged, this, &RobustnessWindow::ShowPlan);
     }
     noise_ = values_[0];
+    // Wide enough for the longest values it starts with.
+    int boxWidth = 0;
+    for (QLineEdit* box : values_)
+        boxWidth = std::max(boxWidth, box->fontMetrics().horizontalAdvance(box->text() + QStringLiteral("  ")));
+    valuesStack_->setMinimumWidth(boxWidth + 12);
     valuesLabel_ = Label(QString::fromUtf8(kAxisControls[0].label), this);
     valuesLabel_->setObjectName(QStringLiteral("values_label"));
+    // As wide as the widest of the labels, so that the line keeps its place when the axis changes.
+    int labelWidth = 0;
+    for (const AxisControl& control : kAxisControls)
+        labelWidth = std::max(labelWidth, valuesLabel_->fontMetrics().horizontalAdvance(QString::fromUtf8(control.label)));
+    valuesLabel_->setMinimumWidth(labelWidth + 4);
     dynamics_ = new QComboBox(this);
     dynamics_->setObjectName(QStringLiteral("dynamics_box"));
     dynamics_->setFont(TimesBold(9.75));
@@ -275,6 +285,15 @@ void RobustnessWindow::ShowAxis() {
     valuesStack_->setCurrentIndex(a);
     valuesLabel_->setText(QString::fromUtf8(kAxisControls[a].label));
     ShowPlan();
+    // Before any sweep the empty chart and table name the parameter chosen.
+    if (summary_->levels.empty()) {
+        FillTable();
+        DrawChart();
+    }
+}
+
+RobustnessAxis RobustnessWindow::ShownAxis() const {
+    return summary_->levels.empty() ? Axis() : AxisOfSummary(*summary_);
 }
 
 void RobustnessWindow::EnableAxes() {
@@ -407,7 +426,7 @@ void RobustnessWindow::FillTable() {
     // A sweep of Moran runs: how often and how fast each strategy fixed, and the runs of each level
     // that ended without fixation, before the wins.
     const bool moran = summary_->fixations;
-    const RobustnessAxis axis = AxisOfSummary(*summary_);
+    const RobustnessAxis axis = ShownAxis();
     const QString axisHead = QString::fromLatin1(kAxisColumns[static_cast<int>(axis)]);
     const QStringList heads = moran ? QStringList{axisHead,
                                                   QStringLiteral("Strategy"),
@@ -442,6 +461,8 @@ void RobustnessWindow::FillTable() {
     for (int c = 0; c < heads.size(); ++c) {
         table_->SetCell(0, c, heads[c]);
         table_->SetColWidth(c, moran ? kMoranWidths[c] : kWidths[c]);
+    // The other parameters' names are longer than "Noise".
+    if (axis != RobustnessAxis::kNoise) table_->SetColWidth(0, 1300);
     }
     int row = 1;
     for (const auto& level : summary_->levels) {
@@ -481,7 +502,7 @@ void RobustnessWindow::FillTable() {
         for (int c = 0; c < heads.size(); ++c) table_->SetCell(1, c, QString());
 }
 
-void RobustnessWindow::DrawChart() { DrawRobustnessChart(*summary_, colours_, *chart_); }
+void RobustnessWindow::DrawChart() { DrawRobustnessChart(*summary_, colours_, *chart_, kRobustnessCurves, ShownAxis()); }
 
 QPixmap RobustnessWindow::ExportPicture() const {
     const int curves = static_cast<int>(SummaryStrategies(*summary_).size());

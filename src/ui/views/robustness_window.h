@@ -93,6 +93,8 @@ private:
     void ShowPlan();
     void ShowAxis();
     void ExportChart();
+    /// The parameter the chart and the table show: the summary's, or before any sweep the one chosen.
+    RobustnessAxis ShownAxis() const;
     void EnableAxes();
     void SetInputsEnabled(bool enabled);
 
