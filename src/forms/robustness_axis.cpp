@@ -66,7 +66,8 @@ std::optional<double> ReadValue(RobustnessAxis axis, const std::string& item) {
         }
         case RobustnessAxis::kMutation: {
             const std::optional<double> v = ParseDecimal(item);
-            return v && *v >= 0 && *v <= 1 ? v : std::nullopt;
+            // + 0.0 makes "-0" the 0 that the command line can write.
+            return v && *v >= 0 && *v <= 1 ? std::optional<double>(*v + 0.0) : std::nullopt;
         }
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -44,6 +45,8 @@ TEST_P(ValuesBox, ReadsAsTheSweepChecksItsLists) {
     const BoxCase& c = GetParam();
     const AxisValues read = ReadAxisValues(c.axis, c.text);
     EXPECT_EQ(read.values, c.values);
+    // Every value is one the command line can write (no "-0").
+    for (double v : read.values) EXPECT_FALSE(std::signbit(v)) << v;
     EXPECT_EQ(read.refusal, c.values.empty() ? (c.message ? c.message : AxisInfo(c.axis).refusal) : "");
     SweepPlan plan;
     plan.base.Noise = 0.03;
@@ -76,6 +79,7 @@ const BoxCase kBoxCases[] = {
     {"Mutations", RobustnessAxis::kMutation, "0, 0.5, 1", {0, 0.5, 1}, nullptr},
     {"MutationAbove1", RobustnessAxis::kMutation, "1.5", {}, nullptr},
     {"MutationNegative", RobustnessAxis::kMutation, "-0.1", {}, nullptr},
+    {"MutationMinusZero", RobustnessAxis::kMutation, "-0, 0.5", {0, 0.5}, nullptr},
     {"Letters", RobustnessAxis::kMutation, "none", {}, nullptr},
     {"Empty", RobustnessAxis::kLength, " , ", {}, nullptr},
 };
