@@ -9,16 +9,27 @@ namespace duello {
 
 namespace {
 
+// Meetings that ended at random are weighed by the moves they lasted: each score becomes its
+// meeting's payoff per move in units of 2^-24 (rounded to the nearest), and the engine's "meeting
+// length" that unit, so that the engine's exact integer sums still give the mean payoff per move.
+constexpr int kPerMoveUnit = 1 << 24;
+
 // The engine's def of a run: its table (zeros when none is given yet), populations and settings.
 MoranDef EngineDef(const RunDef& def, const RoundRobin* tables) {
     const int n = def.Count();
     MoranDef d;
     d.participants = n;
     d.scores.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
+    const bool randomLengths = tables != nullptr && !tables->lengths.empty();
     if (tables)
         for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) d.scores[static_cast<std::size_t>(i * n + j)] = tables->ScoreTable(i, j);
-    d.meetingLength = def.meetingLength;
+            for (int j = 0; j < n; ++j) {
+                const int64_t score = tables->ScoreTable(i, j);
+                const int64_t moves = std::max(1, tables->LengthTable(i, j, def.meetingLength));
+                d.scores[static_cast<std::size_t>(i * n + j)] =
+                    randomLengths ? (2 * score * kPerMoveUnit + (score >= 0 ? moves : -moves)) / (2 * moves) : score;
+            }
+    d.meetingLength = randomLengths ? kPerMoveUnit : def.meetingLength;
     for (const auto& p : def.participants) d.populations.push_back(p.Population);
     d.intensity = def.dynamics.moran.intensity;
     d.mutation = def.dynamics.moran.mutation;

@@ -49,6 +49,7 @@ struct GradualFamily {
     };
 
     static void Compile(CompiledStrategy& s) {
+        s.sharesState = true;
         const auto fields = SplitNumberFields(s.definition);
         s.gradual.multiplier = NumberOf(fields[0]);
         s.gradual.calmLength = NumberOf(fields[1]);

@@ -75,9 +75,11 @@ struct Rows {
     int captionTop, legendTop, xTitleTop, top, bottom;  // top, bottom: of the plot
 };
 
-Rows LayOutRows(const std::string& caption, std::vector<LegendItem>& legend, const Fonts& f, int W, int H) {
+Rows LayOutRows(const std::string& caption, std::vector<LegendItem>& legend, const Fonts& f, int W, int H,
+                const std::string& note = {}) {
     Rows rows;
     rows.caption = WrapText(caption, f.label, W - 2 * kMargin);
+    if (!note.empty()) rows.caption.push_back(note);
     rows.captionTop = H - kMargin - static_cast<int>(rows.caption.size()) * f.line;
     int bottom = rows.captionTop;
     const int legendHeight = LayOutLegend(legend, f, W - 2 * kMargin);
@@ -140,10 +142,6 @@ void DrawChart(const World& w, ChartKind kind, Canvas& c) {
 
     c.Clear();
     c.FillRect(0, 0, W, H, kWhite);
-    std::vector<LegendItem> legend;
-    if (populations) legend = Legend(w, r.Count());
-    const Rows rows = LayOutRows(ChartCaption(r.def), legend, f, W, H);
-
     const int G = std::max(1, t.GenerationCount() - 1);
     const int peak = t.PeakPopulation > 0 ? t.PeakPopulation : 1;
     auto yLabel = [&](int i) {
@@ -157,6 +155,15 @@ void DrawChart(const World& w, ChartKind kind, Canvas& c) {
     for (int i = 0; i <= 10; ++i) labelWidth = std::max(labelWidth, TextWidthOf(yLabel(i), f.label));
     const int left = kMargin + labelWidth + 8 * kPixel;
     const int plotWidth = std::max(10 * kPixel, W - left - kMargin - TextWidthOf("0000", f.label) / 2);
+    // A run of another dynamic than the ecological one may be far longer than the axis is wide: its
+    // rows are thinned evenly to four a pixel, enough for a PNG at 4x, the first and the last kept.
+    const int rowCount = t.GenerationCount();
+    const bool thinnable = r.def.dynamics.name != kDefaultDynamics;
+    const ChartRows drawn{rowCount, thinnable ? std::min(rowCount, std::max(2, 4 * plotWidth / kPixel)) : rowCount};
+
+    std::vector<LegendItem> legend;
+    if (populations) legend = Legend(w, r.Count());
+    const Rows rows = LayOutRows(ChartCaption(r.def), legend, f, W, H, ThinnedNote(drawn));
     const int plotHeight = std::max(10 * kPixel, rows.bottom - rows.top);
     const int right = left + plotWidth, bottom = rows.top + plotHeight;
     auto X = [&](int g) { return left + static_cast<int>(std::lround(double(plotWidth) * g / G)); };
@@ -191,27 +198,30 @@ void DrawChart(const World& w, ChartKind kind, Canvas& c) {
     c.Text((left + right) / 2, rows.xTitleTop, "Generation", title);
     c.Text(kMargin, kMargin, populations ? "Population" : "Cooperations (%)", f.title);
 
-    // The curves of every computed generation, a population's ending where it dies out.
+    // The curves of the rows drawn, a population's ending where it dies out.
     if (populations) {
         for (int i = 0; i < r.Count(); ++i) {
             const LegendItem& item = legend[static_cast<std::size_t>(i)];
             const Stroke stroke{item.colour, kChartCurveWidth, item.dash};
             std::vector<Point> run;
-            for (int g = 1; g < t.GenerationCount(); ++g) {
-                if (!PopulationSegmentDrawn(t, i, g)) {
+            for (int j = 1; j < drawn.shown; ++j) {
+                const int from = drawn.Row(j - 1), to = drawn.Row(j);
+                if (t.PopulationHistory(i, from) == 0) {
                     c.Polyline(run, stroke);
                     run.clear();
                     continue;
                 }
-                if (run.empty()) run.push_back({X(g - 1), Y(double(t.PopulationHistory(i, g - 1)) / peak)});
-                run.push_back({X(g), Y(double(t.PopulationHistory(i, g)) / peak)});
+                if (run.empty()) run.push_back({X(from), Y(double(t.PopulationHistory(i, from)) / peak)});
+                run.push_back({X(to), Y(double(t.PopulationHistory(i, to)) / peak)});
             }
             c.Polyline(run, stroke);
         }
     } else {
         std::vector<Point> curve;
-        for (int g = 1; g < t.GenerationCount(); ++g)
+        for (int j = drawn.FirstAtOrAfter(1); j < drawn.shown; ++j) {
+            const int g = drawn.Row(j);
             curve.push_back({X(g), Y(t.CooperationRate[static_cast<std::size_t>(g)] / 100.0)});
+        }
         c.Polyline(curve, Stroke{w.CurveColours[kColourCooperation], kChartCurveWidth, CurveDash::kSolid});
     }
 

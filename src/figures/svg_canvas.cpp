@@ -77,7 +77,7 @@ SvgCanvas::SvgCanvas(int width, int height, std::string title, std::string descr
 
 void SvgCanvas::Clear() {
     body_ = "<rect x=\"0\" y=\"0\" width=\"" + SvgPixels(width_) + "\" height=\"" + SvgPixels(height_) +
-            "\" fill=\"#ffffff\"/>\n";
+            "\" fill=\"#ffffff\" stroke=\"none\"/>\n";
 }
 
 void SvgCanvas::Line(int x1, int y1, int x2, int y2, Colour colour) {
@@ -106,12 +106,12 @@ void SvgCanvas::Polyline(std::span<const Point> points, const Stroke& stroke) {
 
 void SvgCanvas::FillPolygon(std::span<const Point> points, Colour colour) {
     if (points.empty()) return;
-    body_ += "<polygon points=\"" + Points(points) + "\" fill=\"" + SvgColour(colour) + "\"/>\n";
+    body_ += "<polygon points=\"" + Points(points) + "\" fill=\"" + SvgColour(colour) + "\" stroke=\"none\"/>\n";
 }
 
 void SvgCanvas::FillRect(int x, int y, int width, int height, Colour colour) {
     body_ += "<rect x=\"" + SvgPixels(x) + "\" y=\"" + SvgPixels(y) + "\" width=\"" + SvgPixels(width) +
-             "\" height=\"" + SvgPixels(height) + "\" fill=\"" + SvgColour(colour) + "\"/>\n";
+             "\" height=\"" + SvgPixels(height) + "\" fill=\"" + SvgColour(colour) + "\" stroke=\"none\"/>\n";
 }
 
 void SvgCanvas::Text(int x, int y, const std::string& text, const TextStyle& style) {

@@ -51,6 +51,10 @@ struct CompiledStrategy {
     std::string cycle;
     /// The strategy may draw random numbers: its definition holds "R" or "*", or names "lunatique".
     bool usesRandom = false;
+    /// The rule reads and writes state that both players of a meeting share when both set this
+    /// (gradual's LastPunishment, player 1 first within a move): such a meeting is not the mirror
+    /// of the reversed one.
+    bool sharesState = false;
     /// From this move on the rule depends on the move number only through the position in the
     /// cycle (periodic) — a meeting of two such strategies repeats itself once its state does.
     /// 0 when it never gets there (random moves, or a mutant changing strategy after move 1000).

@@ -36,13 +36,13 @@ RoundRobin PlayRoundRobin(const RunDef& def, World& w, Ui& ui) {
     text += "\r\r";
     // Under noise or a random end every meeting is played: the noise stream makes (i, j) and (j, i) differ.
     // A meeting of two strategies that draw no random number is the mirror of the reversed one,
-    // unless both are gradual (they share LastPunishment within a move, player 1 first): such a
+    // unless both share state within a move (two gradual players' LastPunishment): such a
     // meeting (j, i) is taken from (i, j), played earlier in row-major order. Skipping it draws no
     // number, so every other meeting sees the random sequence of the plain row-major order.
     auto mirrored = [&](int i, int j) {
         const auto& a = players[static_cast<std::size_t>(i)];
         const auto& b = players[static_cast<std::size_t>(j)];
-        return j < i && !a.usesRandom && !b.usesRandom && !(a.family == kGradual && b.family == kGradual) &&
+        return j < i && !a.usesRandom && !b.usesRandom && !(a.sharesState && b.sharesState) &&
                !NoiseOn(w) && !EndingOn(w);
     };
     std::vector<MeetingTally> tallies(static_cast<std::size_t>(n * n));

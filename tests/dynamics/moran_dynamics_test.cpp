@@ -97,6 +97,34 @@ TEST(MoranDynamics, OneDrawOfTheMainGeneratorSeedsTheEngine) {
     }
 }
 
+// Under meetings of random length a score is weighed by the moves its meeting lasted, not by the
+// meeting length: meetings that all lasted 4 moves of a possible 10 give the run of 4-move meetings.
+TEST(MoranDynamics, MeetingsOfRandomLengthAreWeighedByTheMovesPlayed) {
+    for (const auto& [name, def] :
+         {std::pair{"fixation", Def({3, 4, 2})}, std::pair{"mutation", Def({3, 4, 2}, 1, 0.05, 30)}}) {
+        RoundRobin ended = Tables(kScores, kCooperations);
+        ended.lengths.assign(9, 4);
+        RunDef four = def;
+        four.meetingLength = 4;
+        Random a, b;
+        a.Seed32(99);
+        b.Seed32(99);
+        Trajectory random, fixed;
+        ASSERT_EQ(MoranDynamics().Evolve(def, ended, a, random), "") << name;
+        ASSERT_EQ(MoranDynamics().Evolve(four, Tables(kScores, kCooperations), b, fixed), "") << name;
+        EXPECT_EQ(random.populations, fixed.populations) << name;
+        EXPECT_EQ(random.figures.size(), fixed.figures.size()) << name;
+    }
+    // Unequal lengths: the fitness check reads the payoff per move of each meeting. Row 1 scores 0
+    // against participant 1 over 10 moves; over 2 moves a score of -4 is -2 a move, which w = 0.5 refuses.
+    RoundRobin ended = Tables({30, 0, 30, 50, 10, 14, 30, 9, -4}, kCooperations);
+    ended.lengths = {10, 10, 10, 10, 10, 10, 10, 10, 2};
+    Random rng;
+    Trajectory t;
+    EXPECT_NE(MoranDynamics().Evolve(Def({3, 4, 2}), ended, rng, t).find("the lowest score per move is -2"),
+              std::string::npos);
+}
+
 TEST(MoranDynamics, FixationAndItsAbsence) {
     Random rng;
     Trajectory t;

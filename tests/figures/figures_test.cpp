@@ -2,6 +2,7 @@
 // drawing, the chart's caption and size, and the wrapping of its text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 
@@ -161,6 +162,45 @@ TEST(ChartHeight, GrowsForALegendOfMoreThanTenNamesOnly) {
     EXPECT_GT(ChartHeight(big, ChartKind::kPopulations, 9600, 6000), 6000 + 50 * 15);
     EXPECT_EQ(ChartHeight(big, ChartKind::kCooperations, 9600, 6000), 6000);
     EXPECT_EQ(ChartHeight(small, ChartKind::kPopulations, 9600, 6000), 6000);
+}
+
+// A long Moran run is drawn at four rows a pixel of its axis, its first and last rows among them,
+// and the caption says so; the ecological evolution draws every row.
+TEST(DrawChart, ThinsALongRunOfAnotherDynamic) {
+    World w;
+    w.Selection = {test::Strategy("tit for tat", kTitForTat, "C"), test::Periodic("D")};
+    w.Selection[0].Population = w.Selection[1].Population = 10;
+    w.DynamicsName = "moran";
+    w.Moran.intensity = 0.1;
+    w.Moran.mutation = 0.05;  // no fixation: every generation is a row
+    w.Moran.generations = 20000;
+    w.Rng.Seed32(1);
+    ScriptedUi ui;
+    ASSERT_TRUE(RunSimulation(w, ui));
+    ASSERT_EQ(w.Run.trajectory.GenerationCount(), 20001);
+    RecordingCanvas c(600 * 15, 400 * 15);
+    DrawChart(w, ChartKind::kPopulations, c);
+    std::size_t points = 0;
+    int rightmost = 0;
+    bool noted = false;
+    for (const Call& call : c.calls) {
+        if (call.kind == Call::kPolyline && call.stroke.width == kChartCurveWidth) {
+            points += call.points.size();
+            for (const Point& p : call.points) rightmost = std::max(rightmost, p.x);
+        }
+        if (call.kind == Call::kText && call.text.rfind("Thinned evenly: ", 0) == 0) {
+            noted = true;
+            EXPECT_NE(call.text.find(" of 20001 generations drawn"), std::string::npos) << call.text;
+        }
+    }
+    EXPECT_TRUE(noted);
+    EXPECT_LE(points, 2u * 4 * 600);
+    EXPECT_GT(points, 2u * 1000);
+    // The last row is drawn at the axis's right end, where the grid lines end.
+    int gridEnd = 0;
+    for (const Call& call : c.calls)
+        if (call.kind == Call::kPolyline && call.stroke.colour == 0x00E1E1E1) gridEnd = call.points.back().x;
+    EXPECT_EQ(rightmost, gridEnd);
 }
 
 TEST(WrapText, KeepsWordsWholeWithinTheWidth) {

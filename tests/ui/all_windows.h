@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,8 +29,11 @@
 #include "ui/views/confrontation_window.h"
 #include "ui/views/export_dialogs.h"
 #include "ui/views/generations_window.h"
+#include "ui/views/play_window.h"
 #include "ui/views/robustness_window.h"
+#include "sim/run_simulation.h"
 #include "ui/views/run_details_window.h"
+#include "ui/views/score_map_window.h"
 #include "ui/views/spatial_window.h"
 #include "ui/views/trace_window.h"
 
@@ -161,6 +165,21 @@ inline std::vector<WindowMaker> AllWindows() {
                    }});
     all.push_back({QStringLiteral("spatial"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
                        return std::make_unique<ui::SpatialWindow>(t.world(), t.ui, t.window.get());
+                   }});
+    // A game begun, so that the moves grid holds moves and the scores grid its rows.
+    all.push_back({QStringLiteral("play_against"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
+                       auto play = std::make_unique<ui::PlayWindow>(t.world(), t.ui, t.window.get());
+                       for (char m : {'C', 'D', 'C'}) play->Play(m);
+                       return play;
+                   }});
+    // Showing a run of the first four strategies of default.def, so that its export is enabled.
+    all.push_back({QStringLiteral("score_map"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
+                       auto map = std::make_unique<ui::ScoreMapWindow>(t.world(), t.ui, t.window.get());
+                       World run = t.world();
+                       run.Selection.assign(run.StrategyTable.begin(),
+                                            run.StrategyTable.begin() + std::min(4, run.StrategyCount()));
+                       if (RunSimulation(run, t.ui)) map->ShowRun(run.Run);
+                       return map;
                    }});
     all.push_back({QStringLiteral("run_details"), [](TestWindow& t) -> std::unique_ptr<QWidget> {
                        RunDetails details;

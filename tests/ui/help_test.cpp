@@ -108,7 +108,8 @@ void HelpTest::helpMenuEndsTheMenuBar() {
     QStringList captions;
     for (QAction* a : bar.back()->menu()->actions()) captions << a->text();
     QCOMPARE(captions, (QStringList{"Getting started", "Strategy families", "The payoff matrix", "Noise", "Robustness",
-                                    "The Moran process", "Spatial game", "Run details", "Exports", "Keyboard", "The strategy library"}));
+                                    "The Moran process", "Spatial game", "Playing against a strategy", "Score map",
+                                    "Run details", "Exports", "Keyboard", "The strategy library"}));
 }
 
 void HelpTest::everyPageOpensFromTheMenu_data() {
@@ -286,6 +287,12 @@ void HelpTest::f1InTheResultWindows_data() {
     QTest::newRow("spatial") << "spatial"
                              << "spatial"
                              << "spatial.html" << false;
+    QTest::newRow("play_against") << "play_against"
+                                  << "play_against"
+                                  << "play.html" << false;
+    QTest::newRow("score_map") << "score_map"
+                               << "score_map"
+                               << "score-map.html" << false;
 }
 
 void HelpTest::f1InTheResultWindows() {

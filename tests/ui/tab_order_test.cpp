@@ -141,6 +141,12 @@ void TabOrderTest::walksThroughEveryControl_data() {
                              << Names("spatial_width spatial_height spatial_neighbourhood spatial_self spatial_pattern "
                                       "spatial_generations spatial_paint_list spatial_new_start spatial_step "
                                       "spatial_run spatial_speed close_button");
+    QTest::newRow("play_against") << WindowNamed(QStringLiteral("play_against"))
+                                  << Names("opponent_box show_rule moves_box new_game moves_grid play_c play_d "
+                                           "scores_grid close_button");
+    // The map takes the focus; the arrow keys then move between its cells.
+    QTest::newRow("score_map") << WindowNamed(QStringLiteral("score_map"))
+                               << Names("score_map_order export_button score_map_view close_button");
     QTest::newRow("run_details") << WindowNamed(QStringLiteral("run_details"))
                                  << Names("details_text command_line OK Copy");
     QTest::newRow("export_chart") << WindowNamed(QStringLiteral("export_chart"))

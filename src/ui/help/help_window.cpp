@@ -60,6 +60,8 @@ constexpr WindowPage kWindowPages[] = {
     {"Dynamics_dialog", "moran.html"},
     {"robustness", "robustness.html"},
     {"spatial", "spatial.html"},
+    {"play_against", "play.html"},
+    {"score_map", "score-map.html"},
 };
 
 HelpWindow* HelpOf(QWidget* owner) {
@@ -99,6 +101,8 @@ const std::vector<HelpPage>& HelpPages() {
         {"help_robustness", "Robustness", "qrc:/help/robustness.html"},
         {"help_moran", "The Moran process", "qrc:/help/moran.html"},
         {"help_spatial", "Spatial game", "qrc:/help/spatial.html"},
+        {"help_play", "Playing against a strategy", "qrc:/help/play.html"},
+        {"help_score_map", "Score map", "qrc:/help/score-map.html"},
         {"help_run_details", "Run details", "qrc:/help/run-details.html"},
         {"help_exports", "Exports", "qrc:/help/exports.html"},
         {"help_keyboard", "Keyboard", "qrc:/help/keyboard.html"},

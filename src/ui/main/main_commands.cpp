@@ -19,7 +19,10 @@
 #include "ui/views/command_line.h"
 #include "ui/views/context_menus.h"
 #include "ui/views/generations_window.h"
+#include "ui/views/play_window.h"
+#include "ui/main/main_exports.h"
 #include "ui/views/robustness_window.h"
+#include "ui/views/score_map_window.h"
 #include "ui/views/spatial_window.h"
 #include "ui/views/run_details_window.h"
 #include "ui/views/trace_window.h"
@@ -88,6 +91,8 @@ Commands::Commands(MainWindow& window)
     item("run_details", &Commands::TraceRunDetails);
     item("robustness", &Commands::TraceRobustness);
     item("spatial", &Commands::TraceSpatial);
+    item("play_against", &Commands::TracePlay);
+    item("score_map", &Commands::TraceScoreMap);
 
     AddChartMenu(window.populationChart(), *ui_);
     AddChartMenu(window.cooperationChart(), *ui_);
@@ -134,6 +139,7 @@ bool Commands::Compute() {
     if (computed) {
         Generations().Fill(w);
         Show({false, DisplayedGeneration(w)});
+        emit window_.resultsComputed();
     }
     window_.meetingGrid()->SetCol(1);
     return computed;
@@ -276,6 +282,44 @@ void Commands::TraceSpatial() {
     spatial_->show();
     spatial_->raise();
     spatial_->activateWindow();
+}
+
+void Commands::TracePlay() {
+    // One window, kept while the main window lives; each opening takes in the table, the meeting
+    // length and the generator as they are then and starts a new game.
+    if (!play_) {
+        play_ = new PlayWindow(window_.world(), *ui_, &window_);
+    } else if (!play_->isVisible()) {
+        play_->Reload();
+    }
+    play_->show();
+    play_->raise();
+    play_->activateWindow();
+}
+
+}  // namespace duello::ui
+
+namespace duello::ui {
+
+void Commands::TraceScoreMap() {
+    // One score map, kept while the main window lives: it empties with the charts and fills again
+    // with each run's results.
+    if (!scoreMap_) {
+        scoreMap_ = new ScoreMapWindow(window_.world(), *ui_, &window_);
+        scoreMap_->SetExportName([this] {
+            return ExportName(window_.world().Run, window_.MeetingName(), window_.MeetingParticipants());
+        });
+        connect(&window_, &MainWindow::chartsCleared, scoreMap_, &ScoreMapWindow::Empty);
+        connect(&window_, &MainWindow::resultsComputed, scoreMap_,
+                [this] { scoreMap_->ShowRun(window_.world().Run); });
+        // The results on screen, stale or not, as the exports take them: the charts still show them.
+        const World& w = window_.world();
+        if (w.ResultsValid || (!window_.populationChart()->Blank() && w.Run.trajectory.GenerationCount() > 0))
+            scoreMap_->ShowRun(w.Run);
+    }
+    scoreMap_->show();
+    scoreMap_->raise();
+    scoreMap_->activateWindow();
 }
 
 }  // namespace duello::ui

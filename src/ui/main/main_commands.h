@@ -1,6 +1,6 @@
 // The commands of the main window: Run, Step, Clear, the replay timer Timer1, the deferred
 // computation of Timer2, "Random meeting", the replay after a resize and the "&Trace" views
-// "matrix", "generations", "tournament", "robustness" and "spatial game".
+// "matrix", "generations", "tournament", "robustness", "spatial game" and "score map".
 #pragma once
 
 #include <QObject>
@@ -14,7 +14,9 @@ namespace duello::ui {
 
 class GenerationsWindow;
 class RobustnessWindow;
+class ScoreMapWindow;
 class SpatialWindow;
+class PlayWindow;
 class MainWindow;
 
 class Commands : public QObject {
@@ -45,6 +47,12 @@ public:
     /// "spatial game": the selection played on a lattice.
     void TraceSpatial();
     SpatialWindow* spatialWindow() const { return spatial_; }
+    /// "play against a strategy": the user as player 1 against a strategy of the table.
+    void TracePlay();
+    PlayWindow* playWindow() const { return play_; }
+    /// "score map": the last run's scores as a heat map, following the run.
+    void TraceScoreMap();
+    ScoreMapWindow* scoreMapWindow() const { return scoreMap_; }
 
     /// The interval the replay timer (Timer1) runs at for the current speed bar: (101 − HScroll1.Value) × 2 ms.
     int ReplayInterval() const;
@@ -72,6 +80,8 @@ private:
     GenerationsWindow* gener_ = nullptr;
     RobustnessWindow* robustness_ = nullptr;
     SpatialWindow* spatial_ = nullptr;
+    PlayWindow* play_ = nullptr;
+    ScoreMapWindow* scoreMap_ = nullptr;
 };
 
 }  // namespace duello::ui

@@ -90,6 +90,13 @@ public:
         meetingParticipants_ = participants;
     }
 
+signals:
+    /// The charts were emptied (a computation starts, a meeting is loaded): the views that follow
+    /// the run empty with them.
+    void chartsCleared();
+    /// A computation has put new results into World::Run.
+    void resultsComputed();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -125,6 +125,17 @@ void ConfrontationWindow::Go() {
     movesGrid_->SetCell(2, L + 1, QString::number(go->result.total2));
 }
 
+void ConfrontationWindow::PlayPair(int first, int second, int length) {
+    for (auto [list, row] : {std::pair{left_, first}, std::pair{right_, second}}) {
+        if (row < 0 || row >= list->count()) continue;
+        list->setCurrentRow(row);
+        list->item(row)->setSelected(true);
+        list->scrollToItem(list->item(row));
+    }
+    lengthBox_->setText(QString::number(length));
+    Go();
+}
+
 void ConfrontationWindow::DoubleClickLeft() {
     const ConfrontationClick click = ConfrontationDoubleClick(world_, clicks_, SelectedRow(left_));
     if (click.deselect >= 0 && click.deselect < left_->count()) left_->item(click.deselect)->setSelected(false);

@@ -23,6 +23,10 @@ class ConfrontationWindow : public QDialog {
 public:
     ConfrontationWindow(World& world, Ui& ui, QWidget* parent = nullptr, ConfrontationClicks* clicks = nullptr);
 
+    /// Chooses table entries first (left list) and second (right list), 0-based, types the length
+    /// and plays it as "Go" does (the score map opens the view on a pair this way).
+    void PlayPair(int first, int second, int length);
+
 private:
     void Go();
     void DoubleClickLeft();
