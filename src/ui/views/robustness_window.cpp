@@ -31,15 +31,15 @@
 #include "forms/robustness_axis.h"
 #include "forms/robustness_chart.h"
 #include "forms/robustness_table.h"
+#include "plot/painter_canvas.h"
 #include "sim/run_simulation.h"
 #include "sim/sweep.h"
 #include "sim/sweep_output.h"
 #include "ui/grid.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
-#include "ui/twips.h"
-#include "plot/painter_canvas.h"
 #include "ui/save_whole.h"
+#include "ui/twips.h"
 #include "ui/views/context_menus.h"
 #include "ui/views/export_dialogs.h"
 
@@ -232,7 +232,7 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     layout->addLayout(commandLine);
     layout->addLayout(bottom);
     resize(1040, 760);
-    // Tab order as the window reads: the top line, the table, the command line, then Close.
+    // Tab order as the window reads: the top line, the table, the command line, then Export chart and Close.
     // The values boxes follow the axis box; the hidden ones are passed over by Tab.
     QWidget* order[] = {seeds_,     axis_,      values_[0], values_[1],    values_[2],    values_[3],
                         values_[4], dynamics_,  run_,       cancel_,       table_,        command_.text,
