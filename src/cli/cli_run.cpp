@@ -25,7 +25,7 @@ void AddRun(CLI::App& app, Streams io, int& exitCode) {
     cmd->add_option("--format", o->format, "Output: text or json")
         ->check(CLI::IsMember({"text", "json"}))
         ->capture_default_str();
-    AddFigureOptions(cmd, o->figures, false);
+    AddFigureOptions(cmd, o->figures, true);
     cmd->callback([o, io, &exitCode] { exitCode = RunMeetingFile(*o, io); });
 }
 

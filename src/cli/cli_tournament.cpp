@@ -9,6 +9,7 @@
 #include "cli/messages.h"
 #include "cli/numbers.h"
 #include "figures/evolution_figure.h"
+#include "figures/score_map.h"
 #include "forms/parameters.h"
 #include "model/strategy_table.h"
 #include "model/text_number.h"
@@ -109,16 +110,21 @@ int RunAndPrint(World& w, StreamUi& ui, const StartOptions& start, const std::st
     Format format = Format::kText;
     ParseFormat(formatText, format);
     PrintRun(w, io.out, format, StartOf(w, start));
-    if (!figures.plot.empty()) {
-        const int width = kFigureWidth, height = ChartHeight(w, ChartKind::kPopulations, width, kFigureHeight);
-        const auto error = WriteFigure(figures.plot, figures.plotScale, width, height, "DUELLO: populations",
-                                       ChartCaption(w.Run.def),
-                                       [&](Canvas& c) { DrawChart(w, ChartKind::kPopulations, c); });
-        if (error) {
-            ui.Message(*error);
-            return kRefused;
-        }
-    }
+    // Each figure asked for; the first that cannot be saved is said and ends the command.
+    const auto write = [&](const std::string& path, const char* title, std::pair<int, int> size,
+                           const std::function<void(Canvas&)>& draw) {
+        if (path.empty()) return true;
+        const auto error = WriteFigure(path, figures.plotScale, size.first, size.second, title,
+                                       ChartCaption(w.Run.def), draw);
+        if (error) ui.Message(*error);
+        return !error;
+    };
+    if (!write(figures.plot, "DUELLO: populations",
+               {kFigureWidth, ChartHeight(w, ChartKind::kPopulations, kFigureWidth, kFigureHeight)},
+               [&](Canvas& c) { DrawChart(w, ChartKind::kPopulations, c); }) ||
+        !write(figures.plotScores, "DUELLO: score map", ScoreMapFigureSize(w.Run, kFigureWidth, kFigureHeight),
+               [&](Canvas& c) { DrawScoreMapFigure(w.Run, c); }))
+        return kRefused;
     return kOk;
 }
 
@@ -162,7 +168,7 @@ void AddTournament(CLI::App& app, Streams io, int& exitCode) {
     AddDynamicsOption(cmd, o->start.dynamics);
     AddMoranOptions(cmd, o->start.moran);
     AddFormatOption(cmd, o->format);
-    AddFigureOptions(cmd, o->figures, false);
+    AddFigureOptions(cmd, o->figures, true);
     cmd->callback([o, io, &exitCode] { exitCode = RunTournament(*o, io); });
 }
 
@@ -180,7 +186,7 @@ void AddRandomMeeting(CLI::App& app, Streams io, int& exitCode) {
     AddDynamicsOption(cmd, o->start.dynamics);
     AddMoranOptions(cmd, o->start.moran);
     AddFormatOption(cmd, o->format);
-    AddFigureOptions(cmd, o->figures, false);
+    AddFigureOptions(cmd, o->figures, true);
     cmd->callback([o, io, &exitCode] { exitCode = RunRandomMeeting(*o, io); });
 }
 

@@ -83,7 +83,12 @@ void PainterCanvas::FillPolygon(std::span<const Point> points, Colour colour) {
 }
 
 void PainterCanvas::FillRect(int x, int y, int width, int height, Colour colour) {
+    // Without antialiasing: rectangles that touch (a map's cells, a colour bar's bands) then meet on
+    // whole device pixels at every scale, with no light seam between them.
+    const bool antialiased = painter_.testRenderHint(QPainter::Antialiasing);
+    painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.fillRect(QRectF(x / kPixel, y / kPixel, width / kPixel, height / kPixel), ToQColor(colour));
+    painter_.setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
 void PainterCanvas::Text(int x, int y, const std::string& text, const TextStyle& style) {

@@ -1,6 +1,7 @@
 // duello-cli --plot: the evolution chart written as SVG or PNG from the command line, by the
 // drawing the windows export; the wrong extension and an unwritable file are refused.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "support/cli_runner.h"
 #include "support/temp_folder.h"
@@ -95,6 +96,22 @@ TEST(CliPlotFiles, WithoutThePlottingModuleAPngIsRefused) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 #endif
+
+// --plot-scores: the score map with every full name and every score of the printed matrix.
+TEST(CliPlotFiles, TheScoreMapHoldsEveryScoreOfTheRun) {
+    test::TempFolder folder;
+    const std::string path = folder.File("scores.svg");
+    const auto r = RunCli({"run", kData + "/classics.met", "--seed", "7", "--format", "json", "--plot-scores", path});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string svg = test::TempFolder::Read(path);
+    const auto run = nlohmann::json::parse(r.out);
+    for (const auto& name : run["names"])
+        EXPECT_NE(svg.find(">" + name.get<std::string>() + "</text>"), std::string::npos) << name;
+    for (const auto& row : run["scores"])
+        for (const auto& score : row)
+            EXPECT_NE(svg.find(">" + std::to_string(score.get<int>()) + "</text>"), std::string::npos) << score;
+    EXPECT_NE(svg.find("<title>DUELLO: score map</title>"), std::string::npos);
+}
 
 TEST(CliPlotFiles, RefusesWhatIsNoFigure) {
     test::TempFolder folder;
