@@ -154,19 +154,53 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std:
 
 RunDetails DescribeSweep(const World& w, int64_t firstSeed, int64_t lastSeed, const std::vector<double>& noiseLevels,
                          const SourceResolver& resolve, const std::string& program) {
+    return DescribeSweep(w, firstSeed, lastSeed, noiseLevels, SweepAxes{}, resolve, program);
+}
+
+RunDetails DescribeSweep(const World& w, int64_t firstSeed, int64_t lastSeed, const std::vector<double>& noiseLevels,
+                         const SweepAxes& axes, const SourceResolver& resolve, const std::string& program) {
     RunDetails d;
     const NamedParticipants named = NameParticipants(w.Selection, resolve);
     d.whyNot = named.whyNot;
     if (!d.whyNot.empty()) return d;
-    std::string noise;
-    for (double level : noiseLevels) noise += (noise.empty() ? "" : ",") + DecimalText(level);
+    const auto list = [](const auto& values, const auto& text, const char* separator = ",") {
+        std::string out;
+        for (const auto& v : values) out += (out.empty() ? "" : separator) + text(v);
+        return out;
+    };
+    const auto decimal = [](double v) { return DecimalText(v); };
+    const auto whole = [](int v) { return std::to_string(v); };
+    const auto matrix = [](const PayoffMatrix& m) {
+        return std::to_string(m.R) + "," + std::to_string(m.S) + "," + std::to_string(m.T) + "," + std::to_string(m.P);
+    };
     d.arguments = {program, "sweep", "--def", named.file, "--select", named.select};
-    AddParameters(d.arguments, w.MeetingLength, w.Payoff, w.RandomMeeting.IncludeRandomLetter);
-    d.arguments.insert(d.arguments.end(),
-                       {"--seeds", std::to_string(firstSeed) + ".." + std::to_string(lastSeed), "--noise", noise});
-    if (w.Continuation < 1) d.arguments.insert(d.arguments.end(), {"--continuations", DecimalText(w.Continuation)});
+    if (axes.lengths.empty() && axes.matrices.empty()) {
+        AddParameters(d.arguments, w.MeetingLength, w.Payoff, w.RandomMeeting.IncludeRandomLetter);
+    } else {
+        // A swept list takes the place of its single value: the sweep refuses both.
+        if (axes.lengths.empty()) d.arguments.insert(d.arguments.end(), {"--length", std::to_string(w.MeetingLength)});
+        else d.arguments.insert(d.arguments.end(), {"--lengths", list(axes.lengths, whole)});
+        if (axes.matrices.empty()) d.arguments.insert(d.arguments.end(), {"--matrix", matrix(w.Payoff)});
+        else d.arguments.insert(d.arguments.end(), {"--matrices", list(axes.matrices, matrix, ";")});
+        if (w.RandomMeeting.IncludeRandomLetter) d.arguments.push_back("--include-random");
+    }
+    d.arguments.insert(d.arguments.end(), {"--seeds", std::to_string(firstSeed) + ".." + std::to_string(lastSeed),
+                                           "--noise", list(noiseLevels, decimal)});
+    if (!axes.continuations.empty())
+        d.arguments.insert(d.arguments.end(), {"--continuations", list(axes.continuations, decimal)});
+    else if (w.Continuation < 1)
+        d.arguments.insert(d.arguments.end(), {"--continuations", DecimalText(w.Continuation)});
     if (w.DynamicsName != kDefaultDynamics) d.arguments.insert(d.arguments.end(), {"--dynamics", w.DynamicsName});
-    if (w.DynamicsName == "moran") AddMoranArguments(d.arguments, w.Moran);
+    if (w.DynamicsName == "moran") {
+        // A swept setting is given by its list alone.
+        MoranSettings moran = w.Moran;
+        if (!axes.intensities.empty()) moran.intensity = MoranSettings{}.intensity;
+        if (!axes.mutations.empty()) moran.mutation = MoranSettings{}.mutation;
+        AddMoranArguments(d.arguments, moran);
+    }
+    if (!axes.intensities.empty())
+        d.arguments.insert(d.arguments.end(), {"--intensities", list(axes.intensities, decimal)});
+    if (!axes.mutations.empty()) d.arguments.insert(d.arguments.end(), {"--mutations", list(axes.mutations, decimal)});
     d.commandLine = CommandLine(d.arguments);
     return d;
 }

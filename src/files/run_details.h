@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/world.h"
+#include "sim/sweep.h"
 
 namespace duello {
 
@@ -51,6 +52,12 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std:
 /// NameParticipants names the selection; the details' text is left empty.
 RunDetails DescribeSweep(const World& w, int64_t firstSeed, int64_t lastSeed, const std::vector<double>& noiseLevels,
                          const SourceResolver& resolve, const std::string& program = "duello-cli");
+
+/// The same with the lists of the other swept parameters: each list given is written with its option
+/// (--matrices, --lengths, --continuations, --intensities, --mutations) in place of the single value
+/// of w (--matrix, --length, --continuations D, --intensity, --mutation).
+RunDetails DescribeSweep(const World& w, int64_t firstSeed, int64_t lastSeed, const std::vector<double>& noiseLevels,
+                         const SweepAxes& axes, const SourceResolver& resolve, const std::string& program = "duello-cli");
 
 /// The arguments as one shell command line, each a ShellWord.
 std::string CommandLine(const std::vector<std::string>& arguments);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "forms/noise_setting.h"
+#include "forms/robustness_axis.h"
 #include "sim/charts.h"
 #include "sim/sweep_output.h"
 
@@ -19,9 +20,9 @@ int Round(double v) { return static_cast<int>(std::lround(v)); }
 // The plot area in twips and the scales of both axes.
 struct Plot {
     int left, right, top, bottom;
-    double low, high;  // noise range shown
+    double low, high;  // range of the axis's values shown
 
-    int X(double noise) const { return Round(left + (noise - low) / (high - low) * (right - left)); }
+    int X(double value) const { return Round(left + (value - low) / (high - low) * (right - left)); }
     int Y(double frequency) const { return Round(bottom - frequency * (bottom - top)); }
 };
 
@@ -91,25 +92,27 @@ std::vector<std::string> SummaryStrategies(const SweepSummary& summary) {
 }
 
 void DrawRobustnessChart(const SweepSummary& summary, const std::array<Colour, 10>& colours, Canvas& c,
-                         int curveLimit) {
+                         int curveLimit, RobustnessAxis empty) {
     c.Clear();
     const int W = c.Width(), H = c.Height();
+    const RobustnessAxis axis = summary.levels.empty() ? empty : AxisOfSummary(summary);
+    const auto valueOf = [axis](const SweepSummary::Level& level) { return LevelValue(level, axis); };
     Plot p{900, std::max(1500, W - 2600), 500, std::max(900, H - 800), 0, 1};
     if (!summary.levels.empty()) {
         auto [lo, hi] = std::minmax_element(summary.levels.begin(), summary.levels.end(),
-                                            [](const auto& a, const auto& b) { return a.noise < b.noise; });
-        p.low = lo->noise;
-        p.high = hi->noise;
+                                            [&](const auto& a, const auto& b) { return valueOf(a) < valueOf(b); });
+        p.low = valueOf(*lo);
+        p.high = valueOf(*hi);
     }
     // A margin of a twentieth of the range on both sides keeps the end points off the axis.
-    const double span = p.high > p.low ? p.high - p.low : 0.01;
+    const double span = p.high > p.low ? p.high - p.low : axis == RobustnessAxis::kLength ? 10 : 0.01;
     p.low -= span / 20;
     p.high += span / 20;
 
     // A sweep of Moran runs shows how often each strategy took over the whole population.
     c.Print(p.left, 100,
-            summary.fixations ? "Fixation frequency against noise (bars: 95 % Wilson interval)"
-                              : "Win frequency against noise (bars: 95 % Wilson interval)",
+            std::string(summary.fixations ? "Fixation frequency " : "Win frequency ") + AxisInfo(axis).caption +
+                " (bars: 95 % Wilson interval)",
             kInk);
     for (int k = 0; k <= 5; ++k) {
         const int y = p.Y(k / 5.0);
@@ -120,22 +123,24 @@ void DrawRobustnessChart(const SweepSummary& summary, const std::array<Colour, 1
     }
     c.Line(p.left, p.bottom, p.right, p.bottom, kInk);
     c.Line(p.left, p.bottom, p.left, p.top, kInk);
-    for (const auto& level : summary.levels) {
-        const int x = p.X(level.noise);
-        c.Line(x, p.bottom, x, p.bottom + 60, kInk);
-        const std::string label = NoiseLevelText(level.noise);
+    // A tick at every level, labelled there when the labels keep apart, else labels at round steps.
+    std::vector<double> values;
+    for (const auto& level : summary.levels) values.push_back(valueOf(level));
+    const std::vector<double> labelled = LabelledValues(
+        values, p.low, p.high, p.right - p.left, AxisScale(axis), [&](double v) { return c.TextWidth(AxisValueText(axis, v)); });
+    for (double v : values) c.Line(p.X(v), p.bottom, p.X(v), p.bottom + 60, kInk);
+    for (double v : labelled) {
+        const int x = p.X(v);
+        if (std::find(values.begin(), values.end(), v) == values.end()) c.Line(x, p.bottom, x, p.bottom + 60, kInk);
+        const std::string label = AxisValueText(axis, v);
         c.Print(x - c.TextWidth(label) / 2, p.bottom + 100, label, kInk);
     }
-    const std::string axis = "noise";
-    c.Print((p.left + p.right) / 2 - c.TextWidth(axis) / 2, p.bottom + 400, axis, kInk);
+    const std::string title = axis == RobustnessAxis::kNoise ? "noise" : AxisInfo(axis).title;
+    c.Print((p.left + p.right) / 2 - c.TextWidth(title) / 2, p.bottom + 400, title, kInk);
 
     const std::vector<std::string> names = SummaryStrategies(summary);
     const int curves = std::min<int>(std::max(0, curveLimit), static_cast<int>(names.size()));
-    // Levels in order of noise, so that each curve runs from left to right.
-    std::vector<std::size_t> order(summary.levels.size());
-    for (std::size_t l = 0; l < order.size(); ++l) order[l] = l;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return summary.levels[a].noise < summary.levels[b].noise; });
+    const std::vector<std::size_t> order = LevelsInOrder(summary, axis);
     const int legendStep = curves > 0 ? std::min(260, (p.bottom - p.top) / curves) : 260;
     for (int i = 0; i < curves; ++i) {
         const Colour colour = CurveColour(colours, i);
@@ -149,7 +154,7 @@ void DrawRobustnessChart(const SweepSummary& summary, const std::array<Colour, 1
             const auto found = level.byName.find(names[static_cast<std::size_t>(i)]);
             if (found == level.byName.end()) continue;
             const auto& s = level.strategies[found->second];
-            const int x = p.X(level.noise) + shift;
+            const int x = p.X(valueOf(level)) + shift;
             const int y = p.Y(summary.fixations ? FixationFrequency(s) : s.WinFrequency());
             const Interval wilson = summary.fixations ? WilsonInterval(s.fixations, s.runs) : s.Wilson();
             const int yLow = p.Y(wilson.low), yHigh = p.Y(wilson.high);

@@ -227,6 +227,59 @@ TEST(RunDetails, AMoranRunGivesItsSettings) {
     EXPECT_EQ(sweep.commandLine.find("--mutation"), std::string::npos);
 }
 
+// A swept list takes the place of the value it sweeps: --lengths for --length, the list of
+// continuations for the window's one, --intensities and --mutations for the Moran settings (which
+// duello-cli sweep would otherwise take twice).
+TEST(RunDetails, SweepAlongAnotherParameterNamesItsList) {
+    test::TempFolder dir;
+    const std::string path = dir.Write("three.def", kFile);
+    World w = RunOfFile(path);
+    w.Noise = 0.02;
+    w.Continuation = 0.9;
+    struct Case {
+        const char* label;
+        SweepAxes axes;
+        const char* dynamics;
+        std::vector<std::string> tail;  // the arguments after --select
+    };
+    SweepAxes lengths, continuations, intensities, mutations, matrices;
+    lengths.lengths = {10, 200};
+    continuations.continuations = {0.5, 0.99, 1};
+    intensities.intensities = {0.01, 1};
+    mutations.mutations = {0, 0.001};
+    matrices.matrices = {{3, 0, 5, 1}, {4, 0, 6, 1}};
+    const Case cases[] = {
+        {"lengths", lengths, "ecological",
+         {"--lengths", "10,200", "--matrix", "4,0,6,1", "--seeds", "1..5", "--noise", "0.02", "--continuations", "0.9"}},
+        {"continuations", continuations, "ecological",
+         {"--length", "50", "--matrix", "4,0,6,1", "--seeds", "1..5", "--noise", "0.02", "--continuations",
+          "0.5,0.99,1"}},
+        {"intensities", intensities, "moran",
+         {"--length", "50", "--matrix", "4,0,6,1", "--seeds", "1..5", "--noise", "0.02", "--continuations", "0.9",
+          "--dynamics", "moran", "--mutation", "0.25", "--intensities", "0.01,1"}},
+        {"mutations", mutations, "moran",
+         {"--length", "50", "--matrix", "4,0,6,1", "--seeds", "1..5", "--noise", "0.02", "--continuations", "0.9",
+          "--dynamics", "moran", "--intensity", "0.5", "--mutations", "0,0.001"}},
+        {"matrices", matrices, "ecological",
+         {"--length", "50", "--matrices", "3,0,5,1;4,0,6,1", "--seeds", "1..5", "--noise", "0.02",
+          "--continuations", "0.9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        w.DynamicsName = c.dynamics;
+        w.Moran = {0.5, 0.25, 1000};
+        const RunDetails d = DescribeSweep(w, 1, 5, {0.02}, c.axes, Same);
+        ASSERT_EQ(d.whyNot, "");
+        ASSERT_GE(d.arguments.size(), 6u);
+        EXPECT_EQ(std::vector<std::string>(d.arguments.begin() + 6, d.arguments.end()), c.tail);
+        EXPECT_EQ(d.commandLine, CommandLine(d.arguments));
+    }
+    // Without lists it is the sweep of the noise levels, word for word.
+    w.DynamicsName = "ecological";
+    EXPECT_EQ(DescribeSweep(w, 1, 5, {0, 0.1}, SweepAxes{}, Same).arguments,
+              DescribeSweep(w, 1, 5, {0, 0.1}, Same).arguments);
+}
+
 TEST(RunDetails, ShellWords) {
     EXPECT_EQ(ShellWord("/a/b-c_d.def"), "/a/b-c_d.def");
     EXPECT_EQ(ShellWord("a b"), "'a b'");

@@ -3,6 +3,7 @@
 // it runs and what its results are of, its refusals, and the duello-cli command line that repeats it.
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,10 +20,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "families/family_list.h"
+#include "forms/robustness_axis.h"
 #include "sim/charts.h"
 #include "modal_driver.h"
 #include "sim/run_simulation.h"
@@ -82,6 +85,39 @@ void RunSweepOf(RobustnessWindow& window) {
     QSignalSpy ended(&window, &RobustnessWindow::sweepEnded);
     window.findChild<QPushButton*>(QStringLiteral("run_button"))->click();
     QVERIFY(ended.wait(20000) || ended.count() == 1);
+}
+
+// Pictures of the window for a person to look at, when DUELLO_SHOTS names a folder.
+void Shot(QWidget* widget, const char* name) {
+    const QByteArray folder = qgetenv("DUELLO_SHOTS");
+    if (folder.isEmpty()) return;
+    widget->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name) + ".png"));
+}
+
+// Runs the command line through the shell as pasted, with the JSON summary: its levels, in order,
+// against the window's summary (the key of the swept parameter, wins and ties of every strategy).
+void CompareWithTheCli(const QString& line, const SweepSummary& summary, const char* key, RobustnessAxis axis) {
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line + QStringLiteral(" --format json --quiet")});
+    QVERIFY(shell.waitForFinished(30000));
+    QCOMPARE(shell.exitCode(), 0);
+    const QJsonObject out = QJsonDocument::fromJson(shell.readAllStandardOutput()).object();
+    QCOMPARE(out.value(QStringLiteral("runs")).toInteger(), summary.runs);
+    const QJsonArray levels = out.value(QStringLiteral("levels")).toArray();
+    QCOMPARE(levels.size(), qsizetype(summary.levels.size()));
+    for (qsizetype l = 0; l < levels.size(); ++l) {
+        const auto& level = summary.levels[static_cast<std::size_t>(l)];
+        QCOMPARE(levels[l].toObject().value(QLatin1String(key)).toDouble(), LevelValue(level, axis));
+        const QJsonArray strategies = levels[l].toObject().value(QStringLiteral("strategies")).toArray();
+        QCOMPARE(strategies.size(), qsizetype(level.strategies.size()));
+        for (qsizetype i = 0; i < strategies.size(); ++i) {
+            const QJsonObject s = strategies[i].toObject();
+            const auto& shown = level.strategies[static_cast<std::size_t>(i)];
+            QCOMPARE(s.value(QStringLiteral("name")).toString(), ToQt(shown.name));
+            QCOMPARE(s.value(QStringLiteral("wins")).toInteger(), shown.wins);
+            QCOMPARE(s.value(QStringLiteral("ties")).toInteger(), shown.ties);
+        }
+    }
 }
 
 }  // namespace
@@ -399,6 +435,211 @@ private slots:
         w.window->action(QStringLiteral("robustness"))->trigger();
         QCOMPARE(Text(window, "results_label"), swept);
         QCOMPARE(window->findChild<QPlainTextEdit*>(QStringLiteral("command_line"))->toPlainText(), line);
+    }
+
+    // "Along the axis" from the keyboard: the values box and its label follow the choice, each box
+    // keeps its text, and intensity and mutation are offered only for Moran runs.
+    void axisIsChosenFromTheKeyboard() {
+        World world = FourStrategies(100);
+        ScriptedUi ui;
+        RobustnessWindow window(world, ui);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* seeds = window.findChild<QSpinBox*>(QStringLiteral("seeds_box"));
+        auto* axis = window.findChild<QComboBox*>(QStringLiteral("axis_box"));
+        auto* dynamics = window.findChild<QComboBox*>(QStringLiteral("dynamics_box"));
+        QVERIFY(axis);
+        QCOMPARE(axis->currentText(), QStringLiteral("Noise"));
+        QCOMPARE(window.Axis(), RobustnessAxis::kNoise);
+        seeds->setFocus();
+        QTRY_VERIFY(seeds->hasFocus());
+        QTest::keyClick(seeds, Qt::Key_Tab);
+        QVERIFY(axis->hasFocus());
+        QTest::keyClick(axis, Qt::Key_Down);
+        QCOMPARE(axis->currentText(), QStringLiteral("Meeting length"));
+        QCOMPARE(window.Axis(), RobustnessAxis::kLength);
+        auto* lengths = window.findChild<QLineEdit*>(QStringLiteral("lengths_box"));
+        auto* noise = window.findChild<QLineEdit*>(QStringLiteral("noise_box"));
+        QVERIFY(lengths->isVisible());
+        QVERIFY(!noise->isVisible());
+        QCOMPARE(Text(&window, "values_label"), QStringLiteral("Lengths (moves)"));
+        QCOMPARE(Text(&window, "plan_label"),
+                 QStringLiteral("Run sweeps the seeds 1 to 100 at each meeting length: 500 runs."));
+        // Tab goes on to the box shown, which takes typing.
+        QTest::keyClick(axis, Qt::Key_Tab);
+        QVERIFY(lengths->hasFocus());
+        lengths->selectAll();
+        QTest::keyClicks(lengths, QStringLiteral("10, 30"));
+        QCOMPARE(Text(&window, "plan_label"),
+                 QStringLiteral("Run sweeps the seeds 1 to 100 at each meeting length: 200 runs."));
+
+        // With the ecological evolution, continuation is the last item Down reaches.
+        axis->setFocus();
+        QTest::keyClick(axis, Qt::Key_Down);
+        QCOMPARE(window.Axis(), RobustnessAxis::kContinuation);
+        QCOMPARE(Text(&window, "values_label"), QStringLiteral("Continuations (\u03b4)"));
+        Shot(&window, "robustness_continuation");
+        QTest::keyClick(axis, Qt::Key_Down);
+        QCOMPARE(window.Axis(), RobustnessAxis::kContinuation);
+        dynamics->setCurrentIndex(1);
+        QTest::keyClick(axis, Qt::Key_Down);
+        QCOMPARE(window.Axis(), RobustnessAxis::kIntensity);
+        QCOMPARE(Text(&window, "values_label"), QStringLiteral("Intensities"));
+        // Back to the ecological evolution: a Moran parameter gives way to noise, as it was typed.
+        dynamics->setCurrentIndex(0);
+        QCOMPARE(window.Axis(), RobustnessAxis::kNoise);
+        QVERIFY(noise->isVisible());
+        QCOMPARE(noise->text(), QStringLiteral("0, 1, 2, 5, 10"));
+        QCOMPARE(lengths->text(), QStringLiteral("10, 30"));
+    }
+
+    // The values box of each parameter refuses what the sweep's list would, with its message.
+    void refusesValuesTheSweepCannotTake_data() {
+        QTest::addColumn<int>("axis");
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QString>("message");
+        const QString lengths = QString::fromLatin1(AxisInfo(RobustnessAxis::kLength).refusal);
+        QTest::newRow("length 0") << 1 << "0, 10" << lengths;
+        QTest::newRow("length 1001") << 1 << "1001" << lengths;
+        QTest::newRow("length twice") << 1 << "10 10"
+                                      << "The meeting length 10 is given twice: each level is swept once.";
+        QTest::newRow("continuation 0") << 2 << "0"
+                                        << QString::fromLatin1(AxisInfo(RobustnessAxis::kContinuation).refusal);
+        QTest::newRow("continuation twice") << 2 << "1, 1.0"
+                                            << "The continuation 1 is given twice: each level is swept once.";
+    }
+    void refusesValuesTheSweepCannotTake() {
+        QFETCH(int, axis);
+        QFETCH(QString, values);
+        QFETCH(QString, message);
+        World world = FourStrategies(100);
+        ScriptedUi ui;
+        RobustnessWindow window(world, ui);
+        auto* box = window.findChild<QComboBox*>(QStringLiteral("axis_box"));
+        box->setCurrentIndex(axis);
+        const char* names[] = {"noise_box", "lengths_box", "continuations_box"};
+        window.findChild<QLineEdit*>(QLatin1String(names[axis]))->setText(values);
+        window.findChild<QPushButton*>(QStringLiteral("run_button"))->click();
+        QVERIFY(!window.Running());
+        QCOMPARE(ui.Messages(), std::vector<std::string>{message.toStdString()});
+        QCOMPARE(window.Summary().runs, 0LL);
+    }
+
+    // A sweep along the meeting length: the other parameters (noise 2 %) stay the main window's, the
+    // table and the chart name the length, the CSV gives it as a number, and the command line, run by
+    // the shell as pasted, gives the same wins at every length.
+    void lengthSweepEqualsTheCommandLines() {
+        test::TestWindow w;
+        World& world = w.world();
+        QVERIFY(world.StrategyCount() >= 4);
+        world.Selection = {world.StrategyTable[0], world.StrategyTable[2], world.StrategyTable[3]};
+        world.MeetingLength = 60;
+        world.Noise = 0.02;
+        w.window->action(QStringLiteral("robustness"))->trigger();
+        auto* window = w.window->findChild<RobustnessWindow*>(QStringLiteral("robustness"));
+        window->SetJobs(2);
+        window->findChild<QSpinBox*>(QStringLiteral("seeds_box"))->setValue(8);
+        window->findChild<QComboBox*>(QStringLiteral("axis_box"))->setCurrentIndex(1);
+        window->findChild<QLineEdit*>(QStringLiteral("lengths_box"))->setText(QStringLiteral("5, 20 200"));
+        RunSweepOf(*window);
+        QVERIFY(w.ui.log.empty());
+        const SweepSummary& summary = window->Summary();
+        QCOMPARE(summary.runs, 24LL);
+        QCOMPARE(summary.levels.size(), std::size_t{3});
+        QCOMPARE(summary.levels[2].length, 200);
+        QCOMPARE(summary.levels[2].noise, 0.02);
+        QVERIFY2(Text(window, "results_label").startsWith(QStringLiteral("Results of seeds 1 to 8 at meeting lengths 5, "
+                                                                         "20, 200 moves for ")),
+                 qPrintable(Text(window, "results_label")));
+        QVERIFY(Text(window, "results_label").contains(QStringLiteral("; noise 2 %, payoffs")));
+
+        auto* table = window->findChild<Grid*>(QStringLiteral("robustness_table"));
+        QCOMPARE(table->Cell(0, 0), QStringLiteral("Length"));
+        QCOMPARE(table->Cell(1, 0), QStringLiteral("5"));
+        QCOMPARE(table->Cell(table->Rows() - 1, 0), QStringLiteral("200"));
+        const std::string csv = window->TableCsv();
+        QVERIFY2(csv.rfind("length (moves),noise (probability),strategy,runs,wins,ties,win frequency (%),", 0) == 0,
+                 csv.c_str());
+        QVERIFY(csv.find("\r\n5,0.02,") != std::string::npos);
+
+        const QString line = window->findChild<QPlainTextEdit*>(QStringLiteral("command_line"))->toPlainText();
+        QVERIFY2(line.contains(QStringLiteral(" --lengths 5,20,200 ")) && !line.contains(QStringLiteral(" --length ")) &&
+                     line.contains(QStringLiteral(" --noise 0.02")),
+                 qPrintable(line));
+        CompareWithTheCli(line, summary, "length", RobustnessAxis::kLength);
+
+        // Export chart…: the figure as SVG through the export dialog (format from the keyboard), and
+        // as PNG at 2×: every name whole, the axis titled with its unit, the results line as caption.
+        auto* exportButton = window->findChild<QPushButton*>(QStringLiteral("export_chart_button"));
+        QVERIFY(exportButton->isEnabled());
+        QTemporaryDir dir;
+        const QString svgPath = dir.filePath(QStringLiteral("lengths.svg"));
+        bool found = false;
+        test::OnModal(
+            QStringLiteral("export_chart"),
+            [&](QDialog* d) {
+                QCOMPARE(d->windowTitle(), QStringLiteral("Export chart"));
+                auto* format = d->findChild<QComboBox*>(QStringLiteral("format"));
+                format->setFocus();
+                QTest::keyClick(format, Qt::Key_End);
+                QVERIFY(format->currentText().contains(QStringLiteral("SVG")));
+                d->findChild<QLineEdit*>(QStringLiteral("file"))->setText(svgPath);
+                d->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+            },
+            &found);
+        exportButton->click();
+        QVERIFY(found);
+        QFile svgFile(svgPath);
+        QVERIFY(svgFile.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(svgFile.readAll());
+        for (const auto& s : summary.levels[0].strategies)
+            QVERIFY2(svg.contains(QLatin1Char('>') + ToQt(s.name).toHtmlEscaped() + QLatin1Char('<')), s.name.c_str());
+        QVERIFY(svg.contains(QStringLiteral(">meeting length (moves)<")));
+        QVERIFY(svg.contains(QStringLiteral("Results of seeds 1 to 8 at meeting lengths 5, 20, 200 moves")));
+        const QString pngPath = dir.filePath(QStringLiteral("lengths.png"));
+        QVERIFY(window->SaveFigure(pngPath, 2));
+        const QImage png(pngPath);
+        QCOMPARE(png.size(), window->FigureSize() * 2);
+        QVERIFY(w.ui.log.empty());
+
+        window->resize(1100, 780);
+        QTest::qWait(50);
+        Shot(window, "robustness_length");
+        if (const QByteArray folder = qgetenv("DUELLO_SHOTS"); !folder.isEmpty()) {
+            QVERIFY(window->SaveFigure(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("robustness_figure.svg")), 0));
+            QVERIFY(window->SaveFigure(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("robustness_figure.png")), 1));
+        }
+    }
+
+    // A Moran sweep along the intensity of selection: the levels are the intensities, the mutation
+    // and generations stay the main window's, and the command line gives --intensities alone.
+    void intensitySweepOfMoranRunsEqualsTheCommandLines() {
+        test::TestWindow w;
+        QVERIFY(w.window->LoadMeeting(DUELLO_DATA_DIR "/moran.met", false));
+        QTRY_VERIFY(w.world().ResultsValid);
+        w.world().Moran = {0.5, 0, 200};
+        w.window->action(QStringLiteral("robustness"))->trigger();
+        auto* window = w.window->findChild<RobustnessWindow*>(QStringLiteral("robustness"));
+        window->SetJobs(2);
+        window->findChild<QSpinBox*>(QStringLiteral("seeds_box"))->setValue(30);
+        window->findChild<QComboBox*>(QStringLiteral("dynamics_box"))->setCurrentIndex(1);
+        window->findChild<QComboBox*>(QStringLiteral("axis_box"))->setCurrentIndex(3);
+        QCOMPARE(window->Axis(), RobustnessAxis::kIntensity);
+        window->findChild<QLineEdit*>(QStringLiteral("intensities_box"))->setText(QStringLiteral("0.1, 1"));
+        RunSweepOf(*window);
+        QVERIFY(w.ui.log.empty());
+        const SweepSummary& summary = window->Summary();
+        QVERIFY(summary.fixations);
+        QCOMPARE(summary.levels.size(), std::size_t{2});
+        QCOMPARE(summary.levels[0].intensity, 0.1);
+        QCOMPARE(window->findChild<Grid*>(QStringLiteral("robustness_table"))->Cell(0, 0), QStringLiteral("Intensity"));
+        QVERIFY(Text(window, "results_label").endsWith(QStringLiteral(" Moran process: mutation 0, at most 200 generations.")));
+        const QString line = window->findChild<QPlainTextEdit*>(QStringLiteral("command_line"))->toPlainText();
+        QVERIFY2(line.contains(QStringLiteral(" --dynamics moran --generations 200 --intensities 0.1,1")) &&
+                     !line.contains(QStringLiteral("--intensity ")),
+                 qPrintable(line));
+        CompareWithTheCli(line, summary, "intensity", RobustnessAxis::kIntensity);
     }
 
     // A participant that no definition file holds: no command line, and the window says why.

@@ -136,7 +136,7 @@ void TabOrderTest::walksThroughEveryControl_data() {
     // Cancel is disabled until a sweep runs.
     QTest::newRow("robustness")
         << WindowNamed(QStringLiteral("robustness"))
-        << Names("seeds_box noise_box dynamics_box run_button robustness_table command_line close_button");
+        << Names("seeds_box axis_box noise_box dynamics_box run_button robustness_table command_line close_button");
     QTest::newRow("spatial") << WindowNamed(QStringLiteral("spatial"))
                              << Names("spatial_width spatial_height spatial_neighbourhood spatial_self spatial_pattern "
                                       "spatial_generations spatial_paint_list spatial_new_start spatial_step "

@@ -40,26 +40,31 @@ QMenu* ChartMenu(PictureBox* chart, Ui& ui, QWidget* parent, ChartPicture pictur
     return menu;
 }
 
-QMenu* GridMenu(Grid* grid, Ui& ui, QWidget* parent) {
+QMenu* GridMenu(Grid* grid, Ui& ui, QWidget* parent, const GridCsv& csv) {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("grid_menu"));
     QAction* copy = menu->addAction(QStringLiteral("Copy as CSV"));
     copy->setObjectName(QStringLiteral("copy_csv"));
-    QObject::connect(copy, &QAction::triggered, grid, [grid] { CopyGridCsv(*grid); });
+    QObject::connect(copy, &QAction::triggered, grid, [grid, csv] {
+        if (csv) QApplication::clipboard()->setText(QString::fromStdString(csv()));
+        else CopyGridCsv(*grid);
+    });
     QAction* save = menu->addAction(QStringLiteral("Save as CSV…"));
     save->setObjectName(QStringLiteral("save_csv"));
-    QObject::connect(save, &QAction::triggered, grid, [grid, &ui] {
+    QObject::connect(save, &QAction::triggered, grid, [grid, &ui, csv] {
         const QString path =
             WithSuffix(QFileDialog::getSaveFileName(grid->window(), QStringLiteral("Save as CSV"),
                                                     grid->window()->objectName() + QStringLiteral(".csv"),
                                                     QStringLiteral("CSV files (*.csv)")),
                        QStringLiteral("csv"));
-        if (!path.isEmpty()) SaveGridCsv(*grid, path, ui);
+        if (path.isEmpty()) return;
+        if (csv) SaveCsvText(csv(), path, ui);
+        else SaveGridCsv(*grid, path, ui);
     });
     return menu;
 }
 
-void AddChartMenu(PictureBox* chart, Ui& ui, ChartPicture picture) {
+void AddChartMenu(PictureBox* chart, Ui& ui, const ChartPicture& picture) {
     chart->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(chart, &QWidget::customContextMenuRequested, chart, [chart, &ui, picture](const QPoint& pos) {
         QMenu* menu = ChartMenu(chart, ui, chart, picture);
@@ -68,10 +73,10 @@ void AddChartMenu(PictureBox* chart, Ui& ui, ChartPicture picture) {
     });
 }
 
-void AddGridMenu(Grid* grid, Ui& ui) {
+void AddGridMenu(Grid* grid, Ui& ui, const GridCsv& csv) {
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid, &QWidget::customContextMenuRequested, grid, [grid, &ui](const QPoint& pos) {
-        QMenu* menu = GridMenu(grid, ui, grid);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, grid, [grid, &ui, csv](const QPoint& pos) {
+        QMenu* menu = GridMenu(grid, ui, grid, csv);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(grid->viewport()->mapToGlobal(pos));
     });
@@ -88,6 +93,12 @@ bool SaveGridCsv(const Grid& grid, const QString& path, Ui& ui) {
     QString csv = grid.ToCsv();
     csv.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     const QByteArray bytes = csv.toUtf8();
+    return SaveWhole(path, QStringLiteral("grid"), ui,
+                     [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+}
+
+bool SaveCsvText(const std::string& csv, const QString& path, Ui& ui) {
+    const QByteArray bytes = QByteArray::fromStdString(csv);
     return SaveWhole(path, QStringLiteral("grid"), ui,
                      [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }

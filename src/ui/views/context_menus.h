@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QString>
 #include <functional>
+#include <string>
 
 #include "port/ui.h"
 
@@ -20,14 +21,18 @@ class PictureBox;
 /// screen as it stands).
 using ChartPicture = std::function<QPixmap()>;
 
+/// What "Copy as CSV" and "Save as CSV…" of a grid give: a text made for the file (UTF-8, lines
+/// ending with CR LF; empty function: the grid's cells as they stand).
+using GridCsv = std::function<std::string()>;
+
 /// Gives the chart its right-click menu.
-void AddChartMenu(PictureBox* chart, Ui& ui, ChartPicture picture = {});
+void AddChartMenu(PictureBox* chart, Ui& ui, const ChartPicture& picture = {});
 /// Gives the grid its right-click menu.
-void AddGridMenu(Grid* grid, Ui& ui);
+void AddGridMenu(Grid* grid, Ui& ui, const GridCsv& csv = {});
 
 /// The menus themselves, for the widgets above (the caller owns them).
 QMenu* ChartMenu(PictureBox* chart, Ui& ui, QWidget* parent, ChartPicture picture = {});
-QMenu* GridMenu(Grid* grid, Ui& ui, QWidget* parent);
+QMenu* GridMenu(Grid* grid, Ui& ui, QWidget* parent, const GridCsv& csv = {});
 
 /// Writes the chart as a PNG file; says so in a message and returns false when it cannot.
 bool SaveChartPng(PictureBox& chart, const QString& path, Ui& ui);
@@ -39,5 +44,7 @@ bool SavePicturePng(const QPixmap& picture, const QString& path, Ui& ui);
 bool SaveGridCsv(const Grid& grid, const QString& path, Ui& ui);
 /// Puts the grid as CSV on the clipboard.
 void CopyGridCsv(const Grid& grid);
+/// Writes a CSV text (UTF-8) as it is, as SaveGridCsv does.
+bool SaveCsvText(const std::string& csv, const QString& path, Ui& ui);
 
 }  // namespace duello::ui

@@ -1,6 +1,7 @@
 #include "ui/views/robustness_window.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
@@ -21,17 +24,24 @@
 #include <set>
 #include <thread>
 
+#include "figures/robustness_figure.h"
+#include "figures/svg_canvas.h"
 #include "forms/dynamics_setting.h"
 #include "forms/noise_setting.h"
+#include "forms/robustness_axis.h"
 #include "forms/robustness_chart.h"
+#include "forms/robustness_table.h"
+#include "plot/painter_canvas.h"
 #include "sim/run_simulation.h"
 #include "sim/sweep.h"
 #include "sim/sweep_output.h"
 #include "ui/grid.h"
 #include "ui/picture_box.h"
 #include "ui/qt_text.h"
+#include "ui/save_whole.h"
 #include "ui/twips.h"
 #include "ui/views/context_menus.h"
+#include "ui/views/export_dialogs.h"
 
 namespace duello::ui {
 
@@ -43,7 +53,7 @@ struct RobustnessWindow::Job {
     std::unique_ptr<SweepSummary> summary;
     SweepOutcome outcome;
     /// What was swept and the command line that repeats it, shown with the results.
-    QString results;
+    std::string results;
     RunDetails command;
     std::atomic<bool> ended{false};
     std::thread thread;
@@ -72,32 +82,26 @@ QLabel* Label(const QString& text, QWidget* parent) {
 
 QString Number(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
-// The levels as the table labels them, "0, 1, 2.5 %".
-QString LevelsText(const std::vector<double>& levels) {
-    QStringList texts;
-    for (double level : levels) texts << ToQt(NoisePercentText(level));
-    return texts.join(QStringLiteral(", ")) + QStringLiteral(" %");
-}
+// The items of "Along the axis", the labels of its values boxes, their object names and tooltips, in
+// the order of kRobustnessAxes.
+struct AxisControl {
+    const char* item;
+    const char* label;
+    const char* box;
+    const char* tip;
+};
+constexpr AxisControl kAxisControls[] = {
+    {"Noise", "Noise levels (%)", "noise_box", "Noise levels in percent, separated by commas"},
+    {"Meeting length", "Lengths (moves)", "lengths_box", "Meeting lengths in moves, 1 to 1000, separated by commas"},
+    {"Continuation", "Continuations (\u03b4)", "continuations_box",
+     "Chances that a meeting goes on after each move, above 0 and at most 1, separated by commas"},
+    {"Intensity (Moran)", "Intensities", "intensities_box",
+     "Intensities of selection, above 0 and at most 1, separated by commas (Moran process)"},
+    {"Mutation (Moran)", "Mutation rates", "mutations_box", "Mutation rates from 0 to 1, separated by commas (Moran process)"},
+};
 
-// What a sweep of plan runs, for the line above the chart: seeds, levels, participants, parameters.
-QString SweepText(const SweepPlan& plan) {
-    const World& w = plan.base;
-    QStringList participants;
-    for (const StrategyRecord& p : w.Selection)
-        participants << ToQt(p.Name) + QStringLiteral(" (%1)").arg(p.Population);
-    // One pass over the placeholders: a name holding "%5" stays as it is.
-    auto n = [](long long v) { return QString::number(v); };
-    const QString text = QStringLiteral(
-                             "Results of seeds %1 to %2 at noise %3 for %4; %5 moves a meeting, payoffs R %6, S %7, "
-                             "T %8, P %9.")
-                             .arg(n(plan.firstSeed), n(plan.lastSeed), LevelsText(plan.noiseLevels),
-                                  participants.join(QStringLiteral(", ")), n(w.MeetingLength), n(w.Payoff.R),
-                                  n(w.Payoff.S), n(w.Payoff.T), n(w.Payoff.P));
-    if (w.DynamicsName != kMoranDynamics) return text;
-    return text +
-           QStringLiteral(" Moran process: intensity %1, mutation %2, at most %3 generations.")
-               .arg(ToQt(SettingText(w.Moran.intensity)), ToQt(SettingText(w.Moran.mutation)), n(w.Moran.generations));
-}
+// The table's first column: the swept parameter.
+const char* const kAxisColumns[] = {"Noise", "Length", "Continuation", "Intensity", "Mutation"};
 
 // A path as the file system has it, when the file exists.
 std::string ExistingFile(const std::string& source) {
@@ -125,10 +129,37 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     seeds_->setValue(100);
     seeds_->setFont(TimesBold(9.75));
     seeds_->setToolTip(QStringLiteral("Each run uses one of the seeds 1 to N"));
-    noise_ = new QLineEdit(QStringLiteral("0, 1, 2, 5, 10"), this);
-    noise_->setObjectName(QStringLiteral("noise_box"));
-    noise_->setFont(TimesBold(9.75));
-    noise_->setToolTip(QStringLiteral("Noise levels in percent, separated by commas"));
+    axis_ = new QComboBox(this);
+    axis_->setObjectName(QStringLiteral("axis_box"));
+    axis_->setFont(TimesBold(9.75));
+    axis_->setToolTip(QStringLiteral(
+        "The parameter that runs along the chart's axis; the others keep the main window's values"));
+    valuesStack_ = new QStackedWidget(this);
+    valuesStack_->setObjectName(QStringLiteral("values_stack"));
+    for (std::size_t a = 0; a < values_.size(); ++a) {
+        const AxisControl& control = kAxisControls[a];
+        axis_->addItem(QString::fromUtf8(control.item));
+        auto* box = new QLineEdit(QString::fromLatin1(AxisInfo(kRobustnessAxes[a]).start), valuesStack_);
+        box->setObjectName(QString::fromLatin1(control.box));
+        box->setFont(TimesBold(9.75));
+        box->setToolTip(QString::fromUtf8(control.tip));
+        valuesStack_->addWidget(box);
+        values_[a] = box;
+        connect(box, &QLineEdit::textChanged, this, &RobustnessWindow::ShowPlan);
+    }
+    noise_ = values_[0];
+    // Wide enough for the longest values it starts with.
+    int boxWidth = 0;
+    for (QLineEdit* box : values_)
+        boxWidth = std::max(boxWidth, box->fontMetrics().horizontalAdvance(box->text() + QStringLiteral("  ")));
+    valuesStack_->setMinimumWidth(boxWidth + 12);
+    valuesLabel_ = Label(QString::fromUtf8(kAxisControls[0].label), this);
+    valuesLabel_->setObjectName(QStringLiteral("values_label"));
+    // As wide as the widest of the labels, so that the line keeps its place when the axis changes.
+    int labelWidth = 0;
+    for (const AxisControl& control : kAxisControls)
+        labelWidth = std::max(labelWidth, valuesLabel_->fontMetrics().horizontalAdvance(QString::fromUtf8(control.label)));
+    valuesLabel_->setMinimumWidth(labelWidth + 4);
     dynamics_ = new QComboBox(this);
     dynamics_->setObjectName(QStringLiteral("dynamics_box"));
     dynamics_->setFont(TimesBold(9.75));
@@ -139,6 +170,9 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     cancel_ = Button(QStringLiteral("cancel_button"), QStringLiteral("Cancel"), this);
     cancel_->setEnabled(false);
     close_ = Button(QStringLiteral("close_button"), QStringLiteral("Close"), this);
+    export_ = Button(QStringLiteral("export_chart_button"), QStringLiteral("Export chart…"), this);
+    export_->setToolTip(QStringLiteral("Saves the chart with every strategy as PNG (1×, 2×, 4×) or SVG, with a caption"));
+    export_->setEnabled(false);
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("progress"));
     progress_->setRange(0, 1);
@@ -168,8 +202,12 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     controls->addWidget(Label(QStringLiteral("Seeds"), this));
     controls->addWidget(seeds_);
     controls->addSpacing(12);
-    controls->addWidget(Label(QStringLiteral("Noise levels (%)"), this));
-    controls->addWidget(noise_, 1);
+    auto* axisLabel = Label(QStringLiteral("Along the axis"), this);
+    controls->addWidget(axisLabel);
+    controls->addWidget(axis_);
+    controls->addSpacing(12);
+    controls->addWidget(valuesLabel_);
+    controls->addWidget(valuesStack_, 1);
     controls->addSpacing(12);
     controls->addWidget(Label(QStringLiteral("Dynamics"), this));
     controls->addWidget(dynamics_);
@@ -178,6 +216,7 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     controls->addWidget(cancel_);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(status_, 1);
+    bottom->addWidget(export_);
     bottom->addWidget(close_);
     auto* commandLine = new QHBoxLayout;
     commandLine->addWidget(command_.text, 1);
@@ -193,20 +232,26 @@ RobustnessWindow::RobustnessWindow(const World& world, Ui& ui, QWidget* parent)
     layout->addLayout(commandLine);
     layout->addLayout(bottom);
     resize(1040, 760);
-    // Tab order as the window reads: the top line, the table, the command line, then Close.
-    QWidget* order[] = {seeds_, noise_, dynamics_, run_, cancel_, table_, command_.text, command_.copy, close_};
+    // Tab order as the window reads: the top line, the table, the command line, then Export chart and Close.
+    // The values boxes follow the axis box; the hidden ones are passed over by Tab.
+    QWidget* order[] = {seeds_,     axis_,      values_[0], values_[1],    values_[2],    values_[3],
+                        values_[4], dynamics_,  run_,       cancel_,       table_,        command_.text,
+                        command_.copy, export_, close_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
     AddChartMenu(chart_, ui_, [this] { return ExportPicture(); });
-    AddGridMenu(table_, ui_);
+    AddGridMenu(table_, ui_, [this] { return TableCsv(); });
     connect(run_, &QPushButton::clicked, this, &RobustnessWindow::Start);
     connect(cancel_, &QPushButton::clicked, this, &RobustnessWindow::Cancel);
     connect(close_, &QPushButton::clicked, this, &QDialog::close);
+    connect(export_, &QPushButton::clicked, this, &RobustnessWindow::ExportChart);
     poll_ = new QTimer(this);
     poll_->setInterval(50);
     connect(poll_, &QTimer::timeout, this, &RobustnessWindow::Poll);
     connect(seeds_, &QSpinBox::valueChanged, this, &RobustnessWindow::ShowPlan);
-    connect(noise_, &QLineEdit::textChanged, this, &RobustnessWindow::ShowPlan);
+    connect(axis_, &QComboBox::currentIndexChanged, this, &RobustnessWindow::ShowAxis);
+    connect(dynamics_, &QComboBox::currentIndexChanged, this, &RobustnessWindow::EnableAxes);
+    EnableAxes();
     ShowPlan();
     colours_ = world_.CurveColours;
     FillTable();
@@ -231,12 +276,51 @@ bool RobustnessWindow::ParseNoiseBox(const QString& text, std::vector<double>& p
     return !probabilities.empty();
 }
 
+RobustnessAxis RobustnessWindow::Axis() const { return kRobustnessAxes[std::max(0, axis_->currentIndex())]; }
+
+std::string RobustnessWindow::TableCsv() const { return RobustnessCsv(*summary_); }
+
+void RobustnessWindow::ShowAxis() {
+    const int a = std::max(0, axis_->currentIndex());
+    valuesStack_->setCurrentIndex(a);
+    valuesLabel_->setText(QString::fromUtf8(kAxisControls[a].label));
+    ShowPlan();
+    // Before any sweep the empty chart and table name the parameter chosen.
+    if (summary_->levels.empty()) {
+        FillTable();
+        DrawChart();
+    }
+}
+
+RobustnessAxis RobustnessWindow::ShownAxis() const {
+    return summary_->levels.empty() ? Axis() : AxisOfSummary(*summary_);
+}
+
+void RobustnessWindow::EnableAxes() {
+    // Intensity and mutation are the Moran process's: offered only while it is the dynamic chosen.
+    const bool moran = dynamics_->currentIndex() == 1;
+    auto* model = qobject_cast<QStandardItemModel*>(axis_->model());
+    for (std::size_t a = 0; a < values_.size(); ++a)
+        if (AxisInfo(kRobustnessAxes[a]).moranOnly && model)
+            model->item(static_cast<int>(a))->setEnabled(moran);
+    if (!moran && AxisInfo(Axis()).moranOnly) axis_->setCurrentIndex(0);
+}
+
+void RobustnessWindow::SetInputsEnabled(bool enabled) {
+    seeds_->setEnabled(enabled);
+    axis_->setEnabled(enabled);
+    for (QLineEdit* box : values_) box->setEnabled(enabled);
+    dynamics_->setEnabled(enabled);
+}
+
 void RobustnessWindow::ShowPlan() {
     const int seeds = seeds_->value();
-    std::vector<double> levels;
-    QString text = QStringLiteral("Run sweeps the seeds 1 to %1 at each noise level").arg(seeds);
-    if (ParseNoiseBox(noise_->text(), levels))
-        text += QStringLiteral(": %1 runs").arg(static_cast<long long>(seeds) * static_cast<long long>(levels.size()));
+    const RobustnessAxis axis = Axis();
+    const AxisValues read =
+        ReadAxisValues(axis, FromQt(values_[static_cast<std::size_t>(axis_->currentIndex())]->text()));
+    QString text = QStringLiteral("Run sweeps the seeds 1 to %1 %2").arg(seeds).arg(QLatin1String(AxisInfo(axis).levels));
+    if (read.refusal.empty())
+        text += QStringLiteral(": %1 runs").arg(static_cast<long long>(seeds) * static_cast<long long>(read.values.size()));
     plan_->setText(text + QLatin1Char('.'));
 }
 
@@ -247,24 +331,23 @@ void RobustnessWindow::Start() {
         ui_.Message("The number of seeds must be a whole number from 1 to " + std::to_string(kMaxSeeds) + ".");
         return;
     }
-    if (!ParseNoiseBox(noise_->text(), job->plan.noiseLevels)) {
-        ui_.Message(
-            "The noise levels must be percentages from 0 to 100 with at most two decimals, separated by "
-            "commas, for example 0, 1, 2, 5, 10.");
+    const RobustnessAxis axis = Axis();
+    const bool moran = dynamics_->currentIndex() == 1;
+    if (AxisInfo(axis).moranOnly && !moran) {
+        ui_.Message("The intensity of selection and the mutation rate are swept in Moran runs only.");
         return;
     }
-    // Each level is read exactly (to the hundredth of a percent), so a level given twice is equal.
-    std::set<double> seen;
-    for (double level : job->plan.noiseLevels) {
-        if (!seen.insert(level).second) {
-            ui_.Message("The noise level " + NoiseLevelText(level) + " is given twice: each level is swept once.");
-            return;
-        }
+    // The values are read as the sweep reads its lists: each in range, each once.
+    const AxisValues read =
+        ReadAxisValues(axis, FromQt(values_[static_cast<std::size_t>(axis_->currentIndex())]->text()));
+    if (!read.refusal.empty()) {
+        ui_.Message(read.refusal);
+        return;
     }
     job->plan.base = world_;
     job->plan.base.ResultsValid = false;
-    const bool moran = dynamics_->currentIndex() == 1;
     job->plan.base.DynamicsName = moran ? kMoranDynamics : kDefaultDynamics;
+    PlaceAxis(job->plan, axis, read.values);
     job->plan.firstSeed = 1;
     job->plan.lastSeed = seeds_->value();
     if (world_.SelectionCount() < 2) {
@@ -276,19 +359,17 @@ void RobustnessWindow::Start() {
         return;
     }
     colours_ = world_.CurveColours;
-    job->results = SweepText(job->plan);
+    job->results = SweepResultsText(job->plan, axis);
     job->command = DescribeSweep(job->plan.base, job->plan.firstSeed, job->plan.lastSeed, job->plan.noiseLevels,
-                                 resolve_, CliProgram());
-    job->summary = std::make_unique<SweepSummary>(job->plan.noiseLevels, moran);
+                                 job->plan.axes, resolve_, CliProgram());
+    job->summary = std::make_unique<SweepSummary>(job->plan, moran);
     progress_->setFormat(QStringLiteral("%v of %m runs"));
     progress_->setRange(0, static_cast<int>(job->plan.RunCount()));
     progress_->setValue(0);
     status_->setText(QStringLiteral("Running %1 runs…").arg(job->plan.RunCount()));
     run_->setEnabled(false);
     cancel_->setEnabled(true);
-    seeds_->setEnabled(false);
-    noise_->setEnabled(false);
-    dynamics_->setEnabled(false);
+    SetInputsEnabled(false);
 
     Job* j = job.get();
     const int jobs = jobs_ > 0 ? jobs_ : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -330,10 +411,10 @@ void RobustnessWindow::ShowResults() {
     }
     run_->setEnabled(true);
     cancel_->setEnabled(false);
-    seeds_->setEnabled(true);
-    noise_->setEnabled(true);
-    dynamics_->setEnabled(true);
-    results_->setText(job->results);
+    SetInputsEnabled(true);
+    results_->setText(ToQt(job->results));
+    caption_ = job->results;
+    export_->setEnabled(summary_->runs > 0);
     ShowCommandLine(command_, job->command, QStringLiteral("sweep"));
     FillTable();
     DrawChart();
@@ -345,7 +426,9 @@ void RobustnessWindow::FillTable() {
     // A sweep of Moran runs: how often and how fast each strategy fixed, and the runs of each level
     // that ended without fixation, before the wins.
     const bool moran = summary_->fixations;
-    const QStringList heads = moran ? QStringList{QStringLiteral("Noise"),
+    const RobustnessAxis axis = ShownAxis();
+    const QString axisHead = QString::fromLatin1(kAxisColumns[static_cast<int>(axis)]);
+    const QStringList heads = moran ? QStringList{axisHead,
                                                   QStringLiteral("Strategy"),
                                                   QStringLiteral("Runs"),
                                                   QStringLiteral("Fixations"),
@@ -357,7 +440,7 @@ void RobustnessWindow::FillTable() {
                                                   QStringLiteral("Wins"),
                                                   QStringLiteral("Mean share"),
                                                   QStringLiteral("Mean cooperation")}
-                                    : QStringList{QStringLiteral("Noise"),
+                                    : QStringList{axisHead,
                                                   QStringLiteral("Strategy"),
                                                   QStringLiteral("Runs"),
                                                   QStringLiteral("Wins"),
@@ -378,6 +461,8 @@ void RobustnessWindow::FillTable() {
     for (int c = 0; c < heads.size(); ++c) {
         table_->SetCell(0, c, heads[c]);
         table_->SetColWidth(c, moran ? kMoranWidths[c] : kWidths[c]);
+    // The other parameters' names are longer than "Noise".
+    if (axis != RobustnessAxis::kNoise) table_->SetColWidth(0, 1300);
     }
     int row = 1;
     for (const auto& level : summary_->levels) {
@@ -386,7 +471,7 @@ void RobustnessWindow::FillTable() {
             const QString cooperation = Number(level.MeanFinalCooperationRate(), 2) + QStringLiteral(" %");
             // A strategy that never fixed has no mean time to fixation.
             const QString steps = s.fixations ? Number(s.MeanFixationSteps(), 1) : QStringLiteral("\u2014");
-            const QStringList cells = moran ? QStringList{ToQt(NoiseLevelText(level.noise)),
+            const QStringList cells = moran ? QStringList{ToQt(AxisValueText(axis, LevelValue(level, axis))),
                                                           ToQt(s.name),
                                                           QString::number(s.runs),
                                                           QString::number(s.fixations),
@@ -398,7 +483,7 @@ void RobustnessWindow::FillTable() {
                                                           QString::number(s.wins),
                                                           Number(s.MeanFinalShare(), 4),
                                                           cooperation}
-                                            : QStringList{ToQt(NoiseLevelText(level.noise)),
+                                            : QStringList{ToQt(AxisValueText(axis, LevelValue(level, axis))),
                                                           ToQt(s.name),
                                                           QString::number(s.runs),
                                                           QString::number(s.wins),
@@ -417,7 +502,7 @@ void RobustnessWindow::FillTable() {
         for (int c = 0; c < heads.size(); ++c) table_->SetCell(1, c, QString());
 }
 
-void RobustnessWindow::DrawChart() { DrawRobustnessChart(*summary_, colours_, *chart_); }
+void RobustnessWindow::DrawChart() { DrawRobustnessChart(*summary_, colours_, *chart_, kRobustnessCurves, ShownAxis()); }
 
 QPixmap RobustnessWindow::ExportPicture() const {
     const int curves = static_cast<int>(SummaryStrategies(*summary_).size());
@@ -425,6 +510,57 @@ QPixmap RobustnessWindow::ExportPicture() const {
     drawing.resize(chart_->width(), Px(RobustnessChartHeight(curves, Twips(chart_->height()))));
     DrawRobustnessChart(*summary_, colours_, drawing, curves);
     return drawing.Picture();
+}
+
+QSize RobustnessWindow::FigureSize() const {
+    const int width = std::max(chart_->width(), 700);
+    const RobustnessFigure figure{colours_, caption_};
+    const int height = RobustnessFigureHeight(*summary_, figure, Twips(width), Twips(std::max(chart_->height(), width * 3 / 5)));
+    return {width, Px(height)};
+}
+
+bool RobustnessWindow::SaveFigure(const QString& path, int scale) {
+    const RobustnessFigure figure{colours_, caption_};
+    const QSize size = FigureSize();
+    const int width = Twips(size.width()), height = Twips(size.height());
+    struct Drawing {
+        const SweepSummary* summary;
+        const RobustnessFigure* figure;
+    } drawing{summary_.get(), &figure};
+    return SaveWhole(path, QStringLiteral("chart"), ui_, [&](QIODevice& file) {
+        QByteArray bytes;
+        if (scale == 0) {
+            SvgCanvas svg(width, height, "DUELLO: robustness", caption_);
+            DrawRobustnessFigure(*summary_, figure, svg);
+            const std::string text = svg.Svg();
+            bytes = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+        } else {
+            bytes = FigurePng(width, height, scale,
+                              [](Canvas& c, void* context) {
+                                  const auto* d = static_cast<const Drawing*>(context);
+                                  DrawRobustnessFigure(*d->summary, *d->figure, c);
+                              },
+                              &drawing);
+        }
+        return file.write(bytes) == bytes.size();
+    });
+}
+
+void RobustnessWindow::ExportChart() {
+    if (summary_->runs == 0) return;
+    ExportChartDialog dialog(ChartKind::kPopulations, QStringLiteral("robustness"), folder_, FigureSize(), this);
+    dialog.ShowOneChart(QStringLiteral("Export chart"), QStringLiteral("-chart"));
+    // A file that is not replaced or cannot be written leaves the dialog open with what was typed.
+    dialog.SetWriter([this](const ExportChartDialog::Choice& c) {
+        if (QFileInfo::exists(c.path) &&
+            !ui_.Ask(FromQt(QStringLiteral("The file %1 already exists. Replace it?").arg(QDir::toNativeSeparators(c.path))),
+                     "Confirm"))
+            return false;
+        if (!SaveFigure(c.path, c.scale)) return false;
+        folder_ = QFileInfo(c.path).absolutePath();
+        return true;
+    });
+    dialog.exec();
 }
 
 void RobustnessWindow::resizeEvent(QResizeEvent* event) {

@@ -1,12 +1,15 @@
 // The robustness window ("&Trace" item "robustness"): the current selection and parameters swept
-// over a number of seeds and a list of noise levels on worker threads, with a progress bar and
-// Cancel, then each strategy's win frequency against noise as a chart and the summary as a table.
+// over a number of seeds and a list of values of one parameter (noise, meeting length, continuation,
+// or for Moran runs intensity and mutation) on worker threads, with a progress bar and Cancel, then
+// each strategy's win frequency against that parameter as a chart and the summary as a table.
 #pragma once
 
 #include <QDialog>
+#include <array>
 #include <memory>
 
 #include "files/run_details.h"
+#include "forms/robustness_axis.h"
 #include "model/world.h"
 #include "port/ui.h"
 #include "ui/views/command_line.h"
@@ -17,6 +20,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QStackedWidget;
 class QTimer;
 
 namespace duello {
@@ -43,9 +47,21 @@ public:
 
     /// The summary shown (empty before the first sweep).
     const SweepSummary& Summary() const;
+    /// The parameter chosen in "Along the axis" (noise at start-up).
+    RobustnessAxis Axis() const;
+    /// What "Copy as CSV" and "Save as CSV…" of the table give: RobustnessCsv of the summary shown.
+    std::string TableCsv() const;
     /// What "Save chart as PNG…" of the chart writes: the chart drawn again with every strategy, at
     /// the chart's width and as tall as its whole legend needs (never less than on screen).
     QPixmap ExportPicture() const;
+    /// "Export chart…": the size in pixels (at 1×) of the figure it writes, DrawRobustnessFigure of the
+    /// summary shown with every strategy and the line above the chart as its caption: the chart's
+    /// width, and as tall as its legend needs.
+    QSize FigureSize() const;
+    /// Writes that figure as PNG (FigureSize × scale pixels, scale 1, 2 or 4) or, when scale is 0, as
+    /// SVG; an existing file is replaced only once the new one is complete. False after a message when
+    /// it cannot be written.
+    bool SaveFigure(const QString& path, int scale);
     /// Worker threads of a sweep (all cores unless set, for tests).
     void SetJobs(int jobs) { jobs_ = jobs; }
     /// How the command line finds the participants' definition files (by default a path as it is).
@@ -75,18 +91,35 @@ private:
     void FillTable();
     void DrawChart();
     void ShowPlan();
+    void ShowAxis();
+    void ExportChart();
+    /// The parameter the chart and the table show: the summary's, or before any sweep the one chosen.
+    RobustnessAxis ShownAxis() const;
+    void EnableAxes();
+    void SetInputsEnabled(bool enabled);
 
     const World& world_;
     Ui& ui_;
     int jobs_ = 0;
     QSpinBox* seeds_ = nullptr;
+    /// "Along the axis": the parameter swept, in the order of kRobustnessAxes.
+    QComboBox* axis_ = nullptr;
+    /// One values box per axis (noise_box, lengths_box, ...), the chosen one shown; each keeps its text.
+    std::array<QLineEdit*, std::size(kRobustnessAxes)> values_{};
     QLineEdit* noise_ = nullptr;
+    QStackedWidget* valuesStack_ = nullptr;
+    QLabel* valuesLabel_ = nullptr;
     /// The dynamic of the sweep's runs: 0 the ecological evolution, 1 the Moran process with the
     /// settings of the Dynamics dialog.
     QComboBox* dynamics_ = nullptr;
     QPushButton* run_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* close_ = nullptr;
+    QPushButton* export_ = nullptr;
+    /// The folder of the last figure exported.
+    QString folder_;
+    /// The figure's caption: what the summary shown is of (SweepResultsText, Windows-1252).
+    std::string caption_;
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* plan_ = nullptr;

@@ -1,0 +1,233 @@
+#include "forms/robustness_axis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "forms/dynamics_setting.h"
+#include "forms/noise_setting.h"
+#include "sim/sweep_output.h"
+
+namespace duello {
+
+namespace {
+
+constexpr RobustnessAxisInfo kInfos[] = {
+    {"noise", "at each noise level", "noise (%)", "against noise", "noise (probability)", "--noise", false,
+     "0, 1, 2, 5, 10",
+     "The noise levels must be percentages from 0 to 100 with at most two decimals, separated by commas, for "
+     "example 0, 1, 2, 5, 10."},
+    {"length", "at each meeting length", "meeting length (moves)", "against the meeting length", "length (moves)",
+     "--lengths", false, "10, 20, 50, 100, 200",
+     "The meeting lengths must be whole numbers from 1 to 1000, separated by commas, for example 10, 100, 1000."},
+    {"continuation", "at each continuation", "continuation (chance of one more move)", "against the continuation",
+     "continuation (probability)", "--continuations", false, "0.8, 0.9, 0.95, 0.99, 1",
+     "The continuations must be numbers above 0 and at most 1, separated by commas, for example 0.9, 0.99, 1."},
+    {"intensity", "at each intensity of selection", "selection intensity", "against the intensity of selection",
+     "intensity", "--intensities", true, "0.01, 0.1, 0.5, 1",
+     "The intensities of selection must be numbers above 0 and at most 1, separated by commas, for example 0.01, "
+     "0.1, 1."},
+    {"mutation", "at each mutation rate", "mutation rate", "against the mutation rate", "mutation (probability)",
+     "--mutations", true, "0, 0.001, 0.01, 0.1",
+     "The mutation rates must be numbers from 0 to 1, separated by commas, for example 0, 0.001, 0.01."},
+};
+
+// The items of the box: its text cut at commas, semicolons and blanks.
+std::vector<std::string> Items(const std::string& text) {
+    std::vector<std::string> items;
+    std::string item;
+    for (char c : text) {
+        if (c == ',' || c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            if (!item.empty()) items.push_back(item);
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    if (!item.empty()) items.push_back(item);
+    return items;
+}
+
+std::optional<double> ReadValue(RobustnessAxis axis, const std::string& item) {
+    switch (axis) {
+        case RobustnessAxis::kNoise: return ParseNoisePercent(item);
+        case RobustnessAxis::kLength: {
+            // Decimal digits alone, as duello-cli reads a length.
+            if (item.empty() || item.size() > 4 || item.find_first_not_of("0123456789") != std::string::npos)
+                return std::nullopt;
+            const int length = std::stoi(item);
+            if (length < 1 || length > kMaxMeetingLength) return std::nullopt;
+            return length;
+        }
+        case RobustnessAxis::kContinuation:
+        case RobustnessAxis::kIntensity: {
+            const std::optional<double> v = ParseDecimal(item);
+            return v && *v > 0 && *v <= 1 ? v : std::nullopt;
+        }
+        case RobustnessAxis::kMutation: {
+            const std::optional<double> v = ParseDecimal(item);
+            // + 0.0 makes "-0" the 0 that the command line can write.
+            return v && *v >= 0 && *v <= 1 ? std::optional<double>(*v + 0.0) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// "The noise level 5 %", "The meeting length 10", ... for the refusal of a value given twice.
+std::string ValueNamed(RobustnessAxis axis, double value) {
+    static const char* const kNames[] = {"noise level", "meeting length", "continuation", "intensity",
+                                         "mutation rate"};
+    return std::string("The ") + kNames[static_cast<int>(axis)] + " " + AxisValueText(axis, value);
+}
+
+// The values of the levels along one axis, each once, in their order.
+template <typename Value>
+std::vector<Value> Distinct(const SweepSummary& summary, Value (*of)(const SweepSummary::Level&)) {
+    std::vector<Value> values;
+    for (const auto& level : summary.levels)
+        if (std::find(values.begin(), values.end(), of(level)) == values.end()) values.push_back(of(level));
+    return values;
+}
+
+// How many different values each parameter takes over the levels: matrix, then the axes in their order.
+struct Varying {
+    std::size_t matrices = 0;
+    std::size_t counts[std::size(kRobustnessAxes)] = {};
+};
+
+Varying VaryingOf(const SweepSummary& summary) {
+    Varying v;
+    v.matrices = Distinct<std::vector<int>>(summary, [](const SweepSummary::Level& l) { return l.matrix; }).size();
+    for (RobustnessAxis axis : kRobustnessAxes) {
+        std::vector<double> values;
+        for (const auto& level : summary.levels)
+            if (std::find(values.begin(), values.end(), LevelValue(level, axis)) == values.end())
+                values.push_back(LevelValue(level, axis));
+        v.counts[static_cast<int>(axis)] = values.size();
+    }
+    return v;
+}
+
+}  // namespace
+
+const RobustnessAxisInfo& AxisInfo(RobustnessAxis axis) { return kInfos[static_cast<int>(axis)]; }
+
+AxisValues ReadAxisValues(RobustnessAxis axis, const std::string& text) {
+    AxisValues read;
+    for (const std::string& item : Items(text)) {
+        const std::optional<double> value = ReadValue(axis, item);
+        if (!value) return {{}, AxisInfo(axis).refusal};
+        read.values.push_back(*value);
+    }
+    if (read.values.empty()) return {{}, AxisInfo(axis).refusal};
+    // Each value is read exactly (noise to the hundredth of a percent), so a value given twice is equal.
+    for (std::size_t i = 0; i < read.values.size(); ++i)
+        if (std::find(read.values.begin(), read.values.begin() + static_cast<std::ptrdiff_t>(i), read.values[i]) !=
+            read.values.begin() + static_cast<std::ptrdiff_t>(i))
+            return {{}, ValueNamed(axis, read.values[i]) + " is given twice: each level is swept once."};
+    return read;
+}
+
+void PlaceAxis(SweepPlan& plan, RobustnessAxis axis, const std::vector<double>& values) {
+    plan.axes = {};
+    plan.noiseLevels = {plan.base.Noise};
+    switch (axis) {
+        case RobustnessAxis::kNoise: plan.noiseLevels = values; break;
+        case RobustnessAxis::kLength:
+            for (double v : values) plan.axes.lengths.push_back(static_cast<int>(v));
+            break;
+        case RobustnessAxis::kContinuation: plan.axes.continuations = values; break;
+        case RobustnessAxis::kIntensity: plan.axes.intensities = values; break;
+        case RobustnessAxis::kMutation: plan.axes.mutations = values; break;
+    }
+}
+
+double LevelValue(const SweepSummary::Level& level, RobustnessAxis axis) {
+    switch (axis) {
+        case RobustnessAxis::kNoise: return level.noise;
+        case RobustnessAxis::kLength: return level.length;
+        case RobustnessAxis::kContinuation: return level.continuation;
+        case RobustnessAxis::kIntensity: return level.intensity;
+        case RobustnessAxis::kMutation: return level.mutation;
+    }
+    return 0;
+}
+
+std::string AxisValueText(RobustnessAxis axis, double value) {
+    if (axis == RobustnessAxis::kNoise) return NoiseLevelText(value);
+    return ShortestText(value);
+}
+
+double AxisScale(RobustnessAxis axis) { return axis == RobustnessAxis::kNoise ? 100 : 1; }
+
+std::vector<std::size_t> LevelsInOrder(const SweepSummary& summary, RobustnessAxis axis) {
+    std::vector<std::size_t> order(summary.levels.size());
+    for (std::size_t l = 0; l < order.size(); ++l) order[l] = l;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return LevelValue(summary.levels[a], axis) < LevelValue(summary.levels[b], axis);
+    });
+    return order;
+}
+
+std::vector<double> LabelledValues(std::vector<double> values, double low, double high, int width, double scale,
+                                   const std::function<int(double)>& labelWidth) {
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    if (!(high > low) || width <= 0) return values;
+    const auto x = [&](double v) { return (v - low) / (high - low) * width; };
+    const auto apart = [&](const std::vector<double>& labels) {
+        for (std::size_t i = 1; i < labels.size(); ++i)
+            if (x(labels[i]) - x(labels[i - 1]) < (labelWidth(labels[i]) + labelWidth(labels[i - 1])) / 2.0 + 120)
+                return false;
+        return true;
+    };
+    if (apart(values)) return values;
+    // Steps of 1, 2, 5 × 10^k in the axis's unit, from the one giving at most twenty labels upwards.
+    const double span = (high - low) * scale;
+    double power = std::pow(10.0, std::floor(std::log10(span / 20)));
+    std::vector<double> steps;
+    for (int round = 0; round < 12; ++round, power *= 10) {
+        for (double factor : {1.0, 2.0, 5.0}) {
+            const double step = factor * power;
+            if (span / step > 20) continue;
+            steps.clear();
+            for (double k = std::ceil(low * scale / step); k * step <= high * scale + step * 1e-9; ++k)
+                steps.push_back(k * step / scale + 0.0);  // + 0.0: never a label "-0"
+            if (apart(steps)) return steps;
+        }
+    }
+    return steps;
+}
+
+RobustnessAxis AxisOfSummary(const SweepSummary& summary) {
+    const Varying v = VaryingOf(summary);
+    for (RobustnessAxis axis : kRobustnessAxes)
+        if (v.counts[static_cast<int>(axis)] > 1)
+            for (RobustnessAxis other : kRobustnessAxes)
+                if (other != axis && v.counts[static_cast<int>(other)] > 1) return RobustnessAxis::kNoise;
+    for (RobustnessAxis axis : kRobustnessAxes)
+        if (v.counts[static_cast<int>(axis)] > 1) return axis;
+    const int swept = summary.levels.empty() ? 0 : summary.levels.front().axes;
+    if (swept & kAxisLength) return RobustnessAxis::kLength;
+    if (swept & kAxisContinuation) return RobustnessAxis::kContinuation;
+    if (swept & kAxisIntensity) return RobustnessAxis::kIntensity;
+    if (swept & kAxisMutation) return RobustnessAxis::kMutation;
+    return RobustnessAxis::kNoise;
+}
+
+std::string RobustnessFigureRefusal(const SweepSummary& summary) {
+    const Varying v = VaryingOf(summary);
+    if (v.matrices > 1) return "A sweep of payoff matrices has no axis of numbers to draw it along.";
+    // Named in the sweep's order, outer to inner: noise last.
+    std::vector<std::string> names;
+    for (RobustnessAxis axis : {RobustnessAxis::kLength, RobustnessAxis::kContinuation, RobustnessAxis::kIntensity,
+                                RobustnessAxis::kMutation, RobustnessAxis::kNoise})
+        if (v.counts[static_cast<int>(axis)] > 1) names.push_back(AxisInfo(axis).name);
+    if (names.size() < 2) return {};
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return "The chart draws a sweep along one parameter; this one varies " + list + ".";
+}
+
+}  // namespace duello
