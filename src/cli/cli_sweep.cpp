@@ -28,11 +28,13 @@
 #include "cli/sweep_signals.h"
 #include "dynamics/moran_process.h"
 #include "dynamics/spatial_game.h"
+#include "figures/robustness_figure.h"
 #include "files/file_lock.h"
 #include "files/meeting_file.h"
 #include "files/run_details.h"
 #include "files/text_lines.h"
 #include "forms/parameters.h"
+#include "forms/robustness_axis.h"
 #include "model/encoding.h"
 #include "model/strategy_table.h"
 #include "model/text_number.h"
@@ -243,6 +245,7 @@ struct SweepOptions {
     bool randomMeeting = false, randomStrategies = false, randomPopulations = false, includeRandom = false;
     std::string strategies, populations;
     std::string length = "100";
+    FigureOptions figures;  ///< --plot: the robustness chart
     std::string dynamics = kDefaultDynamics;
     MoranSettings moran;
     SpatialSettings spatial;  ///< the lattice of --dynamics spatial
@@ -426,6 +429,13 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
     // Each record is formatted on the thread that ran it (on its rank in an MPI job); rank 0 adds
     // them to the summary and the file in record order, and stops the sweep at the first failed write.
     SweepSummary summary(*plan, plan->base.DynamicsName == "moran");
+    // The chart draws one parameter across: a sweep it cannot draw is refused before any run.
+    if (!o.figures.plot.empty()) {
+        if (const std::string refusal = RobustnessFigureRefusal(summary); !refusal.empty()) {
+            ui.Message("--plot: " + refusal);
+            return AbortProcesses(process, kUsage);
+        }
+    }
     SweepSink sink;
     if (records.Wanted()) {
         if (records.Jsonl()) sink.text = [](const SweepRecord& r) { return RecordJsonLine(r) + '\n'; };
@@ -465,6 +475,18 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
         io.out << text;
     }
 
+    // The chart of the runs done, captioned with the command that made them.
+    std::optional<std::string> figureFailure;
+    if (!o.figures.plot.empty()) {
+        const RobustnessFigure figure{plan->base.CurveColours,
+                                      Utf8ToCp1252("duello-cli " DUELLO_VERSION ": " + CommandLine(CommandArguments()))};
+        figureFailure = WriteFigure(o.figures.plot, o.figures.plotScale, kFigureWidth,
+                                    RobustnessFigureHeight(summary, figure, kFigureWidth, kFigureHeight),
+                                    "DUELLO: robustness", figure.caption,
+                                    [&](Canvas& c) { DrawRobustnessFigure(summary, figure, c); });
+        if (figureFailure) ui.Message(*figureFailure);
+    }
+
     if (recordsFailure) ui.Message(*recordsFailure);
     if (outcome.end == SweepEnd::kFailed) ui.Message(outcome.message);
     if (recordsFailure || outcome.end == SweepEnd::kFailed) return kRefused;
@@ -474,7 +496,7 @@ int SweepCommand(const SweepOptions& o, Streams streams) {
                        " runs; the finished runs are kept.");
         return 128 + stoppedBy;
     }
-    return kOk;
+    return figureFailure ? kRefused : kOk;
 }
 
 }  // namespace
@@ -530,6 +552,7 @@ void AddSweep(CLI::App& app, Streams io, int& exitCode) {
     cmd->add_option("--records", o->records,
                     "Write one record per run to FILE.csv or FILE.jsonl, in UTF-8; in the CSV each list (names, "
                     "initialPopulations, finalPopulations, totals, tied) is a JSON array in its quoted field");
+    AddFigureOptions(cmd, o->figures, false);
     cmd->add_option("--format", o->format,
                     "Summary: text, json or csv (cut short: text and csv start with \"stopped after N of M runs\", "
                     "json ends with \"complete\": false)")

@@ -113,6 +113,34 @@ TEST(CliPlotFiles, TheScoreMapHoldsEveryScoreOfTheRun) {
     EXPECT_NE(svg.find("<title>DUELLO: score map</title>"), std::string::npos);
 }
 
+// sweep --plot: the robustness chart, every strategy by name, the swept parameter across and the
+// command in the caption; a sweep varying two parameters is refused before it runs.
+TEST(CliPlotFiles, SweepDrawsTheRobustnessChartAlongItsParameter) {
+    test::TempFolder folder;
+    const std::string path = folder.File("robust.svg");
+    const std::vector<std::string> sweep{"sweep", "--def", kData + "/default.def", "--select",
+                                         "tit for tat,always defect,grudger", "--seeds", "1..10", "--quiet"};
+    std::vector<std::string> lengths = sweep;
+    lengths.insert(lengths.end(), {"--lengths", "5,50", "--noise", "0.01", "--plot", path});
+    const auto r = RunCli(lengths);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string svg = test::TempFolder::Read(path);
+    for (const char* name : {"tit for tat", "always defect", "grudger"})
+        EXPECT_NE(svg.find(std::string(">") + name + "</text>"), std::string::npos) << name;
+    EXPECT_NE(svg.find("meeting length"), std::string::npos);
+    EXPECT_NE(svg.find("--lengths 5,50"), std::string::npos);  // the caption names the command
+    EXPECT_NE(svg.find("<title>DUELLO: robustness</title>"), std::string::npos);
+
+    std::vector<std::string> two = sweep;
+    const std::string refused = folder.File("two.svg");
+    two.insert(two.end(), {"--lengths", "5,50", "--noise", "0,0.01", "--plot", refused});
+    const auto t = RunCli(two);
+    EXPECT_EQ(t.code, 2);
+    EXPECT_EQ(t.out, "");
+    EXPECT_NE(t.err.find("varies length and noise"), std::string::npos) << t.err;
+    EXPECT_FALSE(std::filesystem::exists(refused));
+}
+
 TEST(CliPlotFiles, RefusesWhatIsNoFigure) {
     test::TempFolder folder;
     for (const std::vector<std::string>& wrong :
