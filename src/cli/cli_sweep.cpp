@@ -26,6 +26,7 @@
 #include "cli/start_up.h"
 #include "cli/sweep_run.h"
 #include "cli/sweep_signals.h"
+#include "dynamics/dynamics.h"
 #include "dynamics/moran_process.h"
 #include "dynamics/spatial_game.h"
 #include "figures/robustness_figure.h"
@@ -59,21 +60,9 @@ static json ProvenanceJson(const SweepPlan& plan) {
     p["continuation"] = def.continuation;
     json dynamics;
     dynamics["name"] = def.dynamics.name;
-    if (def.dynamics.name == "moran") {
-        dynamics["intensity"] = def.dynamics.moran.intensity;
-        dynamics["mutation"] = def.dynamics.moran.mutation;
-        dynamics["generations"] = def.dynamics.moran.generations;
-    } else if (def.dynamics.name == "spatial") {
-        const SpatialSettings& s = def.dynamics.spatial;
-        dynamics["width"] = s.width;
-        dynamics["height"] = s.height;
-        dynamics["neighbourhood"] = s.neighbourhood == Neighbourhood::kMoore ? "moore" : "von-neumann";
-        dynamics["selfPlay"] = s.selfPlay;
-        dynamics["pattern"] = s.pattern == StartPattern::kRandom ? "random" : "invader";
-        dynamics["generations"] = s.generations;
-    } else {
-        dynamics["generationLimit"] = def.dynamics.generationLimit;
-    }
+    if (const Dynamics* d = FindDynamics(def.dynamics.name))
+        for (const DynamicsSetting& setting : d->Settings(def.dynamics))
+            std::visit([&](const auto& value) { dynamics[setting.key] = value; }, setting.value);
     p["dynamics"] = dynamics;
     if (plan.source == SweepSource::kRandomMeeting) {
         p["participants"] = nullptr;

@@ -39,4 +39,21 @@ std::string UnknownDynamicsMessage(const std::string& name) {
     return "There is no dynamic named " + name + ": the dynamics are " + DynamicsNamesText() + ".";
 }
 
+std::string DynamicsCaption(const DynamicsSettings& s) {
+    const Dynamics* d = FindDynamics(s.name);
+    if (d == nullptr) return s.name;
+    std::string words;
+    for (const DynamicsSetting& setting : d->Settings(s))
+        if (!setting.caption.empty()) words += (words.empty() ? "" : ", ") + setting.caption;
+    return std::string(d->Title()) + (words.empty() ? "" : ": " + words);
+}
+
+std::vector<std::string> DynamicsArguments(const DynamicsSettings& s) {
+    std::vector<std::string> arguments;
+    if (const Dynamics* d = FindDynamics(s.name))
+        for (const DynamicsSetting& setting : d->Settings(s))
+            arguments.insert(arguments.end(), setting.arguments.begin(), setting.arguments.end());
+    return arguments;
+}
+
 }  // namespace duello

@@ -2,8 +2,10 @@
 // after generation. Each dynamic is one module of this folder, found by its name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "model/run_results.h"
@@ -11,12 +13,32 @@
 
 namespace duello {
 
+/// One setting of a dynamic, as captions, run details, provenance and command lines give it.
+struct DynamicsSetting {
+    /// Its key in a sweep's provenance: "intensity".
+    std::string key;
+    /// Its value there: a number, a flag or a word.
+    std::variant<double, int64_t, bool, std::string> value;
+    /// How a caption words it ("intensity 0.5", "at most 1000 generations"); empty: a caption leaves
+    /// it out (another setting's words name it).
+    std::string caption;
+    /// What gives it on duello-cli's command line ("--intensity", "0.5"); empty while it has its
+    /// start-up value.
+    std::vector<std::string> arguments;
+};
+
 class Dynamics {
 public:
     virtual ~Dynamics() = default;
 
     /// The name that chooses it (`--dynamics NAME`): lower case, no blanks.
     virtual std::string_view Name() const = 0;
+
+    /// Its name in a caption: "ecological", "Moran", "spatial".
+    virtual std::string_view Title() const = 0;
+
+    /// The settings it reads from s, in the order captions and provenance give them.
+    virtual std::vector<DynamicsSetting> Settings(const DynamicsSettings& s) const = 0;
 
     /// Why def cannot be run by this dynamic, checked before any meeting is played; empty when it can.
     virtual std::string Refusal(const RunDef& def) const = 0;
@@ -39,5 +61,12 @@ std::string DynamicsNamesText();
 
 /// The refusal of a name that is no dynamic, listing the names.
 std::string UnknownDynamicsMessage(const std::string& name);
+
+/// The dynamic chosen in s and its settings in words: "Moran: intensity 0.5, mutation 0.01, at most
+/// 1000 generations", "ecological" (a name that is no dynamic: the name alone).
+std::string DynamicsCaption(const DynamicsSettings& s);
+
+/// The command-line arguments of the settings of s that differ from their start-up values.
+std::vector<std::string> DynamicsArguments(const DynamicsSettings& s);
 
 }  // namespace duello

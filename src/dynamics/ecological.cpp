@@ -10,6 +10,12 @@ namespace {
 class Ecological final : public Dynamics {
 public:
     std::string_view Name() const override { return "ecological"; }
+    std::string_view Title() const override { return "ecological"; }
+
+    // The generation limit is the system's own (no option sets it): provenance names it, captions not.
+    std::vector<DynamicsSetting> Settings(const DynamicsSettings& s) const override {
+        return {{"generationLimit", int64_t{s.generationLimit}, {}, {}}};
+    }
 
     std::string Refusal(const RunDef&) const override { return {}; }
 

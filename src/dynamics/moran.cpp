@@ -4,6 +4,7 @@
 
 #include "dynamics/ecological.h"
 #include "dynamics/moran_process.h"
+#include "model/text_number.h"
 
 namespace duello {
 
@@ -40,6 +41,21 @@ MoranDef EngineDef(const RunDef& def, const RoundRobin* tables) {
 class Moran final : public Dynamics {
 public:
     std::string_view Name() const override { return "moran"; }
+    std::string_view Title() const override { return "Moran"; }
+
+    std::vector<DynamicsSetting> Settings(const DynamicsSettings& s) const override {
+        const MoranSettings& m = s.moran;
+        const MoranSettings start;
+        auto given = [](bool differs, const char* option, const std::string& text) {
+            return differs ? std::vector<std::string>{option, text} : std::vector<std::string>{};
+        };
+        return {{"intensity", m.intensity, "intensity " + DecimalText(m.intensity),
+                 given(m.intensity != start.intensity, "--intensity", DecimalText(m.intensity))},
+                {"mutation", m.mutation, "mutation " + DecimalText(m.mutation),
+                 given(m.mutation != start.mutation, "--mutation", DecimalText(m.mutation))},
+                {"generations", int64_t{m.generations}, "at most " + std::to_string(m.generations) + " generations",
+                 given(m.generations != start.generations, "--generations", std::to_string(m.generations))}};
+    }
 
     // What can be known before the meetings: the settings' ranges and the individuals. A table of
     // zeros lets no fitness fall below 0, so the fitness check waits for the real scores (Evolve).

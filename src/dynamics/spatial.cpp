@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "model/text_number.h"
+
 namespace duello {
 
 namespace {
@@ -91,6 +93,27 @@ void CountPairs(std::span<const uint8_t> cells, int width, int height, int m, st
 class Spatial final : public Dynamics {
 public:
     std::string_view Name() const override { return "spatial"; }
+    std::string_view Title() const override { return "spatial"; }
+
+    std::vector<DynamicsSetting> Settings(const DynamicsSettings& settings) const override {
+        const SpatialSettings& s = settings.spatial;
+        const SpatialSettings start;
+        const bool moore = s.neighbourhood == Neighbourhood::kMoore, random = s.pattern == StartPattern::kRandom;
+        const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+        using Arguments = std::vector<std::string>;
+        return {{"width", int64_t{s.width}, std::to_string(s.width) + " x " + std::to_string(s.height),
+                 s.width != start.width || s.height != start.height ? Arguments{"--size", size} : Arguments{}},
+                {"height", int64_t{s.height}, {}, {}},
+                {"neighbourhood", std::string(moore ? "moore" : "von-neumann"), moore ? "Moore" : "von Neumann",
+                 s.neighbourhood != start.neighbourhood ? Arguments{"--neighbourhood", "von-neumann"} : Arguments{}},
+                {"selfPlay", s.selfPlay, s.selfPlay ? "self-play" : "no self-play",
+                 s.selfPlay != start.selfPlay ? Arguments{"--no-self"} : Arguments{}},
+                {"pattern", std::string(random ? "random" : "invader"), random ? "random start" : "invader start",
+                 s.pattern != start.pattern ? Arguments{"--pattern", "invader"} : Arguments{}},
+                {"generations", int64_t{s.generations}, "at most " + std::to_string(s.generations) + " generations",
+                 s.generations != start.generations ? Arguments{"--generations", std::to_string(s.generations)}
+                                                    : Arguments{}}};
+    }
 
     std::string Refusal(const RunDef& def) const override {
         // The lattice's own checks, on a table of zeros: the round robin's scores (16-bit) always fit.

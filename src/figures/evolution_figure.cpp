@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "dynamics/dynamics.h"
 #include "figures/figure_text.h"
 #include "forms/comparison.h"
 #include "forms/dynamics_setting.h"

@@ -1,12 +1,14 @@
 #include "files/run_details.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "dynamics/dynamics.h"
 #include "files/definition_file.h"
 #include "forms/noise_setting.h"
 #include "model/encoding.h"
 #include "model/strategy_table.h"
+#include "model/text_number.h"
+#include "sim/run_simulation.h"
 
 namespace duello {
 
@@ -14,22 +16,6 @@ namespace {
 
 // The shortest decimal text that reads back to the same double, without an exponent (--noise
 // takes decimal digits only).
-std::string DecimalText(double value) {
-    char text[400];
-    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr);
-}
-
-// The Moran process's settings that differ from the start-up ones, as the options that give them.
-void AddMoranArguments(std::vector<std::string>& arguments, const MoranSettings& moran) {
-    const MoranSettings start;
-    if (moran.intensity != start.intensity)
-        arguments.insert(arguments.end(), {"--intensity", DecimalText(moran.intensity)});
-    if (moran.mutation != start.mutation)
-        arguments.insert(arguments.end(), {"--mutation", DecimalText(moran.mutation)});
-    if (moran.generations != start.generations)
-        arguments.insert(arguments.end(), {"--generations", std::to_string(moran.generations)});
-}
-
 // Why a participant cannot be named on a command line that reads the file path; empty when it can.
 // UTF-8, as the path is (native file-system bytes).
 std::string WhyNotRepeatable(const StrategyRecord& p, const std::string& path) {
@@ -113,10 +99,9 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std:
     const bool otherDynamics = r.dynamics.name != kDefaultDynamics;
     if (otherDynamics) {
         d.text += "Dynamics: " + r.dynamics.name;
-        if (r.dynamics.name == "moran")
-            d.text += ", intensity " + DecimalText(r.dynamics.moran.intensity) + ", mutation " +
-                      DecimalText(r.dynamics.moran.mutation) + ", at most " +
-                      std::to_string(r.dynamics.moran.generations) + " generations";
+        if (const Dynamics* dynamics = FindDynamics(r.dynamics.name))
+            for (const DynamicsSetting& setting : dynamics->Settings(r.dynamics))
+                if (!setting.caption.empty()) d.text += ", " + setting.caption;
         d.text += crlf;
     }
     d.text += "Participants (population, file):" + crlf;
@@ -143,7 +128,7 @@ RunDetails DescribeRun(const World& w, const SourceResolver& resolve, const std:
     d.arguments.insert(d.arguments.end(), {"--seed", std::to_string(r.start.seed)});
     if (r.includeRandomLetter) d.arguments.push_back("--include-random");
     if (otherDynamics) d.arguments.insert(d.arguments.end(), {"--dynamics", r.dynamics.name});
-    if (r.dynamics.name == "moran") AddMoranArguments(d.arguments, r.dynamics.moran);
+    for (std::string& argument : DynamicsArguments(r.dynamics)) d.arguments.push_back(std::move(argument));
     if (r.start.skip > 0) d.arguments.insert(d.arguments.end(), {"--skip", std::to_string(r.start.skip)});
     if (r.start.noise > 0) d.arguments.insert(d.arguments.end(), {"--noise", DecimalText(r.start.noise)});
     if (r.continuation < 1)
@@ -191,13 +176,11 @@ RunDetails DescribeSweep(const World& w, int64_t firstSeed, int64_t lastSeed, co
     else if (w.Continuation < 1)
         d.arguments.insert(d.arguments.end(), {"--continuations", DecimalText(w.Continuation)});
     if (w.DynamicsName != kDefaultDynamics) d.arguments.insert(d.arguments.end(), {"--dynamics", w.DynamicsName});
-    if (w.DynamicsName == "moran") {
-        // A swept setting is given by its list alone.
-        MoranSettings moran = w.Moran;
-        if (!axes.intensities.empty()) moran.intensity = MoranSettings{}.intensity;
-        if (!axes.mutations.empty()) moran.mutation = MoranSettings{}.mutation;
-        AddMoranArguments(d.arguments, moran);
-    }
+    // A swept setting is given by its list alone (the Moran process's lists).
+    DynamicsSettings dynamics = DynamicsOf(w);
+    if (!axes.intensities.empty()) dynamics.moran.intensity = MoranSettings{}.intensity;
+    if (!axes.mutations.empty()) dynamics.moran.mutation = MoranSettings{}.mutation;
+    for (std::string& argument : DynamicsArguments(dynamics)) d.arguments.push_back(std::move(argument));
     if (!axes.intensities.empty())
         d.arguments.insert(d.arguments.end(), {"--intensities", list(axes.intensities, decimal)});
     if (!axes.mutations.empty()) d.arguments.insert(d.arguments.end(), {"--mutations", list(axes.mutations, decimal)});

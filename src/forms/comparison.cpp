@@ -1,5 +1,6 @@
 #include "forms/comparison.h"
 
+#include "dynamics/dynamics.h"
 #include "forms/dynamics_setting.h"
 #include "forms/noise_setting.h"
 
@@ -10,21 +11,6 @@ namespace {
 std::string Number(long long v) { return std::to_string(v); }
 
 }  // namespace
-
-std::string DynamicsCaption(const DynamicsSettings& d) {
-    if (d.name == kMoranDynamics)
-        return "Moran: intensity " + SettingText(d.moran.intensity) + ", mutation " + SettingText(d.moran.mutation) +
-               ", " + Number(d.moran.generations) + " generations";
-    if (d.name == "spatial") {
-        const SpatialSettings& s = d.spatial;
-        return "spatial: " + Number(s.width) + " x " + Number(s.height) + ", " +
-               (s.neighbourhood == Neighbourhood::kMoore ? "Moore" : "von Neumann") +
-               (s.selfPlay ? ", self-play" : ", no self-play") +
-               (s.pattern == StartPattern::kRandom ? ", random start" : ", invader start") + ", " +
-               Number(s.generations) + " generations";
-    }
-    return d.name;
-}
 
 std::string RunCaption(const RunDef& def) {
     const PayoffMatrix& p = def.payoff;

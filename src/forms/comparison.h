@@ -10,14 +10,11 @@
 namespace duello {
 
 /// A run's settings in one line: "payoffs 3, 0, 5, 1; length 100; noise 5 %; seed 12345; skip 0;
-/// ecological", the dynamic's settings after its name ("Moran: intensity 0.5, mutation 0.01, 1000
-/// generations"; the spatial game's size, neighbourhood, self-play, start and generations), then
+/// ecological", the dynamic's settings after its name (DynamicsCaption: "Moran: intensity 0.5,
+/// mutation 0.01, at most 1000 generations"), then
 /// "; meetings end with probability 2 %" when the meetings end at random. Windows-1252.
 std::string RunCaption(const RunDef& def);
 
-/// A dynamic with its settings, as RunCaption names it: "ecological", "Moran: intensity 0.5,
-/// mutation 0.01, 1000 generations", "spatial: 50 x 50, Moore, self-play, random start, 200 generations".
-std::string DynamicsCaption(const DynamicsSettings& d);
 
 /// What the Trace menu's "keep for comparison" says when there is no run to keep.
 inline constexpr const char* kNothingToKeep = "No run to keep: run a selection first.";

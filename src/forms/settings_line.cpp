@@ -3,9 +3,11 @@
 #include <cctype>
 #include <vector>
 
+#include "dynamics/dynamics.h"
 #include "forms/continuation_setting.h"
 #include "forms/dynamics_setting.h"
 #include "forms/noise_setting.h"
+#include "sim/run_simulation.h"
 
 namespace duello {
 
@@ -25,13 +27,7 @@ std::string SettingsLine(const World& w, bool afterLoad) {
     if (w.Noise != start.Noise) settings.push_back("noise " + NoiseLevelText(w.Noise));
     if (w.Continuation != start.Continuation)
         settings.push_back("meetings end with probability " + EndingPercentText(w) + " %");
-    if (w.DynamicsName == kMoranDynamics) {
-        settings.push_back("dynamic Moran: intensity " + SettingText(w.Moran.intensity) + ", mutation " +
-                           SettingText(w.Moran.mutation) + ", " + std::to_string(w.Moran.generations) +
-                           " generations");
-    } else if (w.DynamicsName != start.DynamicsName) {
-        settings.push_back("dynamic " + w.DynamicsName);
-    }
+    if (w.DynamicsName != start.DynamicsName) settings.push_back("dynamic " + DynamicsCaption(DynamicsOf(w)));
     std::string line = Joined(settings, "; ");
     if (!line.empty() && afterLoad) line += " kept from before the meeting was loaded";
     if (w.Comparison.kept) line += std::string(line.empty() ? "" : "; ") + "comparison kept (dashed curves)";

@@ -97,4 +97,9 @@ std::string PlainNumber(double value) {
     return std::string(buffer, end);
 }
 
+std::string DecimalText(double value) {
+    char text[400];
+    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr);
+}
+
 }  // namespace duello

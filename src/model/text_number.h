@@ -37,4 +37,8 @@ std::string PrintedNumber(double value);
 /// Plain decimal text of a whole value, as text concatenation writes it: 600, -5.
 std::string PlainNumber(double value);
 
+/// The shortest decimal text without an exponent that reads back to the value: 0.5, 0.00001, 100,
+/// as a command line takes it.
+std::string DecimalText(double value);
+
 }  // namespace duello

@@ -57,11 +57,17 @@ RunDef RunDefOf(const World& w) {
     def.start = {w.Rng.SeedValue(), w.Rng.Draws(), w.Noise};
     def.includeRandomLetter = w.RandomMeeting.IncludeRandomLetter;
     def.continuation = w.Continuation;
-    def.dynamics.name = w.DynamicsName;
-    def.dynamics.generationLimit = w.GenerationLimit;
-    def.dynamics.moran = w.Moran;
-    def.dynamics.spatial = w.Spatial;
+    def.dynamics = DynamicsOf(w);
     return def;
+}
+
+DynamicsSettings DynamicsOf(const World& w) {
+    DynamicsSettings d;
+    d.name = w.DynamicsName;
+    d.generationLimit = w.GenerationLimit;
+    d.moran = w.Moran;
+    d.spatial = w.Spatial;
+    return d;
 }
 
 std::string RunRefusal(const World& w) { return RunRefusal(RunDefOf(w)); }

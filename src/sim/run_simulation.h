@@ -14,6 +14,9 @@ namespace duello {
 /// (seed and draws taken since) and its noise, the dynamic chosen.
 RunDef RunDefOf(const World& w);
 
+/// The dynamic of the next run and its settings, as RunDefOf gives them.
+DynamicsSettings DynamicsOf(const World& w);
+
 /// Why a def cannot be run before any meeting is played; empty when it can.
 /// Covers what the result tables cannot hold (16-bit scores and populations), an evolution
 /// whose cooperation rate would divide by zero, and what the dynamic refuses.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "dynamics/dynamics.h"
 #include "support/cli_runner.h"
 #include "support/temp_folder.h"
 
@@ -161,6 +162,56 @@ TEST(CliMoran, SweepWithMutationCountsRunsWithoutFixation) {
         EXPECT_TRUE(line["fixed"].is_null());
         EXPECT_EQ(line["steps"], 60);
         EXPECT_EQ(line["generationCount"], 4);
+    }
+}
+
+}  // namespace
+}  // namespace duello
+
+namespace duello {
+namespace {
+
+// What a dynamic's settings give on the command line sets them again: the options DynamicsArguments
+// writes for the settings that differ from the start-up ones, read back by the commands.
+TEST(DynamicsArgumentsCli, GiveTheSettingsBack) {
+    DynamicsSettings moran;
+    moran.name = "moran";
+    moran.moran = {0.25, 0.00001, 321};
+    std::vector<std::string> args{"tournament", "--def", std::string(DUELLO_DATA_DIR) + "/default.def", "--select",
+                                  "tit for tat,always defect", "--seed", "3", "--format", "json", "--dynamics", "moran"};
+    for (const std::string& a : DynamicsArguments(moran)) args.push_back(a);
+    auto r = test::RunCli(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto out = nlohmann::json::parse(r.out);
+    EXPECT_EQ(out["intensity"], 0.25);
+    EXPECT_EQ(out["mutation"], 0.00001);
+
+    DynamicsSettings spatial;
+    spatial.name = "spatial";
+    spatial.spatial.width = 7;
+    spatial.spatial.height = 9;
+    spatial.spatial.neighbourhood = Neighbourhood::kVonNeumann;
+    spatial.spatial.selfPlay = false;
+    spatial.spatial.pattern = StartPattern::kInvader;
+    spatial.spatial.generations = 3;
+    args = {"spatial", "--def", std::string(DUELLO_DATA_DIR) + "/default.def", "--select",
+            "tit for tat,always defect", "--seed", "3", "--format", "json"};
+    for (const std::string& a : DynamicsArguments(spatial)) args.push_back(a);
+    r = test::RunCli(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    out = nlohmann::json::parse(r.out);
+    EXPECT_EQ(out["width"], 7);
+    EXPECT_EQ(out["height"], 9);
+    EXPECT_EQ(out["neighbourhood"], "von-neumann");
+    EXPECT_EQ(out["selfPlay"], false);
+    EXPECT_EQ(out["pattern"], "invader");
+    EXPECT_LE(out["generationCount"].get<int>(), 4);
+
+    // The start-up settings need no option, whatever the dynamic.
+    for (const std::string& name : DynamicsNames()) {
+        DynamicsSettings start;
+        start.name = name;
+        EXPECT_TRUE(DynamicsArguments(start).empty()) << name;
     }
 }
 

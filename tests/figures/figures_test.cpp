@@ -151,9 +151,9 @@ TEST(ChartCaption, NamesHowTheRunWasMade) {
     def.dynamics.moran.intensity = 0.5;
     def.dynamics.moran.mutation = 0.01;
     EXPECT_EQ(ChartCaption(def), "Payoffs R = 3, S = 0, T = 5, P = 1; meetings of 100 moves; noise 5 %; seed 7, "
-                                 "skip 0; continuation 0.99; Moran: intensity 0.5, mutation 0.01, 1000 generations");
+                                 "skip 0; continuation 0.99; Moran: intensity 0.5, mutation 0.01, at most 1000 generations");
     def.dynamics.name = "spatial";
-    EXPECT_NE(ChartCaption(def).find("; spatial: 50 x 50, Moore, self-play, random start, 200 generations"),
+    EXPECT_NE(ChartCaption(def).find("; spatial: 50 x 50, Moore, self-play, random start, at most 200 generations"),
               std::string::npos);
 }
 

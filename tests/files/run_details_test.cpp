@@ -197,7 +197,10 @@ TEST(RunDetails, AnotherDynamicIsNamedTheDefaultIsNot) {
     EXPECT_EQ(plain.commandLine.find("--dynamics"), std::string::npos);
     w.Run.def.dynamics.name = "spatial";
     const RunDetails d = DescribeRun(w, Same);
-    EXPECT_NE(d.text.find("Meeting length: 50\r\nDynamics: spatial\r\nParticipants"), std::string::npos) << d.text;
+    EXPECT_NE(d.text.find("Meeting length: 50\r\nDynamics: spatial, 50 x 50, Moore, self-play, random start, at most "
+                          "200 generations\r\nParticipants"),
+              std::string::npos)
+        << d.text;
     EXPECT_NE(d.commandLine.find(" --seed 4294967289 --dynamics spatial --skip 12"), std::string::npos)
         << d.commandLine;
 }

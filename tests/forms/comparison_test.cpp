@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"half_a_percent_of_noise", [](World& w) { w.Noise = 0.005; }, false, "Noise 0.5 %"},
         LineCase{"continuation", [](World& w) { w.Continuation = 0.98; }, false,
                  "Meetings end with probability 2 %"},
-        LineCase{"moran", Moran, false, "Dynamic Moran: intensity 0.5, mutation 0.01, 1000 generations"},
+        LineCase{"moran", Moran, false, "Dynamic Moran: intensity 0.5, mutation 0.01, at most 1000 generations"},
         LineCase{"moran_settings_unused_by_the_ecological_evolution", [](World& w) { w.Moran.intensity = 0.5; }, false,
                  ""},
         LineCase{"every_setting_after_a_load",
@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                      Kept(w);
                  },
                  true,
-                 "Noise 5 %; meetings end with probability 1 %; dynamic Moran: intensity 0.5, mutation 0.01, 1000 "
-                 "generations kept from before the meeting was loaded; comparison kept (dashed curves)"},
+                 "Noise 5 %; meetings end with probability 1 %; dynamic Moran: intensity 0.5, mutation 0.01, at most "
+                 "1000 generations kept from before the meeting was loaded; comparison kept (dashed curves)"},
         LineCase{"a_kept_run_alone", Kept, false, "Comparison kept (dashed curves)"},
         // A kept run is no setting a meeting load keeps: the note is left out.
         LineCase{"a_kept_run_after_a_load", Kept, true, "Comparison kept (dashed curves)"},
@@ -135,12 +135,12 @@ TEST(Comparison, CaptionNamesEveryRunSetting) {
     def.dynamics.moran = {0.25, 0.001, 5000};
     EXPECT_EQ(RunCaption(def),
               "payoffs 4, -1, 6, 0; length 200; noise 2.5 %; seed 123456789; skip 42; Moran: intensity 0.25, mutation "
-              "0.001, 5000 generations; meetings end with probability 1 %");
+              "0.001, at most 5000 generations; meetings end with probability 1 %");
     def.dynamics.name = "spatial";
     def.dynamics.spatial.neighbourhood = Neighbourhood::kVonNeumann;
     def.dynamics.spatial.selfPlay = false;
     EXPECT_EQ(RunCaption(def), "payoffs 4, -1, 6, 0; length 200; noise 2.5 %; seed 123456789; skip 42; spatial: 50 x 50, "
-                               "von Neumann, no self-play, random start, 200 generations; meetings end with "
+                               "von Neumann, no self-play, random start, at most 200 generations; meetings end with "
                                "probability 1 %");
 }
 
