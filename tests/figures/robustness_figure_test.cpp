@@ -11,21 +11,14 @@
 #include "port/text_metrics.h"
 #include "sim/charts.h"
 #include "sim/sweep.h"
+#include "support/sweep_records.h"
 
 namespace duello {
 namespace {
 
 using Call = RecordingCanvas::Call;
 
-SweepRecord Hand(int level, std::vector<std::string> names, std::vector<int> finals, float rate = 0) {
-    SweepRecord r;
-    r.level = level;
-    r.names = std::move(names);
-    r.finalPopulations = std::move(finals);
-    r.finalCooperationRate = rate;
-    DecideWinner(r);
-    return r;
-}
+using test::Hand;
 
 // A summary along the meeting length, the last strategy's name long.
 SweepSummary LengthSummary(int strategies) {

@@ -13,19 +13,12 @@
 #include "sim/charts.h"
 #include "sim/sweep.h"
 #include "support/fixtures.h"
+#include "support/sweep_records.h"
 
 namespace duello {
 namespace {
 
-SweepRecord Hand(int level, std::vector<std::string> names, std::vector<int> finals, float rate = 0) {
-    SweepRecord r;
-    r.level = level;
-    r.names = std::move(names);
-    r.finalPopulations = std::move(finals);
-    r.finalCooperationRate = rate;
-    DecideWinner(r);
-    return r;
-}
+using test::Hand;
 
 struct BoxCase {
     const char* label;

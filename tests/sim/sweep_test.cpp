@@ -19,6 +19,7 @@
 #include "sim/sweep.h"
 #include "sim/sweep_output.h"
 #include "support/fixtures.h"
+#include "support/sweep_records.h"
 
 namespace duello {
 namespace {
@@ -203,15 +204,7 @@ TEST(Sweep, ARunDoesNotDependOnWhatTheScratchHeld) {
     }
 }
 
-SweepRecord Hand(int level, std::vector<std::string> names, std::vector<int> finals, float rate = 0) {
-    SweepRecord r;
-    r.level = level;
-    r.names = std::move(names);
-    r.finalPopulations = std::move(finals);
-    r.finalCooperationRate = rate;
-    DecideWinner(r);
-    return r;
-}
+using test::Hand;
 
 TEST(SweepWinner, StrictlyLargestPopulationWinsOtherwiseTied) {
     struct Case {

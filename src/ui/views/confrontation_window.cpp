@@ -16,16 +16,11 @@
 #include "ui/list_box.h"
 #include "ui/qt_text.h"
 #include "ui/twips.h"
+#include "ui/views/move_grid_look.h"
 
 namespace duello::ui {
 
 namespace {
-
-constexpr int kNameColumnWidth = 1200;
-constexpr int kTotalColumnWidth = 700;
-constexpr int kRowHeight = 18;                           // three rows and the scroll bar fit the grid's height
-const QColor kNoiseChangedColour(0xB0, 0x28, 0x00);      // a move changed by noise: dark orange
-const QColor kNoiseChangedBackground(0xFF, 0xE8, 0xB0);  // on pale amber
 
 QListWidget* MakeList(QWidget* parent, const QString& name, int left) {
     auto* list = new QListWidget(parent);
@@ -54,7 +49,7 @@ ConfrontationWindow::ConfrontationWindow(World& world, Ui& ui, QWidget* parent, 
     movesGrid_ = new Grid(this);
     movesGrid_->setObjectName(QStringLiteral("Grid1"));
     Place(movesGrid_, 120, 4200, 6495, 1095);
-    movesGrid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    movesGrid_->verticalHeader()->setDefaultSectionSize(kMoveRowHeight);
     movesGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // With noise on, the level and a key to the marked moves, between the lists and the moves.
@@ -93,7 +88,7 @@ ConfrontationWindow::ConfrontationWindow(World& world, Ui& ui, QWidget* parent, 
     movesGrid_->SetFixedCols(1);
     movesGrid_->SetRows(3);
     movesGrid_->SetCols(32);
-    movesGrid_->SetColWidth(0, kNameColumnWidth);
+    movesGrid_->SetColWidth(0, kMoveNameColumnWidth);
     movesGrid_->SetCell(0, 0, QStringLiteral("Game"));
     ShowPairNames();
     OpenConfrontation(world_);
@@ -123,11 +118,7 @@ void ConfrontationWindow::Go() {
     };
     // A move changed by noise stands out in its own colour; its tooltip gives the intended move.
     auto mark = [this](int row, int k, char executed, bool changed) {
-        QTableWidgetItem* item = movesGrid_->CellItem(row, k);
-        if (!item) return;
-        item->setForeground(changed ? QBrush(kNoiseChangedColour) : QBrush());
-        item->setBackground(changed ? QBrush(kNoiseChangedBackground) : QBrush());
-        item->setToolTip(changed ? QStringLiteral("intended ") + QChar(executed == 'C' ? 'D' : 'C') : QString());
+        MarkMove(movesGrid_->CellItem(row, k), executed, changed);
     };
     for (int k = 1; k <= L; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
@@ -138,7 +129,7 @@ void ConfrontationWindow::Go() {
         mark(1, k, go->result.moves1[i], go->result.changed1[i]);
         mark(2, k, go->result.moves2[i], go->result.changed2[i]);
     }
-    movesGrid_->SetColWidth(L + 1, kTotalColumnWidth);
+    movesGrid_->SetColWidth(L + 1, kMoveTotalColumnWidth);
     movesGrid_->SetCell(1, L + 1, QString::number(go->result.total1));
     movesGrid_->SetCell(2, L + 1, QString::number(go->result.total2));
 }

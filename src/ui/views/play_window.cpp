@@ -22,17 +22,11 @@
 #include "ui/grid.h"
 #include "ui/qt_text.h"
 #include "ui/twips.h"
+#include "ui/views/move_grid_look.h"
 
 namespace duello::ui {
 
 namespace {
-
-// The confrontation view's look: its column widths, row height and the colours of a changed move.
-constexpr int kNameColumnWidth = 1200;
-constexpr int kTotalColumnWidth = 700;
-constexpr int kRowHeight = 18;
-const QColor kNoiseChangedColour(0xB0, 0x28, 0x00);      // a move changed by noise: dark orange
-const QColor kNoiseChangedBackground(0xFF, 0xE8, 0xB0);  // on pale amber
 
 constexpr double kPoints = 9.75;
 
@@ -89,13 +83,13 @@ PlayWindow::PlayWindow(const World& world, Ui& ui, QWidget* parent) : QDialog(pa
     moves_->SetFixedCols(1);
     moves_->SetRows(3);
     moves_->SetCols(2);
-    moves_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    moves_->verticalHeader()->setDefaultSectionSize(kMoveRowHeight);
     moves_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     moves_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    moves_->SetColWidth(0, kNameColumnWidth);
+    moves_->SetColWidth(0, kMoveNameColumnWidth);
     moves_->SetCell(0, 0, QStringLiteral("Game"));
     // Three rows and the scroll bar, as in the confrontation view (a row is at least as tall as the
-    // header's font needs, which may be more than kRowHeight).
+    // header's font needs, which may be more than kMoveRowHeight).
     moves_->setFixedHeight(moves_->verticalHeader()->length() + moves_->horizontalScrollBar()->sizeHint().height() +
                            2 * moves_->frameWidth());
     noiseKey_ = Label(QStringLiteral("noise_key"), QString(), this);
@@ -282,11 +276,7 @@ void PlayWindow::ShowMoves() {
     if (QTableWidgetItem* item = moves_->verticalHeaderItem(1)) item->setToolTip(item->text());
     // A move changed by noise stands out in its own colour; its tooltip gives the intended move.
     auto mark = [this](int row, int k, char executed, bool changed) {
-        QTableWidgetItem* item = moves_->CellItem(row, k);
-        if (!item) return;
-        item->setForeground(changed ? QBrush(kNoiseChangedColour) : QBrush());
-        item->setBackground(changed ? QBrush(kNoiseChangedBackground) : QBrush());
-        item->setToolTip(changed ? QStringLiteral("intended ") + QChar(executed == 'C' ? 'D' : 'C') : QString());
+        MarkMove(moves_->CellItem(row, k), executed, changed);
     };
     // The columns already shown keep their moves: only the new ones are written.
     for (int k = 1; k <= L; ++k) {
@@ -301,7 +291,7 @@ void PlayWindow::ShowMoves() {
         mark(1, k, r.moves1[i], r.changed1[i]);
         mark(2, k, r.moves2[i], r.changed2[i]);
     }
-    moves_->SetColWidth(L + 1, kTotalColumnWidth);
+    moves_->SetColWidth(L + 1, kMoveTotalColumnWidth);
     moves_->SetCell(0, L + 1, QStringLiteral("Total"));
     moves_->SetCell(1, L + 1, QString::number(r.total1));
     moves_->SetCell(2, L + 1, QString::number(r.total2));
