@@ -298,15 +298,7 @@ int PreparePlan(SweepPlan& plan, StreamUi& ui, const SweepOptions& o) {
     w.DynamicsName = o.dynamics;
     w.Moran = o.moran;
     w.Spatial = o.spatial;
-    if (o.generations > 0) {
-        if (o.dynamics == "spatial" && o.generations > kSpatialGenerationLimit) {
-            ui.Message("--generations: " + std::to_string(o.generations) + " is more than the spatial game's " +
-                       std::to_string(kSpatialGenerationLimit) + " generations");
-            return kUsage;
-        }
-        if (o.dynamics == "spatial") w.Spatial.generations = o.generations;
-        else w.Moran.generations = o.generations;
-    }
+    if (auto code = StoreGenerations(w, ui, o.dynamics, o.generations)) return *code;
     // As tournament --include-random, whatever the source: lunatique's random letters may also be R.
     w.RandomMeeting.IncludeRandomLetter = o.includeRandom;
     // The length goes through the checks of the meeting-length dialog.
@@ -528,15 +520,11 @@ void AddSweep(CLI::App& app, Streams io, int& exitCode) {
                     "moran: sweep the intensity of selection: W1,W2,... (above 0, at most 1, each once)");
     cmd->add_option("--mutations", o->mutations, "moran: sweep the mutation rate: MU1,MU2,... (0 to 1, each once)");
     AddDynamicsOption(cmd, o->dynamics);
-    AddMoranOptions(cmd, o->moran, false);
+    AddMoranOptions(cmd, o->moran);
     AddSpatialOptions(cmd->add_option_group("Spatial game", "The lattice of --dynamics spatial, as spatial takes it"),
                       o->spatial, false);
     // One --generations for the dynamic chosen, each with its own range.
-    cmd->add_option("--generations", o->generations,
-                    "moran: generations of N steps at most, 1 to 1000000 (default 1000); spatial: generations at "
-                    "most, 1 to 100000 (default 200)")
-        ->transform(Decimal(1, kMoranGenerationLimit))
-        ->type_name("G");
+    AddGenerationsOption(cmd, o->generations);
     cmd->add_option("--jobs", o->jobs, "Threads (default: every core)")->transform(Decimal(1, 4096));
     cmd->add_option("--records", o->records,
                     "Write one record per run to FILE.csv or FILE.jsonl, in UTF-8; in the CSV each list (names, "

@@ -165,8 +165,7 @@ void AddTournament(CLI::App& app, Streams io, int& exitCode) {
     cmd->add_flag("--include-random", o->includeRandom,
                   "Random letters (lunatique) may also be R, as with the random-meeting parameter's check box");
     AddStartOptions(cmd, o->start);
-    AddDynamicsOption(cmd, o->start.dynamics);
-    AddMoranOptions(cmd, o->start.moran);
+    AddRunDynamicsOptions(cmd, o->start);
     AddFormatOption(cmd, o->format);
     AddFigureOptions(cmd, o->figures, true);
     cmd->callback([o, io, &exitCode] { exitCode = RunTournament(*o, io); });
@@ -183,8 +182,7 @@ void AddRandomMeeting(CLI::App& app, Streams io, int& exitCode) {
     cmd->add_option("--populations", o->populations, "MIN,MAX population (default 50,200)");
     AddLengthOption(cmd, o->length);
     AddStartOptions(cmd, o->start);
-    AddDynamicsOption(cmd, o->start.dynamics);
-    AddMoranOptions(cmd, o->start.moran);
+    AddRunDynamicsOptions(cmd, o->start);
     AddFormatOption(cmd, o->format);
     AddFigureOptions(cmd, o->figures, true);
     cmd->callback([o, io, &exitCode] { exitCode = RunRandomMeeting(*o, io); });

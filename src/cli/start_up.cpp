@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/numbers.h"
 #include "dynamics/dynamics.h"
 #include "dynamics/moran_process.h"
+#include "dynamics/spatial.h"
+#include "dynamics/spatial_game.h"
 #include "files/data_folder.h"
 #include "files/meeting_file.h"
 #include "model/encoding.h"
@@ -101,7 +104,7 @@ void AddDynamicsOption(CLI::App* cmd, std::string& name) {
         ->type_name("NAME");
 }
 
-void AddMoranOptions(CLI::App* cmd, MoranSettings& moran, bool generations) {
+void AddMoranOptions(CLI::App* cmd, MoranSettings& moran) {
     // Read as --noise reads its probability: decimal digits with an optional decimal part.
     const auto probability = [](bool aboveZero, const char* range) {
         return CLI::Validator(
@@ -123,12 +126,37 @@ void AddMoranOptions(CLI::App* cmd, MoranSettings& moran, bool generations) {
            "above 0 the run never fixes and lasts its generations)")
         ->check(probability(false, "from 0 to 1"))
         ->type_name("MU");
-    if (!generations) return;
-    cmd->add_option("--generations", moran.generations,
-                    "moran: generations of N steps at most, 1 to 1000000 (default 1000); without mutation the run "
-                    "stops at fixation")
+}
+
+void AddGenerationsOption(CLI::App* cmd, int& generations) {
+    cmd->add_option("--generations", generations,
+                    "moran: generations of N steps at most, 1 to 1000000 (default 1000; without mutation the run "
+                    "stops at fixation); spatial: generations at most, 1 to 100000 (default 200)")
         ->transform(Decimal(1, kMoranGenerationLimit))
         ->type_name("G");
+}
+
+void AddRunDynamicsOptions(CLI::App* cmd, StartOptions& o) {
+    AddDynamicsOption(cmd, o.dynamics);
+    AddMoranOptions(cmd, o.moran);
+    AddSpatialOptions(cmd->add_option_group("Spatial game", "The lattice of --dynamics spatial, as spatial takes it"),
+                      o.spatial, false);
+    AddGenerationsOption(cmd, o.generations);
+}
+
+std::optional<int> StoreGenerations(World& w, Ui& ui, const std::string& dynamics, int generations) {
+    if (generations <= 0) return std::nullopt;
+    if (dynamics == SpatialDynamics().Name()) {
+        if (generations > kSpatialGenerationLimit) {
+            ui.Message("--generations: " + std::to_string(generations) + " is more than the spatial game's " +
+                       std::to_string(kSpatialGenerationLimit) + " generations");
+            return kUsage;
+        }
+        w.Spatial.generations = generations;
+    } else {
+        w.Moran.generations = generations;
+    }
+    return std::nullopt;
 }
 
 std::string ProgramFolder() {
@@ -149,6 +177,8 @@ std::optional<int> StartUp(World& w, StreamUi& ui, const StartOptions& o, bool d
     w.Continuation = o.continuation;
     w.DynamicsName = o.dynamics;
     w.Moran = o.moran;
+    w.Spatial = o.spatial;
+    if (auto code = StoreGenerations(w, ui, o.dynamics, o.generations)) return code;
     if (!o.matrix.empty() && !ParseMatrix(o.matrix, w.Payoff)) {
         ui.Message(kMatrixUsage);
         return kUsage;

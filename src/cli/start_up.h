@@ -25,6 +25,9 @@ struct StartOptions {
     double continuation = 1;       ///< World::Continuation
     std::string dynamics = kDefaultDynamics;  ///< World::DynamicsName (commands with --dynamics)
     MoranSettings moran;                      ///< World::Moran (commands with --dynamics)
+    SpatialSettings spatial;                  ///< World::Spatial (commands with --dynamics)
+    /// --generations for the dynamic chosen: the Moran process's or the spatial game's; 0: not given.
+    int generations = 0;
 };
 
 /// Which of the shared options a command takes (all take --seed, --skip and --noise).
@@ -43,9 +46,21 @@ void AddStartOptions(CLI::App* cmd, StartOptions& o, StartParts parts = {});
 /// error listing the names) to a command that runs.
 void AddDynamicsOption(CLI::App* cmd, std::string& name);
 
-/// Adds the Moran process's --intensity W (above 0, at most 1), --mutation MU (0 to 1) and --generations G
-/// (1 to 1000000), decimal numbers; a value out of its range is a usage error.
-void AddMoranOptions(CLI::App* cmd, MoranSettings& moran, bool generations = true);
+/// Adds the Moran process's --intensity W (above 0, at most 1) and --mutation MU (0 to 1), decimal
+/// numbers; a value out of its range is a usage error.
+void AddMoranOptions(CLI::App* cmd, MoranSettings& moran);
+
+/// Adds one --generations G for the dynamic chosen (1 to 1000000; the spatial game's limit is
+/// checked by StoreGenerations, which knows the dynamic).
+void AddGenerationsOption(CLI::App* cmd, int& generations);
+
+/// Adds what a command that runs takes for its dynamic: --dynamics, the Moran process's options, the
+/// spatial game's lattice (--size, --neighbourhood, --no-self, --pattern) and --generations.
+void AddRunDynamicsOptions(CLI::App* cmd, StartOptions& o);
+
+/// Gives a --generations (0: none given) to the dynamic named: the spatial game's, else the Moran
+/// process's. An exit code when it is beyond the spatial game's limit.
+std::optional<int> StoreGenerations(World& w, Ui& ui, const std::string& dynamics, int generations);
 
 /// The 32-bit seed of a --seed text, none when it is not a decimal whole number in either range.
 std::optional<uint32_t> SeedOfText(const std::string& text);

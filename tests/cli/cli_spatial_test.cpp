@@ -95,6 +95,31 @@ TEST(CliSpatial, RandomStartIsTheSpatialDynamicOfATournament) {
     EXPECT_NE(Json(RunCli(spatial))["lattice"], s["lattice"]);
 }
 
+// tournament, run and random-meeting take the lattice options with --dynamics spatial: the same run as
+// spatial's for the same lattice; --generations goes to the dynamic chosen, with the lattice's limit.
+TEST(CliSpatial, TheRunCommandsTakeTheLattice) {
+    const std::vector<std::string> common = {"--def", kDefault, "--select", "tit for tat:30,always defect:50",
+                                             "--seed", "5", "--size", "7x9", "--neighbourhood", "von-neumann",
+                                             "--no-self", "--pattern", "invader", "--generations", "3",
+                                             "--format", "json"};
+    std::vector<std::string> spatial = {"spatial"}, tournament = {"tournament", "--dynamics", "spatial"};
+    spatial.insert(spatial.end(), common.begin(), common.end());
+    tournament.insert(tournament.end(), common.begin(), common.end());
+    const nlohmann::ordered_json s = Json(RunCli(spatial)), t = Json(RunCli(tournament));
+    EXPECT_EQ(s["width"], 7);
+    EXPECT_EQ(s["counts"], t["populations"]);
+    EXPECT_EQ(s["counts"][0], (nlohmann::ordered_json{62, 1}));
+    EXPECT_LE(t["generationCount"].get<int>(), 4);
+
+    const auto over = RunCli({"tournament", "--def", kDefault, "--dynamics", "spatial", "--generations", "100001"});
+    EXPECT_EQ(over.code, 2);
+    EXPECT_NE(over.err.find("more than the spatial game's 100000 generations"), std::string::npos) << over.err;
+    // The Moran process keeps its own range (without mutation the run ends at fixation, long before).
+    const auto moran = RunCli({"tournament", "--def", kDefault, "--select", "tit for tat:3,always defect:3",
+                               "--dynamics", "moran", "--generations", "100001", "--seed", "1", "--format", "json"});
+    EXPECT_EQ(moran.code, 0) << moran.err;
+}
+
 // The pixels of a PNG file as RGB, row-major, with its size.
 struct Picture {
     unsigned width = 0, height = 0;
