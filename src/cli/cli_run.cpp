@@ -24,7 +24,7 @@ void AddRun(CLI::App& app, Streams io, int& exitCode) {
     cmd->add_option("--format", o->format, "Output: text or json")
         ->check(CLI::IsMember({"text", "json"}))
         ->capture_default_str();
-    AddFigureOptions(cmd, o->figures, true);
+    AddFigureOptions(cmd, o->figures, "the evolution chart (populations, every name in the legend, a caption)", true);
     cmd->callback([o, io, &exitCode] { exitCode = RunMeetingFile(*o, io); });
 }
 

@@ -529,7 +529,7 @@ void AddSweep(CLI::App& app, Streams io, int& exitCode) {
     cmd->add_option("--records", o->records,
                     "Write one record per run to FILE.csv or FILE.jsonl, in UTF-8; in the CSV each list (names, "
                     "initialPopulations, finalPopulations, totals, tied) is a JSON array in its quoted field");
-    AddFigureOptions(cmd, o->figures, false);
+    AddFigureOptions(cmd, o->figures, "the robustness chart (win or fixation frequency against the swept parameter, Wilson bars)", false);
     cmd->add_option("--format", o->format,
                     "Summary: text, json or csv (cut short: text and csv start with \"stopped after N of M runs\", "
                     "json ends with \"complete\": false)")

@@ -167,7 +167,7 @@ void AddTournament(CLI::App& app, Streams io, int& exitCode) {
     AddStartOptions(cmd, o->start);
     AddRunDynamicsOptions(cmd, o->start);
     AddFormatOption(cmd, o->format);
-    AddFigureOptions(cmd, o->figures, true);
+    AddFigureOptions(cmd, o->figures, "the evolution chart (populations, every name in the legend, a caption)", true);
     cmd->callback([o, io, &exitCode] { exitCode = RunTournament(*o, io); });
 }
 
@@ -184,7 +184,7 @@ void AddRandomMeeting(CLI::App& app, Streams io, int& exitCode) {
     AddStartOptions(cmd, o->start);
     AddRunDynamicsOptions(cmd, o->start);
     AddFormatOption(cmd, o->format);
-    AddFigureOptions(cmd, o->figures, true);
+    AddFigureOptions(cmd, o->figures, "the evolution chart (populations, every name in the legend, a caption)", true);
     cmd->callback([o, io, &exitCode] { exitCode = RunRandomMeeting(*o, io); });
 }
 

@@ -50,16 +50,20 @@ std::string PlotModulePath() {
     return (folder / DUELLO_PLOT_FROM_PROGRAM / "duello-plot.so").lexically_normal().string();
 }
 
-void AddFigureOptions(CLI::App* cmd, FigureOptions& o, bool scores) {
+void AddFigureOptions(CLI::App* cmd, FigureOptions& o, const char* chart, bool scores) {
     const auto format = CLI::Validator(
         [](std::string& path) {
             return IsSvg(path) || IsPng(path) ? std::string() : "the figure's file must end in .svg or .png";
         },
-        "FILE.svg|FILE.png");
-    cmd->add_option("--plot", o.plot, "Write the chart as a figure (.svg or .png by the extension)")->check(format);
+        "");
+    cmd->add_option("--plot", o.plot, std::string("Draw ") + chart + " into FILE, an SVG drawing or a PNG picture by its extension")
+        ->check(format)
+        ->type_name("FILE");
     if (scores)
-        cmd->add_option("--plot-scores", o.plotScores, "Write the score map as a figure (.svg or .png)")
-            ->check(format);
+        cmd->add_option("--plot-scores", o.plotScores,
+                        "Draw the score map (each pair's score in colour, the totals beside) into FILE, .svg or .png")
+            ->check(format)
+            ->type_name("FILE");
     cmd->add_option("--plot-scale", o.plotScale, "Pixels per pixel of a PNG figure: 1, 2 or 4")
         ->check(CLI::IsMember({1, 2, 4}))
         ->capture_default_str();

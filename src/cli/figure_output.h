@@ -24,9 +24,9 @@ struct FigureOptions {
     int plotScale = 2;       ///< pixels per pixel of a PNG: 1, 2 or 4
 };
 
-/// Adds --plot FILE, --plot-scores FILE when scores is true, and --plot-scale to a command. A file
-/// whose name does not end in .svg or .png is a usage error.
-void AddFigureOptions(CLI::App* cmd, FigureOptions& o, bool scores);
+/// Adds --plot FILE (the figure `chart` names in its help), --plot-scores FILE when scores is true,
+/// and --plot-scale to a command. A file whose name does not end in .svg or .png is a usage error.
+void AddFigureOptions(CLI::App* cmd, FigureOptions& o, const char* chart, bool scores);
 
 /// Draws a figure of width × height twips and saves it to path (SVG or PNG by its extension) as
 /// every file of the system is saved: whole or not at all. The error text when it failed.
