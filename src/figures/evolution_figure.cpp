@@ -6,7 +6,6 @@
 
 #include "dynamics/dynamics.h"
 #include "figures/figure_text.h"
-#include "forms/comparison.h"
 #include "forms/dynamics_setting.h"
 #include "forms/noise_setting.h"
 #include "model/text_number.h"
@@ -173,9 +172,12 @@ void DrawChart(const World& w, ChartKind kind, Canvas& c) {
     const int plotWidth = std::max(10 * kPixel, W - left - kMargin - TextWidthOf("0000", f.label) / 2);
     // A run of another dynamic than the ecological one may be far longer than the axis is wide: its
     // rows are thinned evenly to four a pixel, enough for a PNG at 4x, the first and the last kept.
-    const int rowCount = t.GenerationCount();
-    const bool thinnable = r.def.dynamics.name != kDefaultDynamics;
-    const ChartRows drawn{rowCount, thinnable ? std::min(rowCount, std::max(2, 4 * plotWidth / kPixel)) : rowCount};
+    const auto rowsDrawn = [&](const RunResults& run) {
+        const int count = run.trajectory.GenerationCount();
+        const bool thinnable = run.def.dynamics.name != kDefaultDynamics;
+        return ChartRows{count, thinnable ? std::min(count, std::max(2, 4 * plotWidth / kPixel)) : count};
+    };
+    const ChartRows drawn = rowsDrawn(r);
 
     std::vector<LegendItem> legend;
     if (populations) legend = Legend(w, r.Count());
@@ -214,65 +216,49 @@ void DrawChart(const World& w, ChartKind kind, Canvas& c) {
     c.Text((left + right) / 2, rows.xTitleTop, "Generation", title);
     c.Text(kMargin, kMargin, populations ? "Population" : "Cooperations (%)", f.title);
 
-    // The kept run's curves first, one pixel wide and dashed, beneath the current run's.
-    if (kept != nullptr) {
-        const int keptCount = keptRows->GenerationCount();
-        const ChartRows keptDrawn{keptCount,
-                                  kept->def.dynamics.name != kDefaultDynamics
-                                      ? std::min(keptCount, std::max(2, 4 * plotWidth / kPixel))
-                                      : keptCount};
-        if (populations) {
-            for (int k = 0; k < kept->Count(); ++k) {
-                const Stroke stroke{KeptColour(w, k), kPixel, CurveDash::kDashed};
-                std::vector<Point> run;
-                for (int j = 1; j < keptDrawn.shown; ++j) {
-                    const int from = keptDrawn.Row(j - 1), to = keptDrawn.Row(j);
-                    if (keptRows->PopulationHistory(k, from) == 0) {
-                        if (run.size() > 1) c.Polyline(run, stroke);
-                        run.clear();
-                        continue;
-                    }
-                    if (run.empty()) run.push_back({X(from), Y(double(keptRows->PopulationHistory(k, from)) / peak)});
-                    run.push_back({X(to), Y(double(keptRows->PopulationHistory(k, to)) / peak)});
-                }
-                if (run.size() > 1) c.Polyline(run, stroke);
-            }
-        } else {
+    // A run's curves over the rows drawn: one per participant, ending where its population dies
+    // out, or the cooperation rate.
+    const auto curves = [&](const Trajectory& rowsOf, int count, const ChartRows& shown, auto strokeOf,
+                            const Stroke& cooperation) {
+        if (!populations) {
             std::vector<Point> curve;
-            for (int j = keptDrawn.FirstAtOrAfter(1); j < keptDrawn.shown; ++j) {
-                const int g = keptDrawn.Row(j);
-                curve.push_back({X(g), Y(keptRows->CooperationRate[static_cast<std::size_t>(g)] / 100.0)});
+            for (int j = shown.FirstAtOrAfter(1); j < shown.shown; ++j) {
+                const int g = shown.Row(j);
+                curve.push_back({X(g), Y(rowsOf.CooperationRate[static_cast<std::size_t>(g)] / 100.0)});
             }
-            c.Polyline(curve, Stroke{w.CurveColours[kColourCooperation], kPixel, CurveDash::kDashed});
+            c.Polyline(curve, cooperation);
+            return;
         }
-    }
-
-    // The curves of the rows drawn, a population's ending where it dies out.
-    if (populations) {
-        for (int i = 0; i < r.Count(); ++i) {
-            const LegendItem& item = legend[static_cast<std::size_t>(i)];
-            const Stroke stroke{item.colour, kChartCurveWidth, item.dash};
+        for (int i = 0; i < count; ++i) {
+            const Stroke stroke = strokeOf(i);
             std::vector<Point> run;
-            for (int j = 1; j < drawn.shown; ++j) {
-                const int from = drawn.Row(j - 1), to = drawn.Row(j);
-                if (t.PopulationHistory(i, from) == 0) {
+            for (int j = 1; j < shown.shown; ++j) {
+                const int from = shown.Row(j - 1), to = shown.Row(j);
+                if (rowsOf.PopulationHistory(i, from) == 0) {
                     if (run.size() > 1) c.Polyline(run, stroke);
                     run.clear();
                     continue;
                 }
-                if (run.empty()) run.push_back({X(from), Y(double(t.PopulationHistory(i, from)) / peak)});
-                run.push_back({X(to), Y(double(t.PopulationHistory(i, to)) / peak)});
+                if (run.empty()) run.push_back({X(from), Y(double(rowsOf.PopulationHistory(i, from)) / peak)});
+                run.push_back({X(to), Y(double(rowsOf.PopulationHistory(i, to)) / peak)});
             }
             if (run.size() > 1) c.Polyline(run, stroke);
         }
-    } else {
-        std::vector<Point> curve;
-        for (int j = drawn.FirstAtOrAfter(1); j < drawn.shown; ++j) {
-            const int g = drawn.Row(j);
-            curve.push_back({X(g), Y(t.CooperationRate[static_cast<std::size_t>(g)] / 100.0)});
-        }
-        c.Polyline(curve, Stroke{w.CurveColours[kColourCooperation], kChartCurveWidth, CurveDash::kSolid});
+    };
+    const Colour cooperationColour = w.CurveColours[kColourCooperation];
+
+    // The kept run's curves first, one pixel wide and dashed, beneath the current run's.
+    if (kept != nullptr) {
+        curves(*keptRows, kept->Count(), rowsDrawn(*kept),
+               [&](int k) { return Stroke{KeptColour(w, k), kPixel, CurveDash::kDashed}; },
+               Stroke{cooperationColour, kPixel, CurveDash::kDashed});
     }
+    curves(t, r.Count(), drawn,
+           [&](int i) {
+               const LegendItem& item = legend[static_cast<std::size_t>(i)];
+               return Stroke{item.colour, kChartCurveWidth, item.dash};
+           },
+           Stroke{cooperationColour, kChartCurveWidth, CurveDash::kSolid});
 
     // The legend with whole names, and the caption.
     const int legendLine = f.line + 4 * kPixel;
